@@ -1,0 +1,187 @@
+#include "app/cli/headless.h"
+
+#include "app/cli/json_writer.h"
+#include "app/log_file.h"
+#include "model/session.h"
+#include "text/errors.h"
+#include "text/number_text.h"
+#include "view/diagram/diagram_renderer.h"
+#include "view/qt/surface_export.h"
+
+#include <QCommandLineParser>
+#include <QRegularExpression>
+
+#include <optional>
+#include <ostream>
+
+namespace fazorys {
+
+namespace {
+
+const QStringList kOutputOptions = {"export", "listing", "json", "save"};
+
+struct Size
+{
+    int width, height;
+};
+
+std::optional<Size> ParseSize(const QString &text)
+{
+    static const QRegularExpression pattern(QStringLiteral("^(\\d{1,9})x(\\d{1,9})$"));
+    const auto match = pattern.match(text);
+    if (!match.hasMatch())
+        return std::nullopt;
+    return Size{match.captured(1).toInt(), match.captured(2).toInt()};
+}
+
+void AddOptions(QCommandLineParser &parser)
+{
+    parser.setApplicationDescription(QStringLiteral(
+        "Fazorys: phasor diagrams of AC voltages and currents.\n"
+        "Without an output option the main window opens (with FILE replayed in it)."));
+    parser.addHelpOption();
+    parser.addVersionOption();
+    parser.addOptions({
+        {"export", "After the replay, write the diagram to PATH (.png, .svg or .pdf).", "PATH"},
+        {"listing", "Print the vector listing, one line each."},
+        {"json", "Print the state as one JSON document."},
+        {"save", "After the replay, write the command log to PATH as the save button does.", "PATH"},
+        {"size", "Size of the diagram surface.", "WxH", "1128x743"},
+        {"grid", "Grid on."},
+        {"axes", "Axes on."},
+        {"grid-step", "Text of the grid step box, read as the box reads it.", "TEXT", "40"},
+        {"scale-u", "Text of the voltage scale box.", "TEXT", "1"},
+        {"scale-i", "Text of the current scale box.", "TEXT", "1"},
+        {"answer", "Answer to \"Jesteś pewny?\" whenever a C command asks it.", "yes|no", "yes"},
+    });
+    parser.addPositionalArgument("FILE", "A command log to replay, or - for standard input.", "[FILE]");
+}
+
+} // namespace
+
+bool IsHeadlessInvocation(const QStringList &arguments)
+{
+    for (const QString &argument : arguments.mid(1)) {
+        if (argument == QLatin1String("--"))
+            return false;
+        for (const QString &option : kOutputOptions) {
+            const QString flag = "--" + option;
+            if (argument == flag || argument.startsWith(flag + "="))
+                return true;
+        }
+    }
+    return false;
+}
+
+int RunHeadless(const QStringList &arguments, const std::string &decimalSeparator, std::ostream &out,
+                std::ostream &err)
+{
+    QCommandLineParser parser;
+    AddOptions(parser);
+    if (!parser.parse(arguments)) {
+        err << "fazorys: " << parser.errorText().toStdString() << "\n";
+        return 2;
+    }
+    if (parser.isSet("help")) {
+        out << parser.helpText().toStdString();
+        return 0;
+    }
+    if (parser.isSet("version")) {
+        out << "fazorys " << FAZORYS_VERSION << "\n";
+        return 0;
+    }
+
+    const auto fail = [&](const std::string &message) {
+        err << "fazorys: " << message << "\n";
+        return 2;
+    };
+    const QStringList files = parser.positionalArguments();
+    if (files.size() > 1)
+        return fail("at most one FILE may be given");
+    const auto size = ParseSize(parser.value("size"));
+    if (!size)
+        return fail("--size wants WxH in pixels, for example 1128x743");
+    const QString answer = parser.value("answer");
+    if (answer != QLatin1String("yes") && answer != QLatin1String("no"))
+        return fail("--answer wants yes or no");
+    const QString exportPath = parser.value("export");
+    std::optional<ImageFormat> exportFormat;
+    if (parser.isSet("export")) {
+        exportFormat = ImageFormatForPath(exportPath);
+        if (!exportFormat)
+            return fail("--export wants a path ending in .png, .svg or .pdf: " + exportPath.toStdString());
+    }
+
+    DiagramSettings settings;
+    settings.width = size->width;
+    settings.height = size->height;
+    settings.grid = parser.isSet("grid");
+    settings.axes = parser.isSet("axes");
+    settings.gridStep = SpinValueFromText(parser.value("grid-step").toStdString());
+    settings.scaleU = parser.value("scale-u").toStdString();
+    settings.scaleI = parser.value("scale-i").toStdString();
+    settings.decimalSeparator = decimalSeparator;
+
+    Session session(decimalSeparator);
+    const bool yes = answer == QLatin1String("yes");
+    session.setConfirm([yes] { return yes; });
+
+    // The picture a run ends with is that of its last repaint: the table as
+    // that repaint saw it is kept, and drawn once at the end.
+    NullCanvas nowhere;
+    std::vector<std::string> listing;
+    VectorTable painted = session.table();
+    const auto repaint = [&] {
+        painted = session.table();
+        RedrawDiagram(painted, settings, nowhere, listing);
+    };
+    repaint(); // the start-up picture
+
+    std::optional<ReplayFailure> failure;
+    if (!files.isEmpty()) {
+        std::string text;
+        try {
+            text = ReadLogFile(files.first());
+        } catch (const FazorysError &e) {
+            return fail(e.what());
+        }
+        try {
+            session.OpenLog(std::move(text), repaint, false);
+        } catch (const FazorysError &e) {
+            failure = ReplayFailure{session.failedLine(), ErrorBoxText(e.what())};
+            err << "line " << failure->line << ": " << failure->message << "\n";
+        }
+    }
+
+    int status = failure ? 1 : 0;
+    if (exportFormat) {
+        const QString problem = ExportSurface(exportPath, *exportFormat, settings.width, settings.height,
+                                              [&](Canvas &canvas) {
+                                                  std::vector<std::string> unused;
+                                                  try {
+                                                      RedrawDiagram(painted, settings, canvas, unused);
+                                                  } catch (const FazorysError &) {
+                                                      // The picture of a repaint that stopped.
+                                                  }
+                                              });
+        if (!problem.isEmpty())
+            status = fail(problem.toStdString());
+    }
+    if (parser.isSet("save")) {
+        try {
+            WriteLogFile(parser.value("save"), session.log().Text());
+        } catch (const FazorysError &e) {
+            status = fail(ErrorBoxText(e.what()));
+        }
+    }
+    if (parser.isSet("listing")) {
+        for (const std::string &line : listing)
+            out << line << "\n";
+    }
+    if (parser.isSet("json"))
+        out << StateJson(session.table(), session.log(), listing, failure);
+    out.flush();
+    return status;
+}
+
+} // namespace fazorys

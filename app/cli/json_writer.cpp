@@ -1,0 +1,86 @@
+#include "app/cli/json_writer.h"
+
+#include "text/number_text.h"
+
+#include <cstdio>
+
+namespace fazorys {
+
+std::string JsonString(std::string_view text)
+{
+    std::string out = "\"";
+    for (const char c : text) {
+        switch (c) {
+        case '"':
+            out += "\\\"";
+            break;
+        case '\\':
+            out += "\\\\";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
+        case '\t':
+            out += "\\t";
+            break;
+        default:
+            if (static_cast<unsigned char>(c) < 0x20) {
+                char buffer[8];
+                std::snprintf(buffer, sizeof buffer, "\\u%04x", static_cast<unsigned char>(c));
+                out += buffer;
+            } else {
+                out += c;
+            }
+        }
+    }
+    return out + "\"";
+}
+
+namespace {
+
+std::string StringArray(const std::vector<std::string> &items)
+{
+    std::string out = "[";
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (i > 0)
+            out += ", ";
+        out += JsonString(items[i]);
+    }
+    return out + "]";
+}
+
+} // namespace
+
+std::string StateJson(const VectorTable &table, const CommandLog &log, const std::vector<std::string> &listing,
+                      const std::optional<ReplayFailure> &failure)
+{
+    std::string out = "{\n  \"slots\": [\n";
+    for (int slot = 1; slot <= MaxVectors; ++slot) {
+        const VectorRecord &r = table[slot];
+        out += "    {\"slot\": " + std::to_string(slot);
+        out += ", \"active\": " + std::string(r.active ? "true" : "false");
+        out += ", \"kind\": " + std::to_string(r.kind);
+        out += ", \"name\": " + JsonString(r.name);
+        out += ", \"magnitude\": " + FormatShortest(r.magnitude);
+        out += ", \"angle\": " + FormatShortest(r.angle);
+        out += ", \"re\": " + FormatShortest(r.re);
+        out += ", \"im\": " + FormatShortest(r.im);
+        out += ", \"originX\": " + FormatShortest(r.originX);
+        out += ", \"originY\": " + FormatShortest(r.originY);
+        out += slot < MaxVectors ? "},\n" : "}\n";
+    }
+    out += "  ],\n";
+    out += "  \"log\": " + StringArray(log.Lines()) + ",\n";
+    out += "  \"listing\": " + StringArray(listing) + ",\n";
+    out += "  \"error\": ";
+    if (failure)
+        out += "{\"line\": " + std::to_string(failure->line) + ", \"message\": " + JsonString(failure->message) + "}";
+    else
+        out += "null";
+    return out + "\n}\n";
+}
+
+} // namespace fazorys

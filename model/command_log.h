@@ -1,0 +1,53 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace fazorys {
+
+// The command log: command lines held as one text, separated by CR LF.
+// A text that ends with CR LF has no further empty line; the last line of a
+// log loaded from a file may lack its line break, and keeps that form.
+class CommandLog
+{
+public:
+    // The log's text, exactly as a save writes it.
+    const std::string &Text() const { return m_text; }
+
+    // Replaces the text (already normalised to CR LF breaks).
+    void SetText(std::string text);
+
+    // Appends a line: "line CR LF" when the text is empty or ends with CR LF,
+    // otherwise "CR LF line".
+    void Append(std::string_view line);
+
+    void Clear();
+
+    std::size_t LineCount() const;
+
+    // Line `index`, counted from 0, without its break; empty at or beyond the end.
+    std::string_view Line(std::size_t index) const;
+
+    // The lines, each without its break.
+    std::vector<std::string> Lines() const;
+
+private:
+    void IndexLines() const;
+
+    std::string m_text;
+    // Start offsets of the lines, built when first needed.
+    mutable std::vector<std::size_t> m_lineStarts;
+    mutable bool m_indexed = true;
+};
+
+// The largest text the log takes, in bytes.
+inline constexpr std::size_t kLogCapacity = 64u * 1024u * 1024u;
+
+// The text of a log file's bytes: a NUL byte ends the text; CR LF, a lone LF
+// and a lone CR each end a line and become CR LF; a file that is not valid
+// UTF-8 is read as Windows-1250.
+std::string LogTextFromFileBytes(std::string_view bytes);
+
+} // namespace fazorys

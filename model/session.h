@@ -1,0 +1,60 @@
+#pragma once
+
+#include "model/command_interpreter.h"
+#include "model/command_log.h"
+#include "model/vector_table.h"
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace fazorys {
+
+// The program's working state shared by every front end: the table, the
+// command log and the decimal separator, with the replay of a log.
+class Session : private CommandHost
+{
+public:
+    explicit Session(std::string decimalSeparator = ".");
+
+    VectorTable &table() { return m_table; }
+    const VectorTable &table() const { return m_table; }
+    CommandLog &log() { return m_log; }
+    const CommandLog &log() const { return m_log; }
+
+    const std::string &decimalSeparator() const { return m_separator; }
+    void setDecimalSeparator(std::string separator) { m_separator = std::move(separator); }
+
+    // The answer to "Jesteś pewny?"; without one, every question answers Yes.
+    void setConfirm(std::function<bool()> confirm) { m_confirm = std::move(confirm); }
+
+    // A typed line: appended to the log, then run.
+    void RunTypedLine(std::string_view line);
+
+    // Runs a line without logging it.
+    void RunLine(std::string_view line);
+
+    // Opens a log: runs "c", makes `text` the log and runs its lines in
+    // order, calling `afterLine` after each. A failing line or hook ends the
+    // replay with its error; failedLine() then names the line (from 1).
+    // After a C line in the text the rest goes on as if typed: later lines
+    // are appended to the emptied log before they run. With `askFirst` false
+    // the opening "c" clears without asking (a log opened at start-up).
+    void OpenLog(std::string text, const std::function<void()> &afterLine, bool askFirst = true);
+
+    // The line (from 1) at which the last OpenLog stopped, or 0.
+    std::size_t failedLine() const { return m_failedLine; }
+
+private:
+    bool ConfirmClear() override;
+    void ClearLog() override;
+
+    VectorTable m_table;
+    CommandLog m_log;
+    std::string m_separator;
+    std::function<bool()> m_confirm;
+    std::size_t m_failedLine = 0;
+    bool m_logClearedInReplay = false;
+};
+
+} // namespace fazorys

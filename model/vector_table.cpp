@@ -1,0 +1,72 @@
+#include "model/vector_table.h"
+
+#include "text/errors.h"
+#include "text/number_text.h"
+#include "text/utf8.h"
+
+#include <cmath>
+
+namespace fazorys {
+
+int VectorTable::FirstFreeSlot() const
+{
+    for (int slot = 1; slot <= MaxVectors; ++slot) {
+        if ((*this)[slot].active == 0)
+            return slot;
+    }
+    return 0;
+}
+
+int VectorTable::FindVector(std::string_view word) const
+{
+    const std::string wanted = UpperAsciiLetters(word);
+    for (int slot = 1; slot <= MaxVectors; ++slot) {
+        const std::string &name = (*this)[slot].name;
+        if (name.size() == wanted.size() && UpperAsciiLetters(name) == wanted)
+            return slot;
+    }
+    return 0;
+}
+
+void VectorTable::PolarFromCartesian(int slot)
+{
+    fazorys::PolarFromCartesian((*this)[slot]);
+}
+
+void VectorTable::CartesianFromPolar(int slot)
+{
+    fazorys::CartesianFromPolar((*this)[slot]);
+}
+
+void VectorTable::DeactivateAll()
+{
+    for (auto &record : m_slots)
+        record.active = 0;
+}
+
+void PolarFromCartesian(VectorRecord &record)
+{
+    // The squares are formed in extended precision: they cannot overflow for
+    // finite components, only the root can fail to fit a double.
+    const long double re = record.re;
+    const long double im = record.im;
+    record.magnitude = StoreDouble(std::sqrt(re * re + im * im));
+    record.angle = static_cast<double>(std::atan2(im, re) * kRadiansToDegrees);
+}
+
+void CartesianFromPolar(VectorRecord &record)
+{
+    const long double radians = record.angle * kDegreesToRadians;
+    long double c = 0.0L;
+    long double s = 0.0L;
+    // Beyond 2^63 radians the cosine and sine are taken as zero.
+    if (std::fabs(radians) < 0x1p63L) {
+        c = std::cos(radians);
+        s = std::sin(radians);
+    }
+    const long double magnitude = record.magnitude;
+    record.re = static_cast<double>(c * magnitude);
+    record.im = static_cast<double>(s * magnitude);
+}
+
+} // namespace fazorys

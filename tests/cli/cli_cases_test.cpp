@@ -1,0 +1,102 @@
+// Runs the real binary for every folder under cases/:
+//   args             one argument per line; @OUT@ stands for a fresh folder
+//   env              optional VAR=value lines (LC_ALL=C unless given)
+//   stdin            optional bytes for standard input
+//   expected_status  the exit status
+//   expected_stdout  optional: standard output, exactly
+//   expected_stderr  optional: standard error, exactly
+// The binary runs in the case's folder, so args may name its input files.
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+QByteArray ReadAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QStringList Lines(const QString &path)
+{
+    QStringList lines = QString::fromUtf8(ReadAll(path)).split('\n');
+    while (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    return lines;
+}
+
+std::vector<std::string> CaseNames()
+{
+    std::vector<std::string> names;
+    for (const QString &name : QDir(FAZORYS_CASES_DIR).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name))
+        names.push_back(name.toStdString());
+    return names;
+}
+
+class CliCase : public testing::TestWithParam<std::string>
+{
+};
+
+TEST_P(CliCase, MatchesExpectedOutput)
+{
+    const QString dir = QString(FAZORYS_CASES_DIR) + "/" + QString::fromStdString(GetParam());
+    QTemporaryDir out;
+    ASSERT_TRUE(out.isValid());
+
+    QStringList args = Lines(dir + "/args");
+    for (QString &arg : args)
+        arg.replace("@OUT@", out.path());
+
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove("QT_QPA_PLATFORM");
+    env.remove("DISPLAY");
+    env.remove("WAYLAND_DISPLAY");
+    env.insert("LC_ALL", "C");
+    for (const QString &line : Lines(dir + "/env"))
+        env.insert(line.section('=', 0, 0), line.section('=', 1));
+
+    QProcess process;
+    process.setProcessEnvironment(env);
+    process.setWorkingDirectory(dir);
+    process.start(FAZORYS_BINARY, args);
+    ASSERT_TRUE(process.waitForStarted());
+    if (QFile::exists(dir + "/stdin"))
+        process.write(ReadAll(dir + "/stdin"));
+    process.closeWriteChannel();
+    ASSERT_TRUE(process.waitForFinished(60000));
+
+    const QByteArray stdoutBytes = process.readAllStandardOutput();
+    const QByteArray stderrBytes = process.readAllStandardError();
+    const int expectedStatus = QString::fromUtf8(ReadAll(dir + "/expected_status")).trimmed().toInt();
+    EXPECT_EQ(process.exitCode(), expectedStatus) << stderrBytes.toStdString();
+    if (QFile::exists(dir + "/expected_stdout")) {
+        EXPECT_EQ(stdoutBytes.toStdString(), ReadAll(dir + "/expected_stdout").toStdString());
+    }
+    if (QFile::exists(dir + "/expected_stderr")) {
+        EXPECT_EQ(stderrBytes.toStdString(), ReadAll(dir + "/expected_stderr").toStdString());
+    }
+    // Every file an expected_files line names must have been written.
+    for (const QString &name : Lines(dir + "/expected_files")) {
+        const QString path = out.path() + "/" + name;
+        EXPECT_TRUE(QFile::exists(path)) << name.toStdString();
+        EXPECT_GT(QFile(path).size(), 0) << name.toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CliCase, testing::ValuesIn(CaseNames()),
+                         [](const testing::TestParamInfo<std::string> &info) {
+                             std::string name = info.param;
+                             for (char &c : name)
+                                 if (!isalnum(static_cast<unsigned char>(c)))
+                                     c = '_';
+                             return name;
+                         });
+
+} // namespace

@@ -1,0 +1,96 @@
+#include "model/session.h"
+#include "text/errors.h"
+
+#include <gtest/gtest.h>
+
+namespace fazorys {
+namespace {
+
+TEST(Session, TypedLinesAreLoggedBeforeTheyRun)
+{
+    Session session;
+    session.RunTypedLine("U1 3 4");
+    EXPECT_THROW(session.RunTypedLine("U2 x 1"), ConversionError);
+    EXPECT_EQ(session.log().Text(), "U1 3 4\r\nU2 x 1\r\n");
+    session.RunTypedLine("c");
+    EXPECT_EQ(session.log().Text(), "") << "the C line goes with the rest of the log";
+}
+
+TEST(Session, OpenReplaysEveryLineWithAHookAfterEach)
+{
+    Session session;
+    session.RunTypedLine("I9 1 1");
+    int repaints = 0;
+    session.OpenLog("U1 3 4 k\r\nU2 10 60 b\r\ns Ux U1 U2\r\nI1 -2 0 k\r\n", [&] { ++repaints; });
+    EXPECT_EQ(repaints, 4);
+    EXPECT_EQ(session.failedLine(), 0u);
+    EXPECT_EQ(session.log().LineCount(), 4u);
+    EXPECT_EQ(session.table().FindVector("Ux"), 3);
+    EXPECT_EQ(session.table()[4].name, "I1");
+    EXPECT_EQ(session.table()[5].active, 0);
+}
+
+TEST(Session, OpenAnsweredNoAddsToTheCurrentPhasors)
+{
+    Session session;
+    session.setConfirm([] { return false; });
+    session.RunTypedLine("I9 1 1");
+    session.OpenLog("U1 3 4\r\n", {});
+    EXPECT_EQ(session.table()[1].name, "I9");
+    EXPECT_EQ(session.table()[1].active, 1);
+    EXPECT_EQ(session.table()[2].name, "U1");
+    EXPECT_EQ(session.log().Text(), "U1 3 4\r\n");
+}
+
+TEST(Session, ReplayStopsAtTheFailingLine)
+{
+    Session session;
+    int repaints = 0;
+    EXPECT_THROW(session.OpenLog("U1 1 1\r\nU2 1,5 1\r\nU3 1 1\r\n", [&] { ++repaints; }), ConversionError);
+    EXPECT_EQ(session.failedLine(), 2u);
+    EXPECT_EQ(repaints, 1) << "the failing line is not drawn";
+    EXPECT_EQ(session.table()[3].active, 0);
+    EXPECT_EQ(session.log().LineCount(), 3u);
+}
+
+TEST(Session, ReplayStopsWhenTheHookFails)
+{
+    Session session;
+    int calls = 0;
+    const auto hook = [&] {
+        if (++calls == 2)
+            throw ZeroDivideError();
+    };
+    EXPECT_THROW(session.OpenLog("U1 1 1\r\nU2 1 1\r\nU3 1 1\r\n", hook), ZeroDivideError);
+    EXPECT_EQ(session.failedLine(), 2u);
+    EXPECT_EQ(session.table()[2].active, 1) << "the line ran before its repaint failed";
+    EXPECT_EQ(session.table()[3].active, 0);
+}
+
+TEST(Session, AfterACLineTheRestGoesOnAsIfTyped)
+{
+    Session session;
+    int questions = 0;
+    session.setConfirm([&] {
+        ++questions;
+        return true;
+    });
+    session.OpenLog("U1 1 1\r\nc\r\nU2 2 2\r\nU3 3 3", {});
+    EXPECT_EQ(questions, 2);
+    EXPECT_EQ(session.table()[1].name, "U2");
+    EXPECT_EQ(session.table()[2].name, "U3");
+    EXPECT_EQ(session.log().Text(), "U2 2 2\r\nU3 3 3\r\n");
+}
+
+TEST(Session, OpeningAtStartUpDoesNotAsk)
+{
+    Session session;
+    bool asked = false;
+    session.setConfirm([&] { return asked = true; });
+    session.OpenLog("U1 1 1", {}, false);
+    EXPECT_FALSE(asked);
+    EXPECT_EQ(session.table()[1].active, 1);
+}
+
+} // namespace
+} // namespace fazorys

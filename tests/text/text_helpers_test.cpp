@@ -1,0 +1,47 @@
+#include "text/errors.h"
+#include "text/utf8.h"
+
+#include <gtest/gtest.h>
+
+namespace fazorys {
+namespace {
+
+TEST(ErrorBoxText, AddsAFullStopAfterCharactersSortingAfterIt)
+{
+    EXPECT_EQ(ErrorBoxText("Floating point overflow"), "Floating point overflow.");
+    EXPECT_EQ(ErrorBoxText("'x' is not a valid floating point value"), "'x' is not a valid floating point value.");
+    EXPECT_EQ(ErrorBoxText("Ends with a stop."), "Ends with a stop.");
+    EXPECT_EQ(ErrorBoxText("Ends with a bracket)"), "Ends with a bracket)");
+    EXPECT_EQ(ErrorBoxText("Quoted \"x\""), "Quoted \"x\"");
+    EXPECT_EQ(ErrorBoxText("Polish ą"), "Polish ą.");
+    EXPECT_EQ(ErrorBoxText(""), "");
+    EXPECT_EQ(ErrorBoxText(TableFullError().what()), TableFullError().what());
+}
+
+TEST(Utf8, CutsWholeCharacters)
+{
+    EXPECT_EQ(LeftCharacters("Uabcdefghijk", 10), "Uabcdefghi");
+    EXPECT_EQ(LeftCharacters("Uąęśćźżółń€x", 10), "Uąęśćźżółń");
+    EXPECT_EQ(LeftCharacters("U\xff\xfe", 2), "U\xff");
+    EXPECT_EQ(CharacterCount("Uąę"), 3u);
+    EXPECT_EQ(FirstCharacter("ąx"), "ą");
+}
+
+TEST(Utf8, UpperCasesOnlyAsciiLetters)
+{
+    EXPECT_EQ(UpperAsciiLetters("u1ą_z{"), "U1ą_Z{");
+}
+
+TEST(Utf8, ValidatesAndDecodesWindows1250)
+{
+    EXPECT_TRUE(IsValidUtf8("Jesteś pewny?"));
+    EXPECT_FALSE(IsValidUtf8("\xb9"));
+    EXPECT_FALSE(IsValidUtf8("\xc0\x80")); // overlong
+    EXPECT_FALSE(IsValidUtf8("\xed\xa0\x80")); // surrogate
+    // "Jesteś pewny? Żółć" as Windows-1250 bytes.
+    EXPECT_EQ(Windows1250ToUtf8("Jeste\x9c pewny? \xaf\xf3\xb3\xe6"), "Jesteś pewny? Żółć");
+    EXPECT_EQ(Windows1250ToUtf8("\x80\xa5\xb9\x8c"), "€ĄąŚ");
+}
+
+} // namespace
+} // namespace fazorys

@@ -1,0 +1,41 @@
+#include "text/errors.h"
+
+#include "text/utf8.h"
+
+namespace fazorys {
+
+ConversionError::ConversionError(std::string_view text)
+    : FazorysError("'" + std::string(text) + "' is not a valid floating point value")
+{
+}
+
+OverflowError::OverflowError()
+    : FazorysError("Floating point overflow")
+{
+}
+
+ZeroDivideError::ZeroDivideError()
+    : FazorysError("Floating point division by zero")
+{
+}
+
+InvalidOperationError::InvalidOperationError()
+    : FazorysError("Invalid floating point operation")
+{
+}
+
+TableFullError::TableFullError()
+    : FazorysError("Nie można dodać wektora: wszystkie 20 miejsc w tabeli wektorów jest zajętych. "
+                   "Usuń wektor poleceniem K albo wyczyść tabelę poleceniem C.")
+{
+}
+
+std::string ErrorBoxText(std::string_view message)
+{
+    std::string text(message);
+    if (!text.empty() && LastCodePoint(text) > U'.')
+        text += '.';
+    return text;
+}
+
+} // namespace fazorys

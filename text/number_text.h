@@ -1,0 +1,40 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace fazorys {
+
+// The decimal separator is one character, passed in as its UTF-8 bytes; an
+// empty separator stands for ".". Nothing here reads a locale.
+
+// Reads a number word: spaces, an optional sign, digits with at most one
+// decimal separator, an optional exponent, spaces. The value is formed in
+// extended precision. Throws ConversionError (with `text` as typed) for any
+// other form and for a value beyond the extended range.
+long double ParseNumberWord(std::string_view text, std::string_view separator);
+
+// Stores an extended value as a double; throws OverflowError when it does not fit.
+double StoreDouble(long double value);
+
+// ParseNumberWord then StoreDouble.
+double TextToDouble(std::string_view text, std::string_view separator);
+
+// The listing's fixed form: 18 significant digits, then two decimals rounded
+// half away from zero, no negative zero, exponent form from 10^18 on.
+std::string FormatFixed2(double value, std::string_view separator);
+
+// The shortest general form of at most 15 significant digits, as the scale
+// boxes show their values: trailing zeros dropped, exponent form only for
+// very large or very small values.
+std::string FormatGeneral(double value, std::string_view separator);
+
+// The shortest text that reads back as the same double ("-0.0" for a
+// negative zero); used for JSON.
+std::string FormatShortest(double value);
+
+// The value of a whole-number box: an optional sign and decimal digits that
+// fit a 32-bit integer; any other text gives 1.
+int SpinValueFromText(std::string_view text);
+
+} // namespace fazorys

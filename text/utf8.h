@@ -1,0 +1,33 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace fazorys {
+
+// Text is UTF-8 throughout; a character is a code point. These helpers never
+// split a well-formed sequence; a malformed byte counts as one character.
+
+// The first `count` characters of `text`.
+std::string_view LeftCharacters(std::string_view text, std::size_t count);
+
+// The number of characters of `text`.
+std::size_t CharacterCount(std::string_view text);
+
+// The last character of a non-empty text as a code point (a malformed byte
+// reads as itself).
+char32_t LastCodePoint(std::string_view text);
+
+// The first character of `text` as its UTF-8 bytes (empty for an empty text).
+std::string_view FirstCharacter(std::string_view text);
+
+// `text` with the letters a to z made capital; every other byte unchanged.
+std::string UpperAsciiLetters(std::string_view text);
+
+// Whether `bytes` is well-formed UTF-8.
+bool IsValidUtf8(std::string_view bytes);
+
+// Windows-1250 bytes (the code page of Polish Windows systems) as UTF-8.
+std::string Windows1250ToUtf8(std::string_view bytes);
+
+} // namespace fazorys

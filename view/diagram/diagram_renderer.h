@@ -1,0 +1,68 @@
+#pragma once
+
+#include "model/vector_table.h"
+#include "view/canvas.h"
+#include "view/diagram/pen_table.h"
+
+#include <string>
+#include <vector>
+
+namespace fazorys {
+
+// What a diagram repaint reads besides the table. The scale texts are kept as
+// typed and converted afresh for every phasor drawn.
+struct DiagramSettings
+{
+    int width = 1128;  // of the surface `w`
+    int height = 743;
+    bool grid = false; // CheckSiatka
+    bool axes = false; // CheckOs
+    int gridStep = 40;
+    int plotMargin = kPlotMargin;
+    std::string scaleU = "1"; // skalau, volts per division
+    std::string scaleI = "1"; // skalai, amperes per division
+    std::string decimalSeparator = ".";
+};
+
+// The diagram geometry a repaint sets before it draws anything.
+struct DiagramGeometry
+{
+    int width = 0, height = 0, centerX = 0, centerY = 0, margin = 0, gridStep = 0;
+};
+
+inline constexpr int arrowLength = 15;
+inline constexpr int arrowHalfWidth = 3;
+
+// Draws one diagram on a canvas that already has the settings' size.
+class DiagramPainter
+{
+public:
+    DiagramPainter(Canvas &canvas, const DiagramSettings &settings);
+
+    const DiagramGeometry &geometry() const { return m_geometry; }
+
+    void SelectDiagramPen(int index);
+    void DrawDiagramGrid();
+    void DrawDiagramAxes();
+    // One active phasor with its arrowhead. Throws when its scale text does
+    // not convert, overflows or is zero.
+    void DrawVectorArrow(const VectorRecord &record);
+
+private:
+    Canvas &m_canvas;
+    const DiagramSettings &m_settings;
+    DiagramGeometry m_geometry;
+};
+
+// The whole repaint: frame, grid and axes as switched on, then every active
+// phasor in slot order with its three listing lines appended right after its
+// arrow. `listing` is emptied first; an error stops the repaint and leaves the
+// lines of the lower slots.
+void RedrawDiagram(const VectorTable &table, const DiagramSettings &settings, Canvas &canvas,
+                   std::vector<std::string> &listing);
+
+// The three listing lines of one phasor.
+void AppendListingLines(const VectorRecord &record, const std::string &decimalSeparator,
+                        std::vector<std::string> &listing);
+
+} // namespace fazorys

@@ -1,0 +1,53 @@
+#include "view/qt/image_canvas.h"
+
+namespace fazorys {
+
+ImageCanvas::ImageCanvas(int width, int height)
+{
+    resize(width, height);
+}
+
+void ImageCanvas::resize(int width, int height)
+{
+    image_ = (width > 0 && height > 0) ? QImage(width, height, QImage::Format_RGB32) : QImage();
+    Writable();
+}
+
+RasterCanvas& ImageCanvas::Writable()
+{
+    if (image_.isNull()) {
+        raster_.SetSurface(nullptr, 0, 0, 0);
+        return raster_;
+    }
+    // bits() detaches when someone else shares the image, so the buffer may move.
+    auto* bits = reinterpret_cast<std::uint32_t*>(image_.bits());
+    raster_.SetSurface(bits, image_.width(), image_.height(), image_.bytesPerLine() / 4);
+    return raster_;
+}
+
+void ImageCanvas::SetPenColor(PenColor color)
+{
+    raster_.SetPenColor(color);
+}
+
+void ImageCanvas::SetPenWidth(int width)
+{
+    raster_.SetPenWidth(width);
+}
+
+void ImageCanvas::MoveTo(int x, int y)
+{
+    raster_.MoveTo(x, y);
+}
+
+void ImageCanvas::LineTo(int x, int y)
+{
+    Writable().LineTo(x, y);
+}
+
+void ImageCanvas::Rectangle(int x1, int y1, int x2, int y2)
+{
+    Writable().Rectangle(x1, y1, x2, y2);
+}
+
+} // namespace fazorys

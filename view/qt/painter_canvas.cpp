@@ -1,0 +1,123 @@
+#include "view/qt/painter_canvas.h"
+
+#include <QColor>
+#include <QLineF>
+#include <QPainter>
+#include <QPen>
+#include <QRectF>
+
+#include <algorithm>
+#include <optional>
+
+namespace fazorys {
+
+namespace {
+
+QColor ToQColor(PenColor color)
+{
+    return QColor(static_cast<int>(color & 0xFFu), static_cast<int>((color >> 8) & 0xFFu),
+                  static_cast<int>((color >> 16) & 0xFFu));
+}
+
+// Cuts the segment to `box` (Liang-Barsky) so that vector files never carry
+// coordinates billions of pixels off the page.
+std::optional<QLineF> ClipSegment(QLineF line, const QRectF& box)
+{
+    const double dx = line.dx();
+    const double dy = line.dy();
+    double t0 = 0.0;
+    double t1 = 1.0;
+    const double p[4] = {-dx, dx, -dy, dy};
+    const double q[4] = {line.x1() - box.left(), box.right() - line.x1(), line.y1() - box.top(),
+                         box.bottom() - line.y1()};
+    for (int i = 0; i < 4; ++i) {
+        if (p[i] == 0.0) {
+            if (q[i] < 0.0)
+                return std::nullopt;
+            continue;
+        }
+        const double t = q[i] / p[i];
+        if (p[i] < 0.0)
+            t0 = std::max(t0, t);
+        else
+            t1 = std::min(t1, t);
+        if (t0 > t1)
+            return std::nullopt;
+    }
+    const QPointF start = line.p1();
+    return QLineF(start + QPointF(dx * t0, dy * t0), start + QPointF(dx * t1, dy * t1));
+}
+
+} // namespace
+
+PainterCanvas::PainterCanvas(QPainter* painter, int width, int height)
+    : painter_(painter), width_(std::max(width, 0)), height_(std::max(height, 0))
+{
+    painter_->save();
+    painter_->setRenderHint(QPainter::Antialiasing, false);
+    painter_->setClipRect(QRect(0, 0, width_, height_));
+    painter_->setBrush(Qt::NoBrush);
+}
+
+PainterCanvas::~PainterCanvas()
+{
+    painter_->restore();
+}
+
+void PainterCanvas::SetPenColor(PenColor color)
+{
+    color_ = color;
+}
+
+void PainterCanvas::SetPenWidth(int width)
+{
+    penWidth_ = std::max(width, 1);
+}
+
+void PainterCanvas::MoveTo(int x, int y)
+{
+    curX_ = x;
+    curY_ = y;
+}
+
+void PainterCanvas::LineTo(int x, int y)
+{
+    const QLineF line(curX_ + 0.5, curY_ + 0.5, x + 0.5, y + 0.5);
+    const bool empty = curX_ == x && curY_ == y;
+    curX_ = x;
+    curY_ = y;
+    if (empty)
+        return;
+    // Margin wide enough that the cut ends and their caps fall off the page.
+    const double margin = penWidth_ + 2.0;
+    const QRectF box(-margin, -margin, width_ + 2 * margin, height_ + 2 * margin);
+    const std::optional<QLineF> visible = ClipSegment(line, box);
+    if (!visible)
+        return;
+    painter_->setPen(QPen(ToQColor(color_), penWidth_, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter_->drawLine(*visible);
+}
+
+void PainterCanvas::Rectangle(int x1, int y1, int x2, int y2)
+{
+    if (x1 == x2 || y1 == y2)
+        return;
+    // Clamp far-out corners just beyond the page; the visible result is the same.
+    const double margin = penWidth_ + 2.0;
+    auto clampX = [&](int v) { return std::clamp<double>(v, -margin, width_ + margin); };
+    auto clampY = [&](int v) { return std::clamp<double>(v, -margin, height_ + margin); };
+    const double left = clampX(std::min(x1, x2));
+    const double right = clampX(std::max(x1, x2));
+    const double top = clampY(std::min(y1, y2));
+    const double bottom = clampY(std::max(y1, y2));
+    painter_->fillRect(QRectF(left, top, right - left, bottom - top), Qt::white);
+
+    // The raster frame is centred on the outermost pixel rows and columns for
+    // odd widths and on the rectangle's edge for even ones; match it.
+    const double inset = (penWidth_ % 2 != 0) ? 0.5 : 0.0;
+    painter_->setPen(QPen(ToQColor(color_), penWidth_, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+    painter_->setBrush(Qt::NoBrush);
+    painter_->drawRect(QRectF(QPointF(left + inset, top + inset), QPointF(right - inset, bottom - inset)));
+}
+
+} // namespace fazorys

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "view/canvas.h"
+
+class QPainter;
+
+namespace fazorys {
+
+// A Canvas that strokes through a QPainter, for vector output (SVG, PDF).
+// Pixel (x, y) is the unit square whose centre is (x + 0.5, y + 0.5); pens are
+// solid, aliased and round-ended, and everything is clipped to the surface.
+class PainterCanvas final : public Canvas
+{
+public:
+    // Draws on `painter` (which must be active and outlive the canvas) over a
+    // width x height surface. The painter's state is restored on destruction.
+    PainterCanvas(QPainter* painter, int width, int height);
+    ~PainterCanvas() override;
+
+    PainterCanvas(const PainterCanvas&) = delete;
+    PainterCanvas& operator=(const PainterCanvas&) = delete;
+
+    void SetPenColor(PenColor color) override;
+    void SetPenWidth(int width) override;
+    void MoveTo(int x, int y) override;
+    // A zero-length line paints nothing, as on the raster canvas.
+    void LineTo(int x, int y) override;
+    void Rectangle(int x1, int y1, int x2, int y2) override;
+
+private:
+    QPainter* painter_;
+    int width_;
+    int height_;
+    PenColor color_ = 0;
+    int penWidth_ = 1;
+    int curX_ = 0;
+    int curY_ = 0;
+};
+
+} // namespace fazorys

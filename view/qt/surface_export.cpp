@@ -1,0 +1,131 @@
+#include "view/qt/surface_export.h"
+
+#include "view/qt/image_canvas.h"
+#include "view/qt/painter_canvas.h"
+
+#include <QDir>
+#include <QMarginsF>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QSaveFile>
+#include <QSvgGenerator>
+
+namespace fazorys {
+
+namespace {
+
+constexpr int kDotsPerInch = 96;
+
+QString Failure(const QString& path, const QString& reason)
+{
+    return QStringLiteral("Cannot write \"%1\": %2").arg(QDir::toNativeSeparators(path), reason);
+}
+
+QString WritePng(QSaveFile& file, int width, int height, const std::function<void(Canvas&)>& draw)
+{
+    ImageCanvas canvas(width, height);
+    if (canvas.image().isNull())
+        return QStringLiteral("not enough memory for a %1x%2 image.").arg(width).arg(height);
+    draw(canvas);
+    if (!canvas.image().save(&file, "PNG"))
+        return QStringLiteral("the PNG encoder failed (%1).").arg(file.errorString());
+    return {};
+}
+
+QString WriteSvg(QSaveFile& file, int width, int height, const std::function<void(Canvas&)>& draw)
+{
+    QSvgGenerator generator;
+    generator.setOutputDevice(&file);
+    generator.setSize(QSize(width, height));
+    generator.setViewBox(QRect(0, 0, width, height));
+    generator.setResolution(kDotsPerInch);
+    generator.setTitle(QStringLiteral("Fazorys"));
+    QPainter painter;
+    if (!painter.begin(&generator))
+        return QStringLiteral("the SVG writer could not start.");
+    {
+        PainterCanvas canvas(&painter, width, height);
+        draw(canvas);
+    }
+    painter.end();
+    return {};
+}
+
+QString WritePdf(QSaveFile& file, int width, int height, const std::function<void(Canvas&)>& draw)
+{
+    QPdfWriter writer(&file);
+    writer.setTitle(QStringLiteral("Fazorys"));
+    writer.setCreator(QStringLiteral("Fazorys"));
+    writer.setResolution(kDotsPerInch);
+    const QSizeF points(width * 72.0 / kDotsPerInch, height * 72.0 / kDotsPerInch);
+    const QPageLayout layout(QPageSize(points, QPageSize::Point, QString(), QPageSize::ExactMatch),
+                             QPageLayout::Portrait, QMarginsF(0, 0, 0, 0));
+    if (!writer.setPageLayout(layout))
+        return QStringLiteral("the PDF writer rejected a %1x%2 page.").arg(width).arg(height);
+    QPainter painter;
+    if (!painter.begin(&writer))
+        return QStringLiteral("the PDF writer could not start.");
+    // PDF pages come in whole points, so a size not divisible by 4 pixels gets
+    // a page a fraction of a point off; stretch the drawing to fill it exactly.
+    const QSize media = writer.pageLayout().fullRectPoints().size();
+    painter.scale(media.width() * kDotsPerInch / 72.0 / width,
+                  media.height() * kDotsPerInch / 72.0 / height);
+    {
+        PainterCanvas canvas(&painter, width, height);
+        draw(canvas);
+    }
+    painter.end();
+    return {};
+}
+
+} // namespace
+
+std::optional<ImageFormat> ImageFormatForPath(const QString& path)
+{
+    if (path.endsWith(QLatin1String(".png"), Qt::CaseInsensitive))
+        return ImageFormat::Png;
+    if (path.endsWith(QLatin1String(".svg"), Qt::CaseInsensitive))
+        return ImageFormat::Svg;
+    if (path.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))
+        return ImageFormat::Pdf;
+    return std::nullopt;
+}
+
+QString ExportSurface(const QString& path, ImageFormat format, int width, int height,
+                      const std::function<void(Canvas&)>& draw)
+{
+    if (width < 1 || height < 1)
+        return Failure(path, QStringLiteral("the image size must be at least 1x1 pixels (got %1x%2).")
+                                 .arg(width)
+                                 .arg(height));
+
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return Failure(path, file.errorString());
+
+    QString reason;
+    switch (format) {
+    case ImageFormat::Png:
+        reason = WritePng(file, width, height, draw);
+        break;
+    case ImageFormat::Svg:
+        reason = WriteSvg(file, width, height, draw);
+        break;
+    case ImageFormat::Pdf:
+        reason = WritePdf(file, width, height, draw);
+        break;
+    }
+    if (reason.isEmpty() && file.error() != QFileDevice::NoError)
+        reason = file.errorString();
+    if (!reason.isEmpty()) {
+        file.cancelWriting();
+        return Failure(path, reason);
+    }
+    if (!file.commit())
+        return Failure(path, file.errorString());
+    return {};
+}
+
+} // namespace fazorys

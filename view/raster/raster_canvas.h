@@ -1,0 +1,71 @@
+#pragma once
+
+#include "view/canvas.h"
+
+#include <cstddef>
+#include <cstdint>
+
+namespace fazorys {
+
+// A Canvas that rasterizes into a caller-owned buffer of 32-bit pixels stored
+// as 0xFFRRGGBB (QImage::Format_RGB32 layout), without any toolkit. Every
+// primitive is clipped exactly before it is walked, so its cost depends on the
+// surface size, never on how far off the surface its coordinates lie.
+//
+// Pixel rules:
+//  - A 1-pixel line covers, for each step along its major axis (x when
+//    |dx| >= |dy|, else y) from the start up to but excluding the end, the
+//    pixel nearest to the ideal line; an exact half rounds towards the smaller
+//    minor coordinate (up or left), so A->B and B->A cover the same pixels
+//    apart from the excluded end. A zero-length line paints nothing.
+//  - A wider line of width w covers, for each step including the end, the
+//    pixels at minor offsets -(w-1)/2 .. w/2 from that pixel, plus a disc of
+//    diameter w at both ends (offsets (u, v) in -(w-1)/2 .. w/2 with
+//    (2u-e)^2 + (2v-e)^2 <= w^2, e = 1 for even w, else 0) so polyline joins
+//    close. A zero-length wide line paints nothing either.
+//  - Rectangle (x1, y1, x2, y2) fills x1..x2-1 by y1..y2-1 white, then paints
+//    four full-length bands of width w: columns x1-w/2 .. x1-w/2+w-1 and
+//    x2-1-(w-1)/2 .. x2-1+w/2, rows likewise. An empty rectangle paints nothing.
+class RasterCanvas final : public Canvas
+{
+public:
+    // Draws into `bits`, rows `stridePixels` pixels apart; the buffer must
+    // outlive the canvas (or the next SetSurface). A size below 1 paints nothing.
+    RasterCanvas(std::uint32_t* bits, int width, int height, std::ptrdiff_t stridePixels);
+
+    // Points the canvas at another buffer, keeping pen and current position.
+    void SetSurface(std::uint32_t* bits, int width, int height, std::ptrdiff_t stridePixels);
+
+    void SetPenColor(PenColor color) override;
+    // Widths below 1 draw as 1.
+    void SetPenWidth(int width) override;
+    void MoveTo(int x, int y) override;
+    void LineTo(int x, int y) override;
+    void Rectangle(int x1, int y1, int x2, int y2) override;
+
+    // Sets every pixel of the surface to `argb` (0xAARRGGBB, stored as given).
+    void Fill(std::uint32_t argb);
+
+    int width() const { return width_; }
+    int height() const { return height_; }
+
+private:
+    void ThinLine(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1);
+    void WideLine(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1);
+    void Disc(std::int64_t cx, std::int64_t cy);
+    // Paints the clipped block of columns [x1, x2] by rows [y1, y2] in `argb`.
+    void Block(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2,
+               std::uint32_t argb);
+
+    std::uint32_t* bits_ = nullptr;
+    int width_ = 0;
+    int height_ = 0;
+    std::ptrdiff_t stride_ = 0;
+
+    std::uint32_t penArgb_ = 0xFF000000u;
+    int penWidth_ = 1;
+    int curX_ = 0;
+    int curY_ = 0;
+};
+
+} // namespace fazorys
