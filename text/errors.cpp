@@ -25,7 +25,7 @@ InvalidOperationError::InvalidOperationError()
 }
 
 TableFullError::TableFullError()
-    : FazorysError("Nie można dodać wektora: wszystkie 20 miejsc w tabeli wektorów jest zajętych. "
+    : FazorysError("Tabela wektorów jest pełna: można zdefiniować najwyżej 20 wektorów. "
                    "Usuń wektor poleceniem K albo wyczyść tabelę poleceniem C.")
 {
 }

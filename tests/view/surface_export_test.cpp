@@ -13,6 +13,8 @@
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
 
+#include <climits>
+#include <cmath>
 #include <optional>
 
 namespace fazorys {
@@ -106,6 +108,32 @@ TEST_F(SurfaceExportTest, SvgIsWellFormedWithTheSizeAndTitle)
     EXPECT_EQ(title, QStringLiteral("Fazorys"));
     EXPECT_TRUE(svg.contains("#ff0000")) << "the frame colour is missing";
     EXPECT_TRUE(svg.contains("#0000ff")) << "the line colour is missing";
+}
+
+TEST_F(SurfaceExportTest, VectorFilesCarryNoFarOffCoordinates)
+{
+    auto draw = [](Canvas& canvas) {
+        canvas.SetPenColor(kBlue);
+        for (int width : {1, 6}) {
+            canvas.SetPenWidth(width);
+            canvas.MoveTo(INT_MIN, 5);
+            canvas.LineTo(INT_MAX, 7);
+            canvas.LineTo(3, INT_MIN);
+            canvas.Rectangle(INT_MIN, INT_MIN, INT_MAX, 12);
+        }
+    };
+    ASSERT_EQ(ExportSurface(PathOf("far.svg"), ImageFormat::Svg, 40, 30, draw), QString());
+    const QString svg = QString::fromUtf8(ReadAll(PathOf("far.svg")));
+    EXPECT_TRUE(svg.contains(QLatin1String("#0000ff")));
+    // Every number drawn (after the header with its namespace years) stays
+    // within a few pen widths of the page.
+    const QString body = svg.mid(svg.indexOf(QLatin1String("</defs>")));
+    const QRegularExpression number(QStringLiteral(R"(-?\d+(\.\d+)?(e[+-]?\d+)?)"));
+    auto match = number.globalMatch(body);
+    while (match.hasNext()) {
+        const QString text = match.next().captured(0);
+        EXPECT_LT(std::abs(text.toDouble()), 1000.0) << text.toStdString();
+    }
 }
 
 TEST_F(SurfaceExportTest, PdfHasOnePageOfTheSurfaceSizeAt96Dpi)
