@@ -6,7 +6,6 @@
 #include <climits>
 #include <cstdlib>
 #include <cstdint>
-#include <memory>
 #include <random>
 #include <set>
 #include <utility>
