@@ -1,6 +1,9 @@
 #include "app/cli/headless.h"
 #include "app/locale_separator.h"
 
+#include "app/gui/main_window.h"
+
+#include <QApplication>
 #include <QGuiApplication>
 
 #include <cstdlib>
@@ -32,6 +35,25 @@ int main(int argc, char *argv[])
         QGuiApplication app(argc, argv);
         return fazorys::RunHeadless(arguments, fazorys::SystemDecimalSeparator(), std::cout, std::cerr);
     }
-    std::cerr << "fazorys: the main window is not there yet; use --export, --listing or --json\n";
-    return 2;
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Fazorys"));
+    QStringList files;
+    for (const QString &argument : arguments.mid(1)) {
+        if (argument.startsWith(QLatin1String("--")) && argument != QLatin1String("--")) {
+            std::cerr << "fazorys: unknown option for the window: " << argument.toStdString()
+                      << " (output options such as --export run without a window)\n";
+            return 2;
+        }
+        if (argument != QLatin1String("--"))
+            files << argument;
+    }
+    if (files.size() > 1) {
+        std::cerr << "fazorys: at most one FILE may be given\n";
+        return 2;
+    }
+    fazorys::TForm1 form(fazorys::SystemDecimalSeparator());
+    form.show();
+    if (!files.isEmpty())
+        form.OpenAtStart(files.first());
+    return app.exec();
 }

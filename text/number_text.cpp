@@ -224,7 +224,7 @@ std::string FormatShortest(double value)
     return std::string(buffer, result.ptr);
 }
 
-int SpinValueFromText(std::string_view text)
+bool ParseWholeNumber(std::string_view text, int &value)
 {
     std::size_t pos = 0;
     bool negative = false;
@@ -233,20 +233,27 @@ int SpinValueFromText(std::string_view text)
         ++pos;
     }
     if (pos == text.size())
-        return 1;
-    long long value = 0;
+        return false;
+    long long v = 0;
     for (; pos < text.size(); ++pos) {
         if (!IsDigit(text[pos]))
-            return 1;
-        value = value * 10 + (text[pos] - '0');
-        if (value > 2147483648LL)
-            return 1;
+            return false;
+        v = v * 10 + (text[pos] - '0');
+        if (v > 2147483648LL)
+            return false;
     }
     if (negative)
-        value = -value;
-    if (value > std::numeric_limits<int>::max() || value < std::numeric_limits<int>::min())
-        return 1;
-    return static_cast<int>(value);
+        v = -v;
+    if (v > std::numeric_limits<int>::max() || v < std::numeric_limits<int>::min())
+        return false;
+    value = static_cast<int>(v);
+    return true;
+}
+
+int SpinValueFromText(std::string_view text)
+{
+    int value = 1;
+    return ParseWholeNumber(text, value) ? value : 1;
 }
 
 } // namespace fazorys

@@ -33,6 +33,9 @@ std::string FormatGeneral(double value, std::string_view separator);
 // negative zero); used for JSON.
 std::string FormatShortest(double value);
 
+// Reads an optional sign and decimal digits that fit a 32-bit integer.
+bool ParseWholeNumber(std::string_view text, int &value);
+
 // The value of a whole-number box: an optional sign and decimal digits that
 // fit a 32-bit integer; any other text gives 1.
 int SpinValueFromText(std::string_view text);

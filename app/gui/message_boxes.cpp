@@ -1,0 +1,40 @@
+#include "app/gui/message_boxes.h"
+
+#include "model/command_interpreter.h"
+#include "text/errors.h"
+
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
+
+namespace fazorys {
+
+void ShowErrorBox(QWidget *parent, const QString &message)
+{
+    QMessageBox box(QMessageBox::Critical, QString::fromUtf8(kApplicationTitle),
+                    QString::fromStdString(ErrorBoxText(message.toStdString())), QMessageBox::Ok, parent);
+    box.setObjectName(QStringLiteral("ErrorBox"));
+    box.exec();
+}
+
+bool AskClearConfirmation()
+{
+    QMessageBox box(QMessageBox::Question, QString::fromUtf8(kConfirmClearTitle.data(), kConfirmClearTitle.size()),
+                    QString::fromUtf8(kConfirmClearQuestion.data(), kConfirmClearQuestion.size()));
+    box.setObjectName(QStringLiteral("ConfirmBox"));
+    QPushButton *yes = box.addButton(QStringLiteral("&Yes"), QMessageBox::YesRole);
+    box.addButton(QStringLiteral("&No"), QMessageBox::NoRole);
+    QPushButton *cancel = box.addButton(QStringLiteral("Cancel"), QMessageBox::RejectRole);
+    box.setDefaultButton(yes);
+    box.setEscapeButton(cancel); // closing the box answers as Cancel does
+    box.adjustSize();
+    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
+        const QRect area = screen->availableGeometry();
+        box.move(area.center() - QPoint(box.width() / 2, box.height() / 2));
+    }
+    box.exec();
+    return box.clickedButton() == yes;
+}
+
+} // namespace fazorys

@@ -1,0 +1,344 @@
+#include "app/gui/diagram_view.h"
+#include "app/gui/main_window.h"
+#include "app/gui/spin_edit.h"
+#include "app/gui/up_down.h"
+#include "ui/instructions/instruction_frame.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace fazorys {
+namespace {
+
+// Answers the next modal box with the button whose text is `button` and
+// keeps its title and text, so tests go through the real boxes.
+struct BoxAnswer
+{
+    QString title, text;
+    bool seen = false;
+};
+
+std::shared_ptr<BoxAnswer> AnswerNextBox(const QString &button)
+{
+    auto answer = std::make_shared<BoxAnswer>();
+    auto *timer = new QTimer;
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, [answer, button, timer] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        answer->seen = true;
+        answer->title = box->windowTitle();
+        answer->text = box->text();
+        timer->stop();
+        timer->deleteLater();
+        if (button == QLatin1String("Esc")) {
+            QTest::keyClick(box, Qt::Key_Escape);
+            return;
+        }
+        for (QAbstractButton *b : box->buttons()) {
+            if (b->text() == button) {
+                b->click();
+                return;
+            }
+        }
+        ADD_FAILURE() << "no button " << button.toStdString();
+        box->reject();
+    });
+    timer->start();
+    return answer;
+}
+
+class MainWindowTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        form = std::make_unique<TForm1>(".");
+        form->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+        QApplication::processEvents();
+    }
+
+    void Type(const QString &line)
+    {
+        form->komenda->setFocus();
+        QTest::keyClicks(form->komenda, line);
+        QTest::keyClick(form->komenda, Qt::Key_Return);
+        QApplication::processEvents();
+    }
+
+    QString Log() const { return form->Memo1->toPlainText(); }
+    QString Listing() const { return form->Memo2->toPlainText(); }
+
+    std::unique_ptr<TForm1> form;
+};
+
+TEST_F(MainWindowTest, StartsAsDesigned)
+{
+    EXPECT_EQ(form->windowTitle(), "Fazorys");
+    EXPECT_EQ(form->skalau->text(), "1");
+    EXPECT_EQ(form->skalai->text(), "1");
+    EXPECT_EQ(form->SpinEdit1->text(), "40");
+    EXPECT_EQ(form->gridStep(), 40);
+    EXPECT_FALSE(form->CheckSiatka->isChecked());
+    EXPECT_FALSE(form->CheckOs->isChecked());
+    EXPECT_TRUE(Log().isEmpty());
+    EXPECT_TRUE(Listing().isEmpty());
+    EXPECT_FALSE(form->Frame2->isVisible());
+    EXPECT_EQ(form->w->size(), QSize(1128, 743));
+    const QImage image = form->w->image();
+    ASSERT_EQ(image.size(), QSize(1128, 743));
+    EXPECT_EQ(image.pixel(0, 0), qRgb(0x80, 0x80, 0x80));
+    EXPECT_EQ(image.pixel(564, 371), qRgb(255, 255, 255)) << "the frame alone";
+    for (const char *name : {"komenda", "Memo1", "Memo2", "skalau", "skalai", "UpDown1", "UpDown2", "SpinEdit1",
+                             "CheckSiatka", "CheckOs", "BitBtn1", "BitBtn2", "BitBtn3", "BitBtn4", "Frame2", "w"})
+        EXPECT_NE(form->findChild<QWidget *>(name), nullptr) << name;
+    EXPECT_EQ(form->BitBtn2->text(), "Otwórz");
+    EXPECT_EQ(form->BitBtn1->text(), "Zapisz");
+    EXPECT_EQ(form->BitBtn4->text(), "Wykresy czasowe");
+    EXPECT_EQ(form->BitBtn3->text(), "Instrukcja");
+}
+
+TEST_F(MainWindowTest, TypedCommandsAreLoggedRunAndDrawn)
+{
+    Type("U1 3 4");
+    Type("");
+    Type("  i2 4 -90 b  ");
+    EXPECT_EQ(Log(), "U1 3 4\n\n  i2 4 -90 b  \n");
+    EXPECT_EQ(Listing(), "U1=\n(3.00,4.00)\n5.00* e^j 53.13\ni2=\n(0.00,-4.00)\n4.00* e^j -90.00");
+    EXPECT_TRUE(form->komenda->text().isEmpty());
+    EXPECT_TRUE(form->komenda->hasFocus());
+    EXPECT_EQ(form->w->image().pixel(684, 211), qRgb(0, 0, 255)) << "U1's tip, blue";
+}
+
+TEST_F(MainWindowTest, FailingCommandStaysInTheLogAndTheBox)
+{
+    Type("U1 3 4");
+    auto box = AnswerNextBox("OK");
+    Type("U2 1,5 2");
+    ASSERT_TRUE(box->seen);
+    EXPECT_EQ(box->title, "Fazorys");
+    EXPECT_EQ(box->text, "'1,5' is not a valid floating point value.");
+    EXPECT_EQ(form->komenda->text(), "U2 1,5 2");
+    EXPECT_EQ(Log(), "U1 3 4\nU2 1,5 2\n");
+    EXPECT_EQ(Listing(), "U1=\n(3.00,4.00)\n5.00* e^j 53.13");
+
+    // The mended retry is a further line.
+    form->komenda->clear();
+    Type("U2 1.5 2");
+    EXPECT_EQ(Log(), "U1 3 4\nU2 1,5 2\nU2 1.5 2\n");
+    EXPECT_TRUE(Listing().contains("(1.50,2.00)"));
+}
+
+TEST_F(MainWindowTest, ClearAsksThroughTheRealBox)
+{
+    const struct
+    {
+        const char *answer;
+        bool cleared;
+    } cases[] = {{"&Yes", true}, {"&No", false}, {"Cancel", false}, {"Esc", false}};
+    for (const auto &c : cases) {
+        Type("U1 3 4");
+        auto box = AnswerNextBox(c.answer);
+        Type("c");
+        ASSERT_TRUE(box->seen) << c.answer;
+        EXPECT_EQ(box->title, "Confirm");
+        EXPECT_EQ(box->text, "Jesteś pewny?");
+        EXPECT_TRUE(Log().isEmpty()) << c.answer << ": the log is emptied whatever the answer";
+        EXPECT_EQ(Listing().isEmpty(), c.cleared) << c.answer;
+        if (!c.cleared) {
+            auto yes = AnswerNextBox("&Yes");
+            Type("c");
+        }
+    }
+}
+
+TEST_F(MainWindowTest, UpDownsStepThroughTheScaleTable)
+{
+    for (const char *expected : {"2", "5", "10"}) {
+        form->UpDown1->stepUp();
+        EXPECT_EQ(form->skalau->text(), expected);
+    }
+    for (const char *expected : {"5", "2", "1", "0.5", "0.2", "0.1"}) {
+        form->UpDown1->stepDown();
+        EXPECT_EQ(form->skalau->text(), expected);
+    }
+    // Typed text does not move the up-down; the next step replaces it.
+    form->skalai->setText("3");
+    form->UpDown2->stepUp();
+    EXPECT_EQ(form->skalai->text(), "2");
+    // At the end a further step changes nothing and raises no event.
+    for (int i = 0; i < 30; ++i)
+        form->UpDown2->stepUp();
+    EXPECT_EQ(form->skalai->text(), "1000");
+    form->skalai->setText("typed");
+    form->UpDown2->stepUp();
+    EXPECT_EQ(form->skalai->text(), "typed");
+    for (int i = 0; i < 30; ++i)
+        form->UpDown2->stepDown();
+    EXPECT_EQ(form->skalai->text(), "0.001");
+}
+
+TEST_F(MainWindowTest, UpDownStepRepaintsWithTheNewScale)
+{
+    Type("U1 3 4");
+    form->UpDown1->stepUp(); // 2 V per division: the tip at (60, -80)
+    EXPECT_EQ(form->w->image().pixel(624, 291), qRgb(0, 0, 255));
+    EXPECT_EQ(form->w->image().pixel(684, 211), qRgb(255, 255, 255));
+}
+
+TEST_F(MainWindowTest, SpinBoxPassesTypedValuesAndClampsOnLeaving)
+{
+    QLineEdit *edit = form->SpinEdit1->lineEdit();
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_Backspace);
+    EXPECT_EQ(form->gridStep(), 1) << "an empty box reads as 1";
+    QTest::keyClicks(edit, "500");
+    EXPECT_EQ(form->gridStep(), 500);
+    QTest::keyClicks(edit, "x");
+    EXPECT_EQ(form->SpinEdit1->text(), "500") << "other characters are refused";
+    form->komenda->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(form->SpinEdit1->text(), "100");
+    EXPECT_EQ(form->gridStep(), 100);
+    edit->setFocus();
+    QTest::keyClick(edit, Qt::Key_Up);
+    EXPECT_EQ(form->SpinEdit1->text(), "100") << "the arrow keys stay within the limits";
+    QTest::keyClick(edit, Qt::Key_Down);
+    EXPECT_EQ(form->gridStep(), 99);
+    form->SpinEdit1->setText("-5");
+    EXPECT_EQ(form->gridStep(), -5) << "a typed value passes unchanged";
+    form->SpinEdit1->setText("1.5");
+    EXPECT_EQ(form->gridStep(), 1);
+}
+
+TEST_F(MainWindowTest, GridAndAxesRepaint)
+{
+    form->CheckSiatka->click();
+    EXPECT_EQ(form->w->image().pixel(44, 100), qRgb(0xE0, 0xE0, 0xFF));
+    form->CheckOs->click();
+    EXPECT_EQ(form->w->image().pixel(200, 371), qRgb(0, 0, 0));
+}
+
+TEST_F(MainWindowTest, InstructionPanelTogglesAndKeepsItsText)
+{
+    const QImage before = form->w->image();
+    QTest::mouseClick(form->BitBtn3, Qt::LeftButton);
+    EXPECT_TRUE(form->Frame2->isVisible());
+    EXPECT_EQ(form->Frame2->geometry(), QRect(8, 8, 777, 681));
+    const QStringList lines = form->Frame2->Memo1->toPlainText().split('\n');
+    ASSERT_EQ(lines.size(), 32);
+    EXPECT_EQ(lines[0], "Program pozwala na prezentację wykresów wektorowych pradów i napięć ");
+    EXPECT_EQ(lines[30], "     c              - kasuj wszystkie wektory");
+    form->Frame2->Memo1->appendPlainText("notatka");
+    QTest::mouseClick(form->BitBtn3, Qt::LeftButton);
+    EXPECT_FALSE(form->Frame2->isVisible());
+    EXPECT_EQ(form->w->image(), before);
+    QTest::mouseClick(form->BitBtn3, Qt::LeftButton);
+    EXPECT_TRUE(form->Frame2->Memo1->toPlainText().endsWith("notatka"));
+}
+
+class LogFilesTest : public MainWindowTest
+{
+protected:
+    QByteArray ReadBytes(const QString &path)
+    {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    void WriteBytes(const QString &path, const QByteArray &bytes)
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+    void UseFile(const QString &path)
+    {
+        form->setFileChoosers([path] { return path; }, [path] { return path; });
+    }
+    QTemporaryDir dir;
+};
+
+TEST_F(LogFilesTest, SaveAndOpenRoundTrip)
+{
+    for (const char *line : {"U1 3 4 k", "U2 10 60 b", "s Ux U1 U2", "I1 -2 0 k"})
+        Type(line);
+    const QString path = dir.filePath("wektory.fzr");
+    UseFile(path);
+    QTest::mouseClick(form->BitBtn1, Qt::LeftButton);
+    EXPECT_EQ(ReadBytes(path), QByteArray("U1 3 4 k\r\nU2 10 60 b\r\ns Ux U1 U2\r\nI1 -2 0 k\r\n"));
+
+    auto box = AnswerNextBox("&Yes");
+    form->komenda->setText("unfinished");
+    QTest::mouseClick(form->BitBtn2, Qt::LeftButton);
+    EXPECT_TRUE(box->seen);
+    EXPECT_EQ(Log(), "U1 3 4 k\nU2 10 60 b\ns Ux U1 U2\nI1 -2 0 k\n");
+    EXPECT_EQ(Listing().count('='), 4);
+    EXPECT_TRUE(form->komenda->text().isEmpty());
+}
+
+TEST_F(LogFilesTest, LfOnlyAndNoFinalBreak)
+{
+    const QString path = dir.filePath("lf.fzr");
+    WriteBytes(path, "U1 3 4\nU2 1 1");
+    UseFile(path);
+    auto box = AnswerNextBox("&Yes");
+    QTest::mouseClick(form->BitBtn2, Qt::LeftButton);
+    EXPECT_EQ(Listing().count('='), 2);
+    Type("I1 1 0");
+    const QString saved = dir.filePath("saved.fzr");
+    UseFile(saved);
+    QTest::mouseClick(form->BitBtn1, Qt::LeftButton);
+    EXPECT_EQ(ReadBytes(saved), QByteArray("U1 3 4\r\nU2 1 1\r\nI1 1 0"));
+}
+
+TEST_F(LogFilesTest, ReplayStopsAtTheFailingLine)
+{
+    const QString path = dir.filePath("bad.fzr");
+    WriteBytes(path, "U1 3 4\r\nU2 x 1\r\nU3 1 1\r\n");
+    UseFile(path);
+    auto yes = AnswerNextBox("&Yes");
+    QTest::qWait(50);
+    auto error = AnswerNextBox("OK");
+    form->komenda->setText("typed");
+    QTest::mouseClick(form->BitBtn2, Qt::LeftButton);
+    EXPECT_TRUE(error->seen);
+    EXPECT_EQ(error->text, "'x' is not a valid floating point value.");
+    EXPECT_EQ(Log(), "U1 3 4\nU2 x 1\nU3 1 1\n");
+    EXPECT_EQ(Listing(), "U1=\n(3.00,4.00)\n5.00* e^j 53.13");
+    EXPECT_TRUE(form->komenda->text().isEmpty()) << "emptied after the first line ran";
+}
+
+TEST_F(LogFilesTest, FailedOrCancelledOpenChangesNothing)
+{
+    Type("U1 3 4");
+    const QString before = Listing();
+    form->setFileChoosers([] { return QString(); }, [] { return QString(); });
+    QTest::mouseClick(form->BitBtn2, Qt::LeftButton); // cancelled: no question, no replay
+    EXPECT_EQ(Log(), "U1 3 4\n");
+    UseFile(dir.filePath("missing.fzr"));
+    auto error = AnswerNextBox("OK");
+    QTest::mouseClick(form->BitBtn2, Qt::LeftButton);
+    EXPECT_TRUE(error->seen);
+    EXPECT_TRUE(error->text.startsWith("Cannot open file \"")) << error->text.toStdString();
+    EXPECT_EQ(Log(), "U1 3 4\n");
+    EXPECT_EQ(Listing(), before);
+}
+
+} // namespace
+} // namespace fazorys
