@@ -23,6 +23,13 @@
 #include <QScrollBar>
 #include <QSplitter>
 
+// The button pictures live in this static library; its resources must be
+// registered by hand.
+static void InitIconResources()
+{
+    Q_INIT_RESOURCE(icons);
+}
+
 namespace fazorys {
 
 namespace {
@@ -90,6 +97,7 @@ TForm1::TForm1(std::string decimalSeparator, QWidget *parent)
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Fazorys"));
     setFont(UiFont(11));
+    InitIconResources();
     m_session.setConfirm(&AskClearConfirmation);
     m_chooseOpen = [this] { return DefaultOpenChooser(this); };
     m_chooseSave = [this] { return DefaultSaveChooser(this); };
