@@ -7,6 +7,7 @@
 #include "text/number_text.h"
 #include "view/diagram/diagram_renderer.h"
 #include "view/qt/surface_export.h"
+#include "view/waveform/waveform_renderer.h"
 
 #include <QCommandLineParser>
 #include <QRegularExpression>
@@ -18,7 +19,7 @@ namespace fazorys {
 
 namespace {
 
-const QStringList kOutputOptions = {"export", "listing", "json", "save"};
+const QStringList kOutputOptions = {"export", "waveform-export", "listing", "json", "save"};
 
 struct Size
 {
@@ -47,6 +48,8 @@ void AddOptions(QCommandLineParser &parser)
         {"json", "Print the state as one JSON document."},
         {"save", "After the replay, write the command log to PATH as the save button does.", "PATH"},
         {"size", "Size of the diagram surface.", "WxH", "1128x743"},
+        {"waveform-export", "After the replay, write the time waveforms to PATH (.png, .svg or .pdf).", "PATH"},
+        {"waveform-size", "Size of the waveform surface.", "WxH", "942x822"},
         {"grid", "Grid on."},
         {"axes", "Axes on."},
         {"grid-step", "Text of the grid step box, read as the box reads it.", "TEXT", "40"},
@@ -101,6 +104,9 @@ int RunHeadless(const QStringList &arguments, const std::string &decimalSeparato
     const auto size = ParseSize(parser.value("size"));
     if (!size)
         return fail("--size wants WxH in pixels, for example 1128x743");
+    const auto waveformSize = ParseSize(parser.value("waveform-size"));
+    if (!waveformSize)
+        return fail("--waveform-size wants WxH in pixels, for example 942x822");
     const QString answer = parser.value("answer");
     if (answer != QLatin1String("yes") && answer != QLatin1String("no"))
         return fail("--answer wants yes or no");
@@ -110,6 +116,13 @@ int RunHeadless(const QStringList &arguments, const std::string &decimalSeparato
         exportFormat = ImageFormatForPath(exportPath);
         if (!exportFormat)
             return fail("--export wants a path ending in .png, .svg or .pdf: " + exportPath.toStdString());
+    }
+    const QString waveformPath = parser.value("waveform-export");
+    std::optional<ImageFormat> waveformFormat;
+    if (parser.isSet("waveform-export")) {
+        waveformFormat = ImageFormatForPath(waveformPath);
+        if (!waveformFormat)
+            return fail("--waveform-export wants a path ending in .png, .svg or .pdf: " + waveformPath.toStdString());
     }
 
     DiagramSettings settings;
@@ -164,6 +177,33 @@ int RunHeadless(const QStringList &arguments, const std::string &decimalSeparato
                                                       // The picture of a repaint that stopped.
                                                   }
                                               });
+        if (!problem.isEmpty())
+            status = fail(problem.toStdString());
+    }
+    if (waveformFormat) {
+        // Drawn once from the state the replay ended in, with the same boxes.
+        WaveformSettings waveform;
+        waveform.width = waveformSize->width;
+        waveform.height = waveformSize->height;
+        waveform.gridStepText = parser.value("grid-step").toStdString();
+        waveform.scaleU = settings.scaleU;
+        waveform.scaleI = settings.scaleI;
+        waveform.decimalSeparator = decimalSeparator;
+        std::optional<std::string> waveformError;
+        const QString problem = ExportSurface(waveformPath, *waveformFormat, waveform.width, waveform.height,
+                                              [&](Canvas &canvas) {
+                                                  try {
+                                                      RedrawWaveforms(session.table(), waveform, canvas);
+                                                  } catch (const FazorysError &e) {
+                                                      // The partial picture is written all the same.
+                                                      waveformError = ErrorBoxText(e.what());
+                                                  }
+                                              });
+        if (waveformError) {
+            err << "waveform: " << *waveformError << "\n";
+            if (status != 2)
+                status = 1;
+        }
         if (!problem.isEmpty())
             status = fail(problem.toStdString());
     }

@@ -4,6 +4,7 @@
 #include "app/gui/message_boxes.h"
 #include "app/gui/spin_edit.h"
 #include "app/gui/up_down.h"
+#include "app/gui/waveform_window.h"
 #include "app/log_file.h"
 #include "text/errors.h"
 #include "text/number_text.h"
@@ -104,7 +105,21 @@ TForm1::TForm1(std::string decimalSeparator, QWidget *parent)
     BuildControls();
     ConnectHandlers();
     resize(1366, 745); // the client area of the designed 1382 x 784 window
+    // Windows draws an invisible 8-pixel border, so its -9 is our 0.
+    move(0, 1);
     FormCreate();
+    Form3 = new TForm3(
+        m_session.table(),
+        [this] {
+            WaveformSettings settings;
+            settings.gridStepText = SpinEdit1->text().toStdString(); // read from the box itself
+            settings.plotMargin = m_plotMargin;
+            settings.scaleU = skalau->text().toStdString();
+            settings.scaleI = skalai->text().toStdString();
+            settings.decimalSeparator = m_separator;
+            return settings;
+        },
+        this);
 }
 
 TForm1::~TForm1() = default;
@@ -434,7 +449,13 @@ void TForm1::BitBtn3Click()
 
 void TForm1::BitBtn4Click()
 {
-    emit waveformsRequested();
+    Guarded([this] {
+        // An error ends the handler before the window is shown.
+        Form3->RedrawWaveforms();
+        Form3->show();
+        Form3->raise();
+        Form3->activateWindow();
+    });
 }
 
 bool TForm1::eventFilter(QObject *watched, QEvent *event)

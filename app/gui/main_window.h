@@ -22,6 +22,7 @@ namespace fazorys {
 
 class DiagramView;
 class SpinEdit;
+class TForm3;
 class TFrame2;
 class UpDown;
 
@@ -70,6 +71,9 @@ public:
     QLabel *Label1 = nullptr;
     QLabel *Label2 = nullptr;
 
+    // The time-waveform window, created hidden with the main window.
+    TForm3 *Form3 = nullptr;
+
     // The event handlers.
     void FormCreate();
     void Panel1Resize();
@@ -86,10 +90,6 @@ public:
 
     // Repaints the diagram and rebuilds the listing; throws as the renderer does.
     void RedrawDiagram();
-
-signals:
-    // "Wykresy czasowe" was pressed.
-    void waveformsRequested();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -2,6 +2,7 @@
 #include "app/gui/main_window.h"
 #include "app/gui/spin_edit.h"
 #include "app/gui/up_down.h"
+#include "app/gui/waveform_window.h"
 #include "ui/instructions/instruction_frame.h"
 
 #include <QAbstractButton>
@@ -251,6 +252,41 @@ TEST_F(MainWindowTest, InstructionPanelTogglesAndKeepsItsText)
     EXPECT_EQ(form->w->image(), before);
     QTest::mouseClick(form->BitBtn3, Qt::LeftButton);
     EXPECT_TRUE(form->Frame2->Memo1->toPlainText().endsWith("notatka"));
+}
+
+TEST_F(MainWindowTest, WaveformWindowIsASnapshot)
+{
+    Type("U1 1 90 b");
+    QTest::mouseClick(form->BitBtn4, Qt::LeftButton);
+    QApplication::processEvents();
+    ASSERT_TRUE(form->Form3->isVisible());
+    EXPECT_EQ(form->Form3->windowTitle(), "Przebiegi czasowe");
+    const QImage first = form->Form3->ws->image();
+    ASSERT_EQ(first.size(), QSize(942, 822)) << "the first press paints the design size";
+    const QRgb blue = qRgb(0, 0, 255);
+    EXPECT_EQ(first.pixel(40, 411 - 40), blue) << "sin(90 degrees) starts one step above the axis";
+    EXPECT_EQ(first.pixel(40 + 862, 411 - 40), blue);
+
+    Type("k U1");
+    EXPECT_EQ(form->Form3->ws->image(), first) << "a command leaves the snapshot alone";
+    QTest::mouseClick(form->BitBtn4, Qt::LeftButton);
+    EXPECT_NE(form->Form3->ws->image().pixel(40, 411 - 40), blue) << "the button repaints";
+
+    Type("U2 1 0");
+    form->Form3->resize(600, 400);
+    QApplication::processEvents();
+    EXPECT_EQ(form->Form3->ws->image().size(), QSize(600, 400)) << "a resize repaints at the new size";
+}
+
+TEST_F(MainWindowTest, FailedWaveformRepaintKeepsTheWindowHidden)
+{
+    Type("I1 1 1");
+    form->skalai->setText("0");
+    auto error = AnswerNextBox("OK");
+    form->BitBtn4->click();
+    EXPECT_TRUE(error->seen);
+    EXPECT_EQ(error->text, "Floating point division by zero.");
+    EXPECT_FALSE(form->Form3->isVisible());
 }
 
 class LogFilesTest : public MainWindowTest

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "model/vector_table.h"
+#include "view/qt/image_canvas.h"
+#include "view/waveform/waveform_renderer.h"
+
+#include <QWidget>
+
+#include <functional>
+
+namespace fazorys {
+
+class DiagramView;
+
+// The time-waveform tool window. Its picture is a snapshot: it is repainted
+// only by RedrawWaveforms (the main window's button) and by its own resize.
+class TForm3 : public QWidget
+{
+    Q_OBJECT
+
+public:
+    // `inputs` gives the grid step text, the scale texts and the separator as
+    // they stand at each repaint.
+    TForm3(const VectorTable &table, std::function<WaveformSettings()> inputs, QWidget *parent = nullptr);
+
+    DiagramView *ws = nullptr;
+
+    // Repaints the whole surface; throws as the renderer does, leaving what
+    // was drawn before the error.
+    void RedrawWaveforms();
+
+    void FormResize();
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    const VectorTable &m_table;
+    std::function<WaveformSettings()> m_inputs;
+    ImageCanvas m_canvas{0, 0};
+};
+
+} // namespace fazorys

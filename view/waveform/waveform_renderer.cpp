@@ -1,0 +1,213 @@
+#include "view/waveform/waveform_renderer.h"
+
+#include "text/errors.h"
+#include "text/number_text.h"
+#include "view/clipped_path.h"
+
+#include <cmath>
+
+namespace fazorys {
+
+namespace {
+
+// Ticks and vertical grid lines stand every 30 degrees of the period.
+constexpr int kTickDegrees = 30;
+constexpr int kTickHalfLength = 5;
+// However small the grid step, at most this many pairs of horizontal lines.
+constexpr int kMaxGridPairs = 100;
+
+// A curve's samples may lie as far as 1e640 pixels off the surface. When
+// both ends of a step are that far out, the clipped path would lose the
+// crossing point in its arithmetic, so every step is first cut, in y alone,
+// to a band far wider than the path's own clip box. Steps within the band,
+// which is all of them on any sensible scale, pass through untouched.
+class CurvePath
+{
+public:
+    CurvePath(Canvas &canvas, int width, int height)
+        : m_path(canvas, width, height)
+        , m_low(-kBand)
+        , m_high(height + kBand)
+    {
+    }
+
+    void MoveTo(long double x, long double y)
+    {
+        m_x = x;
+        m_y = y;
+        m_path.MoveTo(x, y);
+    }
+
+    void LineTo(long double x, long double y)
+    {
+        const long double xa = m_x, ya = m_y;
+        m_x = x;
+        m_y = y;
+        const bool startIn = ya >= m_low && ya <= m_high, endIn = y >= m_low && y <= m_high;
+        if (startIn && endIn) {
+            m_path.LineTo(x, y);
+            return;
+        }
+        if ((ya < m_low && y < m_low) || (ya > m_high && y > m_high))
+            return; // wholly beyond one side of the band
+        // Where the step meets an edge of the band; the fraction is taken
+        // from differences of like size, so it keeps its precision.
+        const auto at = [&](long double edge) { return xa + (edge - ya) / (y - ya) * (x - xa); };
+        if (!startIn) {
+            const long double edge = ya < m_low ? m_low : m_high;
+            m_path.MoveTo(at(edge), edge);
+        }
+        if (endIn) {
+            m_path.LineTo(x, y);
+        } else {
+            const long double edge = y < m_low ? m_low : m_high;
+            m_path.LineTo(at(edge), edge);
+        }
+    }
+
+    // Far beyond ClippedPath::kReach, well within exact long double integers.
+    static constexpr long double kBand = 0x1p40L;
+
+private:
+    ClippedPath m_path;
+    long double m_low, m_high;
+    long double m_x = 0, m_y = 0; // the true current point
+};
+
+void Segment(ClippedPath &path, long double x1, long double y1, long double x2, long double y2)
+{
+    path.MoveTo(x1, y1);
+    path.LineTo(x2, y2);
+}
+
+} // namespace
+
+WaveformPainter::WaveformPainter(Canvas &canvas, const WaveformSettings &settings)
+    : m_canvas(canvas)
+    , m_settings(settings)
+{
+    m_geometry.width = settings.width;
+    m_geometry.height = settings.height;
+    m_geometry.margin = settings.plotMargin;
+    m_geometry.axisX = 2 * settings.plotMargin;
+    m_geometry.axisY = settings.height / 2;
+    m_geometry.periodLength = static_cast<long long>(settings.width) - 4LL * settings.plotMargin;
+}
+
+void WaveformPainter::SelectWaveformPen(int index)
+{
+    SelectPen(m_canvas, index);
+}
+
+void WaveformPainter::DrawWaveformGrid()
+{
+    const auto &g = m_geometry;
+    // Every coordinate goes through the clipped path: a huge grid step puts
+    // lines far beyond the 32-bit range, and those must vanish, not wrap.
+    ClippedPath path(m_canvas, g.width, g.height);
+    const long double left = g.margin, right = static_cast<long double>(g.width) - g.margin;
+    const long double top = g.margin, bottom = static_cast<long double>(g.height) - g.margin;
+    const long double x0 = g.axisX, y0 = g.axisY;
+
+    SelectWaveformPen(PenGrid);
+    // The step box is read here, not once per repaint. The pair is drawn
+    // before the test, so there is always at least one; a step of 0 or below
+    // never passes the edge and draws all the pairs.
+    const long long step = SpinValueFromText(m_settings.gridStepText);
+    for (long long k = 1; k <= kMaxGridPairs; ++k) {
+        const long long d = k * step;
+        Segment(path, left, y0 - d, right, y0 - d);
+        Segment(path, left, y0 + d, right, y0 + d);
+        if (2 * d > g.height)
+            break;
+    }
+
+    // The offset of the k-th 30-degree mark: the fraction of the period first,
+    // then times the length, in extended precision. The order matters at
+    // ties: 7/12 of 54 px comes out just below 31.5 and gives 31, not 32.
+    const long double period = static_cast<long double>(g.periodLength);
+    const auto offset = [&](int k) {
+        return RoundHalfEven(static_cast<long double>(k * kTickDegrees) / 360.0L * period);
+    };
+    for (int k = 1; k <= 360 / kTickDegrees; ++k)
+        Segment(path, x0 + offset(k), top, x0 + offset(k), bottom);
+
+    SelectWaveformPen(PenAxis);
+    path.MoveTo(left, y0);
+    path.LineTo(right, y0);
+    path.LineTo(right - axisArrowLength, y0 - axisArrowHalfWidth);
+    path.LineTo(right - axisArrowLength, y0 + axisArrowHalfWidth);
+    path.LineTo(right, y0);
+
+    for (int k = 0; k <= 360 / kTickDegrees; ++k)
+        Segment(path, x0 + offset(k), y0 + kTickHalfLength, x0 + offset(k), y0 - kTickHalfLength);
+
+    path.MoveTo(x0, bottom);
+    path.LineTo(x0, top);
+    path.LineTo(x0 - axisArrowHalfWidth, top + axisArrowLength);
+    path.LineTo(x0 + axisArrowHalfWidth, top + axisArrowLength);
+    path.LineTo(x0, top);
+}
+
+void WaveformPainter::DrawWaveform(const VectorRecord &record)
+{
+    // Only the phasor's own kind's scale is read, afresh for every phasor, so
+    // a bad voltage scale does not stop a picture of currents alone.
+    double scale;
+    if (record.kind == Voltage) {
+        scale = TextToDouble(m_settings.scaleU, m_settings.decimalSeparator);
+        SelectWaveformPen(PenVoltage);
+    } else {
+        scale = TextToDouble(m_settings.scaleI, m_settings.decimalSeparator);
+        SelectWaveformPen(PenCurrent);
+    }
+    const int step = SpinValueFromText(m_settings.gridStepText);
+    if (scale == 0) {
+        if (step == 0)
+            throw InvalidOperationError(); // 0 / 0
+        throw ZeroDivideError();
+    }
+    // Pixels per unit, formed in extended precision and kept as a double. A
+    // quotient beyond the double range keeps its extended value instead of
+    // becoming infinite: the curve then lies far off the surface and is
+    // clipped, where an infinity would turn a zero sample into NaN.
+    const long double quotient = static_cast<long double>(step) / scale;
+    const double stored = static_cast<double>(quotient);
+    const long double pixelsPerUnit = std::isinf(stored) ? quotient : stored;
+    const long double magnitude = record.magnitude;
+    const long double phase = record.angle * kDegreesToRadians;
+
+    const auto &g = m_geometry;
+    const long double x0 = g.axisX, y0 = g.axisY;
+    const auto sample = [&](long double radians) {
+        return y0 - RoundHalfEven(std::sin(radians) * pixelsPerUnit * magnitude);
+    };
+    CurvePath path(m_canvas, g.width, g.height);
+    path.MoveTo(x0, sample(phase));
+
+    // A period of no pixels draws nothing (and divides by nothing).
+    const long long length = g.periodLength;
+    if (length < 1)
+        return;
+    const long double period = static_cast<long double>(length);
+    for (long long k = 0; k <= length; ++k) {
+        const long double degrees = static_cast<long double>(k * 360) / period;
+        path.LineTo(x0 + static_cast<long double>(k), sample(degrees * kDegreesToRadians + phase));
+    }
+}
+
+void RedrawWaveforms(const VectorTable &table, const WaveformSettings &settings, Canvas &canvas)
+{
+    WaveformPainter painter(canvas, settings);
+    const WaveformGeometry &g = painter.geometry();
+    painter.SelectWaveformPen(PenFrame);
+    canvas.Rectangle(0, 0, g.width, g.height);
+    painter.DrawWaveformGrid();
+    for (int slot = 1; slot <= MaxVectors; ++slot) {
+        const VectorRecord &record = table[slot];
+        if (record.active != 0)
+            painter.DrawWaveform(record);
+    }
+}
+
+} // namespace fazorys

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "model/vector_table.h"
+#include "view/canvas.h"
+#include "view/diagram/pen_table.h"
+
+#include <string>
+
+namespace fazorys {
+
+// What a waveform repaint reads besides the table. The grid step and the
+// scales are kept as typed and converted afresh at every use.
+struct WaveformSettings
+{
+    int width = 942; // of the surface `ws`
+    int height = 822;
+    std::string gridStepText = "40"; // the grid step box, read as the box reads it
+    int plotMargin = kPlotMargin;
+    std::string scaleU = "1"; // volts per division
+    std::string scaleI = "1"; // amperes per division
+    std::string decimalSeparator = ".";
+};
+
+// The waveform geometry a repaint sets before it draws anything: the time
+// axis runs at axisY, a period starts at axisX and spans periodLength pixels.
+struct WaveformGeometry
+{
+    int width = 0, height = 0, margin = 0, axisX = 0, axisY = 0;
+    long long periodLength = 0;
+};
+
+// Draws one period of every active phasor as a time waveform on a canvas that
+// already has the settings' size.
+class WaveformPainter
+{
+public:
+    WaveformPainter(Canvas &canvas, const WaveformSettings &settings);
+
+    const WaveformGeometry &geometry() const { return m_geometry; }
+
+    void SelectWaveformPen(int index);
+    // Grid lines, the time axis with its arrow and thirteen ticks (every 30
+    // degrees), then the value axis with its arrow.
+    void DrawWaveformGrid();
+    // One period of one phasor from its magnitude and angle alone. Throws when
+    // the scale of its kind does not convert, overflows or is zero.
+    void DrawWaveform(const VectorRecord &record);
+
+private:
+    Canvas &m_canvas;
+    const WaveformSettings &m_settings;
+    WaveformGeometry m_geometry;
+};
+
+// The whole repaint: frame, grid and axes (always), then every active phasor
+// in slot order. An error stops the repaint; what was drawn stays.
+void RedrawWaveforms(const VectorTable &table, const WaveformSettings &settings, Canvas &canvas);
+
+} // namespace fazorys
