@@ -99,7 +99,12 @@ TForm1::TForm1(std::string decimalSeparator, QWidget *parent)
     setWindowTitle(QStringLiteral("Fazorys"));
     setFont(UiFont(11));
     InitIconResources();
-    m_session.setConfirm(&AskClearConfirmation);
+    m_session.setConfirm([this] {
+        // The box is modal: what lies under it is shown as it stands.
+        ShowLog();
+        FlushPicture();
+        return AskClearConfirmation();
+    });
     m_chooseOpen = [this] { return DefaultOpenChooser(this); };
     m_chooseSave = [this] { return DefaultSaveChooser(this); };
     BuildControls();
@@ -269,6 +274,7 @@ void TForm1::Guarded(const std::function<void()> &handler)
         handler();
     } catch (const std::exception &e) {
         ShowLog();
+        FlushPicture();
         ShowErrorBox(this, QString::fromUtf8(e.what()));
     }
 }
@@ -284,7 +290,7 @@ void TForm1::FormCreate()
     });
 }
 
-void TForm1::RedrawDiagram()
+DiagramSettings TForm1::CurrentSettings() const
 {
     DiagramSettings settings;
     settings.width = w->width();
@@ -296,19 +302,41 @@ void TForm1::RedrawDiagram()
     settings.scaleU = skalau->text().toStdString();
     settings.scaleI = skalai->text().toStdString();
     settings.decimalSeparator = m_separator;
-    if (m_canvas.image().width() != settings.width || m_canvas.image().height() != settings.height)
-        m_canvas.resize(settings.width, settings.height);
-    try {
-        fazorys::RedrawDiagram(m_session.table(), settings, m_canvas, m_listing);
-    } catch (...) {
-        PublishDiagram(); // the picture and listing of a repaint that stopped stay shown
-        throw;
-    }
-    PublishDiagram();
+    return settings;
 }
 
-void TForm1::PublishDiagram()
+void TForm1::RedrawDiagram()
 {
+    // Every effect but the pixels happens now: the scale texts are converted
+    // for every phasor, errors are raised and the listing is rebuilt. The
+    // pixels are only seen once control is back in the event loop or a modal
+    // box opens, so they are produced then, once for a burst of repaints.
+    m_paintedTable = m_session.table();
+    m_paintedSettings = CurrentSettings();
+    m_pictureDirty = true;
+    if (!m_pictureScheduled) {
+        m_pictureScheduled = true;
+        QMetaObject::invokeMethod(this, [this] { FlushPicture(); }, Qt::QueuedConnection);
+    }
+    NullCanvas nowhere;
+    fazorys::RedrawDiagram(m_paintedTable, m_paintedSettings, nowhere, m_listing);
+}
+
+void TForm1::FlushPicture()
+{
+    m_pictureScheduled = false;
+    if (!m_pictureDirty)
+        return;
+    m_pictureDirty = false;
+    const DiagramSettings &settings = m_paintedSettings;
+    if (m_canvas.image().width() != settings.width || m_canvas.image().height() != settings.height)
+        m_canvas.resize(settings.width, settings.height);
+    std::vector<std::string> unused;
+    try {
+        fazorys::RedrawDiagram(m_paintedTable, settings, m_canvas, unused);
+    } catch (const FazorysError &) {
+        // The same repaint stopped at the same phasor: its partial picture stays.
+    }
     QStringList lines;
     lines.reserve(static_cast<qsizetype>(m_listing.size()));
     for (const std::string &line : m_listing)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/session.h"
+#include "view/diagram/diagram_renderer.h"
 #include "view/qt/image_canvas.h"
 
 #include <QWidget>
@@ -88,8 +89,13 @@ public:
     void SpinEdit1Change();
     void BitBtn4Click();
 
-    // Repaints the diagram and rebuilds the listing; throws as the renderer does.
+    // Repaints the diagram and rebuilds the listing; throws as the renderer
+    // does. The picture itself is produced by FlushPicture.
     void RedrawDiagram();
+
+    // Draws the picture of the last repaint into w, if it has not been yet;
+    // runs by itself when control returns to the event loop.
+    void FlushPicture();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -101,7 +107,7 @@ private:
     // Runs a handler; an error ends it and shows the error box.
     void Guarded(const std::function<void()> &handler);
     void ShowLog();
-    void PublishDiagram();
+    DiagramSettings CurrentSettings() const;
     void ScheduleRepaint();
     void Replay(std::string text, bool askFirst);
     void SetScaleText(QLineEdit *box, const UpDown *upDown);
@@ -110,6 +116,10 @@ private:
     Session m_session;
     ImageCanvas m_canvas{0, 0};
     std::vector<std::string> m_listing;
+    VectorTable m_paintedTable;       // the table and settings of the last repaint
+    DiagramSettings m_paintedSettings;
+    bool m_pictureDirty = false;
+    bool m_pictureScheduled = false;
     int m_plotMargin = 0;
     int m_gridStep = 0;
     bool m_repaintPending = false;

@@ -198,6 +198,7 @@ TEST_F(MainWindowTest, UpDownStepRepaintsWithTheNewScale)
 {
     Type("U1 3 4");
     form->UpDown1->stepUp(); // 2 V per division: the tip at (60, -80)
+    QApplication::processEvents();
     EXPECT_EQ(form->w->image().pixel(624, 291), qRgb(0, 0, 255));
     EXPECT_EQ(form->w->image().pixel(684, 211), qRgb(255, 255, 255));
 }
@@ -231,8 +232,10 @@ TEST_F(MainWindowTest, SpinBoxPassesTypedValuesAndClampsOnLeaving)
 TEST_F(MainWindowTest, GridAndAxesRepaint)
 {
     form->CheckSiatka->click();
+    QApplication::processEvents();
     EXPECT_EQ(form->w->image().pixel(44, 100), qRgb(0xE0, 0xE0, 0xFF));
     form->CheckOs->click();
+    QApplication::processEvents();
     EXPECT_EQ(form->w->image().pixel(200, 371), qRgb(0, 0, 0));
 }
 
@@ -322,6 +325,7 @@ TEST_F(LogFilesTest, SaveAndOpenRoundTrip)
     auto box = AnswerNextBox("&Yes");
     form->komenda->setText("unfinished");
     QTest::mouseClick(form->BitBtn2, Qt::LeftButton);
+    QApplication::processEvents();
     EXPECT_TRUE(box->seen);
     EXPECT_EQ(Log(), "U1 3 4 k\nU2 10 60 b\ns Ux U1 U2\nI1 -2 0 k\n");
     EXPECT_EQ(Listing().count('='), 4);
@@ -335,6 +339,7 @@ TEST_F(LogFilesTest, LfOnlyAndNoFinalBreak)
     UseFile(path);
     auto box = AnswerNextBox("&Yes");
     QTest::mouseClick(form->BitBtn2, Qt::LeftButton);
+    QApplication::processEvents();
     EXPECT_EQ(Listing().count('='), 2);
     Type("I1 1 0");
     const QString saved = dir.filePath("saved.fzr");
@@ -353,6 +358,7 @@ TEST_F(LogFilesTest, ReplayStopsAtTheFailingLine)
     auto error = AnswerNextBox("OK");
     form->komenda->setText("typed");
     QTest::mouseClick(form->BitBtn2, Qt::LeftButton);
+    QApplication::processEvents();
     EXPECT_TRUE(error->seen);
     EXPECT_EQ(error->text, "'x' is not a valid floating point value.");
     EXPECT_EQ(Log(), "U1 3 4\nU2 x 1\nU3 1 1\n");
@@ -366,10 +372,12 @@ TEST_F(LogFilesTest, FailedOrCancelledOpenChangesNothing)
     const QString before = Listing();
     form->setFileChoosers([] { return QString(); }, [] { return QString(); });
     QTest::mouseClick(form->BitBtn2, Qt::LeftButton); // cancelled: no question, no replay
+    QApplication::processEvents();
     EXPECT_EQ(Log(), "U1 3 4\n");
     UseFile(dir.filePath("missing.fzr"));
     auto error = AnswerNextBox("OK");
     QTest::mouseClick(form->BitBtn2, Qt::LeftButton);
+    QApplication::processEvents();
     EXPECT_TRUE(error->seen);
     EXPECT_TRUE(error->text.startsWith("Cannot open file \"")) << error->text.toStdString();
     EXPECT_EQ(Log(), "U1 3 4\n");
