@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 namespace fazorys {
 
@@ -28,6 +29,13 @@ public:
     virtual void MoveTo(int x, int y) = 0;
     virtual void LineTo(int x, int y) = 0;
     virtual void Rectangle(int x1, int y1, int x2, int y2) = 0;
+
+    // A short text whose box of width x height pixels has its top-left corner
+    // at (x, y), in `color`. Surfaces without fonts draw nothing.
+    virtual void DrawLabel(int x, int y, int width, int height, std::string_view text, PenColor color)
+    {
+        (void)x, (void)y, (void)width, (void)height, (void)text, (void)color;
+    }
 };
 
 } // namespace fazorys

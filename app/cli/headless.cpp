@@ -6,6 +6,7 @@
 #include "text/errors.h"
 #include "text/number_text.h"
 #include "view/diagram/diagram_renderer.h"
+#include "view/diagram/fit_scales.h"
 #include "view/qt/surface_export.h"
 #include "view/waveform/waveform_renderer.h"
 
@@ -56,6 +57,8 @@ void AddOptions(QCommandLineParser &parser)
         {"scale-u", "Text of the voltage scale box.", "TEXT", "1"},
         {"scale-i", "Text of the current scale box.", "TEXT", "1"},
         {"answer", "Answer to \"Jesteś pewny?\" whenever a C command asks it.", "yes|no", "yes"},
+        {"labels", "Draw each phasor's name beside its arrow."},
+        {"fit", "After the replay, set each scale to the smallest that shows all phasors of its kind, and repaint."},
     });
     parser.addPositionalArgument("FILE", "A command log to replay, or - for standard input.", "[FILE]");
 }
@@ -134,6 +137,7 @@ int RunHeadless(const QStringList &arguments, const std::string &decimalSeparato
     settings.scaleU = parser.value("scale-u").toStdString();
     settings.scaleI = parser.value("scale-i").toStdString();
     settings.decimalSeparator = decimalSeparator;
+    settings.labels = parser.isSet("labels");
 
     Session session(decimalSeparator);
     const bool yes = answer == QLatin1String("yes");
@@ -163,6 +167,23 @@ int RunHeadless(const QStringList &arguments, const std::string &decimalSeparato
         } catch (const FazorysError &e) {
             failure = ReplayFailure{session.failedLine(), ErrorBoxText(e.what())};
             err << "line " << failure->line << ": " << failure->message << "\n";
+        }
+    }
+
+    // "Dopasuj skale": the fitted scales are written as an up-down step writes
+    // them, and the diagram is repainted with them.
+    if (parser.isSet("fit")) {
+        if (const auto u = FitScalePosition(session.table(), Voltage, settings))
+            settings.scaleU = FormatGeneral(ScaleAt(*u), decimalSeparator);
+        if (const auto i = FitScalePosition(session.table(), Current, settings))
+            settings.scaleI = FormatGeneral(ScaleAt(*i), decimalSeparator);
+        try {
+            repaint();
+        } catch (const FazorysError &e) {
+            if (!failure) {
+                failure = ReplayFailure{0, ErrorBoxText(e.what())};
+                err << "fit: " << failure->message << "\n";
+            }
         }
     }
 

@@ -5,11 +5,13 @@
 #include "app/gui/spin_edit.h"
 #include "app/gui/up_down.h"
 #include "app/gui/waveform_window.h"
+#include "app/gui/window_state.h"
 #include "app/log_file.h"
 #include "text/errors.h"
 #include "text/number_text.h"
 #include "ui/instructions/instruction_frame.h"
 #include "view/diagram/diagram_renderer.h"
+#include "view/diagram/fit_scales.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -108,11 +110,13 @@ TForm1::TForm1(std::string decimalSeparator, QWidget *parent)
     m_chooseOpen = [this] { return DefaultOpenChooser(this); };
     m_chooseSave = [this] { return DefaultSaveChooser(this); };
     BuildControls();
+    BuildActions();
     ConnectHandlers();
     resize(1366, 745); // the client area of the designed 1382 x 784 window
     // Windows draws an invisible 8-pixel border, so its -9 is our 0.
     move(0, 1);
     FormCreate();
+    *m_settled = CaptureState();
     Form3 = new TForm3(
         m_session.table(),
         [this] {
@@ -302,6 +306,7 @@ DiagramSettings TForm1::CurrentSettings() const
     settings.scaleU = skalau->text().toStdString();
     settings.scaleI = skalai->text().toStdString();
     settings.decimalSeparator = m_separator;
+    settings.labels = labelsAction != nullptr && labelsAction->isChecked();
     return settings;
 }
 
@@ -386,47 +391,57 @@ void TForm1::Panel1Resize()
 
 void TForm1::CheckSiatkaClick()
 {
-    Guarded([this] { RedrawDiagram(); });
+    Guarded([this] { RecordStep(QStringLiteral("Siatka i osie"), -1, [this] { RedrawDiagram(); }); });
 }
 
 void TForm1::SetScaleText(QLineEdit *box, const UpDown *upDown)
 {
-    const double value = ScaleTable[upDown->position() + 9];
+    const double value = ScaleAt(upDown->position());
     box->setText(FromUtf8(FormatGeneral(value, m_separator)));
 }
 
 void TForm1::UpDown1Click()
 {
     Guarded([this] {
-        SetScaleText(skalau, UpDown1);
-        RedrawDiagram();
+        RecordStep(QStringLiteral("Skala napięcia"), -1, [this] {
+            SetScaleText(skalau, UpDown1);
+            RedrawDiagram();
+        });
     });
 }
 
 void TForm1::UpDown2Click()
 {
     Guarded([this] {
-        SetScaleText(skalai, UpDown2);
-        RedrawDiagram();
+        RecordStep(QStringLiteral("Skala prądu"), -1, [this] {
+            SetScaleText(skalai, UpDown2);
+            RedrawDiagram();
+        });
     });
 }
 
 void TForm1::SpinEdit1Change()
 {
     Guarded([this] {
-        m_gridStep = SpinEdit1->value();
-        RedrawDiagram();
+        // Keystrokes in the box merge into one step.
+        RecordStep(QStringLiteral("Skala siatki"), 1, [this] {
+            m_gridStep = SpinEdit1->value();
+            RedrawDiagram();
+        });
     });
 }
 
 void TForm1::komendaKeyPress()
 {
+    m_historyIndex = -1;
     Guarded([this] {
-        const std::string line = komenda->text().toStdString();
-        m_session.RunTypedLine(line); // logged before it runs
-        ShowLog();
-        RedrawDiagram();
-        komenda->clear();
+        RecordStep(QStringLiteral("Polecenie"), -1, [this] {
+            const std::string line = komenda->text().toStdString();
+            m_session.RunTypedLine(line); // logged before it runs
+            ShowLog();
+            RedrawDiagram();
+            komenda->clear();
+        });
     });
 }
 
@@ -454,20 +469,16 @@ void TForm1::Replay(std::string text, bool askFirst)
 
 void TForm1::BitBtn2Click()
 {
-    Guarded([this] {
-        const QString path = m_chooseOpen();
-        if (path.isEmpty())
-            return; // a cancelled dialog does nothing at all
-        // The whole file is read before anything changes: a file that cannot
-        // be read leaves the log and the phasors as they were.
-        std::string text = ReadLogFile(path);
-        Replay(std::move(text), true);
-    });
+    QString path;
+    Guarded([&] { path = m_chooseOpen(); });
+    if (!path.isEmpty()) // a cancelled dialog does nothing at all
+        OpenPath(path);
 }
 
 void TForm1::OpenAtStart(const QString &path)
 {
     Guarded([&] { Replay(ReadLogFile(path), false); });
+    *m_settled = CaptureState();
 }
 
 void TForm1::BitBtn3Click()
@@ -494,6 +505,11 @@ bool TForm1::eventFilter(QObject *watched, QEvent *event)
             komendaKeyPress();
             return true;
         }
+        if (HandleCommandKey(event))
+            return true;
+    } else if (watched == komenda && event->type() == QEvent::ShortcutOverride) {
+        if (HandleCommandKey(event))
+            return true;
     } else if (watched == Panel1 && event->type() == QEvent::Resize) {
         Panel1Resize();
     } else if (watched == Panel2 && event->type() == QEvent::Resize) {

@@ -7,10 +7,13 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
+class QAction;
 class QCheckBox;
+class QUndoStack;
 class QFrame;
 class QGroupBox;
 class QLabel;
@@ -26,6 +29,7 @@ class SpinEdit;
 class TForm3;
 class TFrame2;
 class UpDown;
+struct WindowState;
 
 // The main window: the control panel on the left, the diagram on the right.
 // It owns the session and holds no phasor state of its own.
@@ -43,6 +47,7 @@ public:
 
     // Replaces the file dialogs (tests); an empty path is a cancel.
     void setFileChoosers(std::function<QString()> open, std::function<QString()> save);
+    void setExportChooser(std::function<QString()> choose) { m_chooseExport = std::move(choose); }
 
     // Opens a log at start as "Otwórz" does, without the question.
     void OpenAtStart(const QString &path);
@@ -89,6 +94,20 @@ public:
     void SpinEdit1Change();
     void BitBtn4Click();
 
+    // Beyond the designed window: a context menu on the diagram, shortcuts,
+    // undo and redo, the command history and dropped files.
+    QAction *labelsAction = nullptr; // "Etykiety"
+    QAction *exportAction = nullptr; // "Eksportuj obraz…"
+    QAction *copyAction = nullptr;   // "Kopiuj obraz"
+    QAction *fitAction = nullptr;    // "Dopasuj skale"
+    QUndoStack *undoStack = nullptr;
+
+    void ExportDiagram();
+    void CopyDiagram();
+    void FitScales();
+    // Opens a log file as "Otwórz" does after its dialog.
+    void OpenPath(const QString &path);
+
     // Repaints the diagram and rebuilds the listing; throws as the renderer
     // does. The picture itself is produced by FlushPicture.
     void RedrawDiagram();
@@ -100,6 +119,8 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
 
 private:
     void BuildControls();
@@ -111,6 +132,13 @@ private:
     void ScheduleRepaint();
     void Replay(std::string text, bool askFirst);
     void SetScaleText(QLineEdit *box, const UpDown *upDown);
+    void BuildActions();
+    bool HandleCommandKey(QEvent *event);
+    void ShowHistoryLine(int index);
+    WindowState CaptureState() const;
+    void RestoreState(const WindowState &state);
+    // Runs a change as one undo step (also when it fails part-way).
+    void RecordStep(const QString &text, int mergeId, const std::function<void()> &change);
 
     std::string m_separator;
     Session m_session;
@@ -125,10 +153,13 @@ private:
     bool m_repaintPending = false;
     std::function<QString()> m_chooseOpen;
     std::function<QString()> m_chooseSave;
+    std::function<QString()> m_chooseExport;
+    bool m_restoring = false;
+    // The controls that have moved by the time their handler runs (up-downs,
+    // grid step box, check boxes), as they stood after the last step.
+    std::unique_ptr<WindowState> m_settled;
+    int m_historyIndex = -1; // -1: not walking the history
+    QString m_historyDraft;
 };
-
-// The scale values the up-downs select, for positions -9 to 9.
-inline constexpr double ScaleTable[19] = {0.001, 0.002, 0.005, 0.01, 0.02, 0.05, 0.1, 0.2, 0.5, 1,
-                                          2,     5,     10,    20,   50,   100,  200, 500, 1000};
 
 } // namespace fazorys

@@ -3,6 +3,8 @@
 #include "view/canvas.h"
 
 #include <ostream>
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace fazorys::testing_support {
@@ -31,7 +33,20 @@ public:
         steps.push_back({Op::Rect, x1, y1, x2, y2, m_color, m_width});
     }
 
+    void DrawLabel(int x, int y, int width, int height, std::string_view text, PenColor color) override
+    {
+        labels.push_back({x, y, width, height, std::string(text), color});
+    }
+
+    struct Label
+    {
+        int x, y, width, height;
+        std::string text;
+        PenColor color;
+    };
+
     std::vector<Step> steps;
+    std::vector<Label> labels;
 
 private:
     PenColor m_color = 0xDEADBEEF;

@@ -103,6 +103,8 @@ void DiagramPainter::DrawVectorArrow(const VectorRecord &record)
     const long double L = arrowLength, Hw = arrowHalfWidth;
     const long double c = cA, n = sA;
 
+    m_arrows.push_back({sx, sy, tx, ty, record.name, record.kind == Voltage ? PenTable[PenVoltage].color
+                                                                            : PenTable[PenCurrent].color});
     ClippedPath path(m_canvas, m_geometry.width, m_geometry.height);
     path.MoveTo(sx, sy);
     path.LineTo(tx, ty);
@@ -130,13 +132,26 @@ void RedrawDiagram(const VectorTable &table, const DiagramSettings &settings, Ca
     if (settings.axes)
         painter.DrawDiagramAxes();
     listing.clear();
-    for (int slot = 1; slot <= MaxVectors; ++slot) {
-        const VectorRecord &record = table[slot];
-        if (record.active == 0)
-            continue;
-        painter.DrawVectorArrow(record);
-        AppendListingLines(record, settings.decimalSeparator, listing);
+    // Names go over every arrow drawn, also when the repaint stops early.
+    const auto drawLabels = [&] {
+        if (!settings.labels)
+            return;
+        for (const PlacedLabel &label : PlaceLabels(painter.arrows(), g.width, g.height))
+            canvas.DrawLabel(label.x, label.y, label.width, label.height, label.text, label.color);
+    };
+    try {
+        for (int slot = 1; slot <= MaxVectors; ++slot) {
+            const VectorRecord &record = table[slot];
+            if (record.active == 0)
+                continue;
+            painter.DrawVectorArrow(record);
+            AppendListingLines(record, settings.decimalSeparator, listing);
+        }
+    } catch (...) {
+        drawLabels();
+        throw;
     }
+    drawLabels();
 }
 
 } // namespace fazorys

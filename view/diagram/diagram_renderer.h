@@ -2,6 +2,7 @@
 
 #include "model/vector_table.h"
 #include "view/canvas.h"
+#include "view/diagram/labels.h"
 #include "view/diagram/pen_table.h"
 
 #include <string>
@@ -22,6 +23,7 @@ struct DiagramSettings
     std::string scaleU = "1"; // skalau, volts per division
     std::string scaleI = "1"; // skalai, amperes per division
     std::string decimalSeparator = ".";
+    bool labels = false; // each phasor's name beside its arrow
 };
 
 // The diagram geometry a repaint sets before it draws anything.
@@ -48,10 +50,14 @@ public:
     // not convert, overflows or is zero.
     void DrawVectorArrow(const VectorRecord &record);
 
+    // The arrows drawn so far, for their labels.
+    const std::vector<ArrowOnSurface> &arrows() const { return m_arrows; }
+
 private:
     Canvas &m_canvas;
     const DiagramSettings &m_settings;
     DiagramGeometry m_geometry;
+    std::vector<ArrowOnSurface> m_arrows;
 };
 
 // The whole repaint: frame, grid and axes as switched on, then every active

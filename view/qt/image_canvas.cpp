@@ -1,5 +1,7 @@
 #include "view/qt/image_canvas.h"
 
+#include "view/qt/label_text.h"
+
 namespace fazorys {
 
 ImageCanvas::ImageCanvas(int width, int height)
@@ -48,6 +50,15 @@ void ImageCanvas::LineTo(int x, int y)
 void ImageCanvas::Rectangle(int x1, int y1, int x2, int y2)
 {
     Writable().Rectangle(x1, y1, x2, y2);
+}
+
+void ImageCanvas::DrawLabel(int x, int y, int width, int height, std::string_view text, PenColor color)
+{
+    if (image_.isNull())
+        return;
+    Writable();
+    QPainter painter(&image_);
+    PaintLabel(painter, x, y, width, height, text, color);
 }
 
 } // namespace fazorys

@@ -29,6 +29,7 @@ public:
     void MoveTo(int x, int y) override;
     void LineTo(int x, int y) override;
     void Rectangle(int x1, int y1, int x2, int y2) override;
+    void DrawLabel(int x, int y, int width, int height, std::string_view text, PenColor color) override;
 
 private:
     // Makes sure the image is not shared and the rasterizer points at its bits.

@@ -1,5 +1,7 @@
 #include "view/qt/painter_canvas.h"
 
+#include "view/qt/label_text.h"
+
 #include <QColor>
 #include <QLineF>
 #include <QPainter>
@@ -118,6 +120,11 @@ void PainterCanvas::Rectangle(int x1, int y1, int x2, int y2)
     painter_->setPen(QPen(ToQColor(color_), penWidth_, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
     painter_->setBrush(Qt::NoBrush);
     painter_->drawRect(QRectF(QPointF(left + inset, top + inset), QPointF(right - inset, bottom - inset)));
+}
+
+void PainterCanvas::DrawLabel(int x, int y, int width, int height, std::string_view text, PenColor color)
+{
+    PaintLabel(*painter_, x, y, width, height, text, color);
 }
 
 } // namespace fazorys

@@ -26,6 +26,7 @@ public:
     // A zero-length line paints nothing, as on the raster canvas.
     void LineTo(int x, int y) override;
     void Rectangle(int x1, int y1, int x2, int y2) override;
+    void DrawLabel(int x, int y, int width, int height, std::string_view text, PenColor color) override;
 
 private:
     QPainter* painter_;

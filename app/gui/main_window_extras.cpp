@@ -1,0 +1,309 @@
+// The main window's additions to the designed behaviour: the diagram's
+// context menu (labels, export, copy, fit), undo and redo, the command
+// history and dropped files. None of them is active unless used.
+#include "app/gui/main_window.h"
+
+#include "app/gui/diagram_view.h"
+#include "app/gui/message_boxes.h"
+#include "app/gui/spin_edit.h"
+#include "app/gui/up_down.h"
+#include "app/gui/window_state.h"
+#include "app/log_file.h"
+#include "text/errors.h"
+#include "view/diagram/fit_scales.h"
+#include "view/qt/surface_export.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileDialog>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QUndoStack>
+
+namespace fazorys {
+
+namespace {
+
+constexpr int kGridStepMergeId = 1;
+
+QString DefaultExportChooser(QWidget *parent)
+{
+    QFileDialog dialog(parent);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setNameFilters({QStringLiteral("Obraz PNG (*.png)"), QStringLiteral("Rysunek SVG (*.svg)"),
+                           QStringLiteral("Dokument PDF (*.pdf)")});
+    dialog.setDefaultSuffix(QStringLiteral("png"));
+    dialog.setDirectory(QDir::currentPath());
+    dialog.selectFile(QStringLiteral("wykres.png"));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().first();
+}
+
+bool IsLogFile(const QUrl &url)
+{
+    return url.isLocalFile() && url.toLocalFile().endsWith(QLatin1String(".fzr"), Qt::CaseInsensitive);
+}
+
+bool Matches(const QKeyEvent *key, std::initializer_list<QKeySequence::StandardKey> keys,
+             std::initializer_list<QKeySequence> extra = {})
+{
+    const QKeySequence pressed(key->keyCombination());
+    for (const auto standard : keys) {
+        if (key->matches(standard))
+            return true;
+    }
+    for (const QKeySequence &sequence : extra) {
+        if (pressed == sequence)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+void TForm1::BuildActions()
+{
+    undoStack = new QUndoStack(this);
+    m_settled = std::make_unique<WindowState>();
+    m_chooseExport = [this] { return DefaultExportChooser(this); };
+
+    labelsAction = new QAction(QStringLiteral("Etykiety"), this);
+    labelsAction->setCheckable(true); // off at every start
+    exportAction = new QAction(QStringLiteral("Eksportuj obraz…"), this);
+    exportAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
+    copyAction = new QAction(QStringLiteral("Kopiuj obraz"), this);
+    fitAction = new QAction(QStringLiteral("Dopasuj skale"), this);
+    for (QAction *action : {labelsAction, exportAction, copyAction, fitAction})
+        w->addAction(action);
+    w->setContextMenuPolicy(Qt::ActionsContextMenu);
+    addAction(exportAction);
+    exportAction->setShortcutContext(Qt::WindowShortcut);
+
+    connect(labelsAction, &QAction::toggled, this, [this] { Guarded([this] { RedrawDiagram(); }); });
+    connect(exportAction, &QAction::triggered, this, [this] { ExportDiagram(); });
+    connect(copyAction, &QAction::triggered, this, [this] { CopyDiagram(); });
+    connect(fitAction, &QAction::triggered, this, [this] { FitScales(); });
+
+    const auto shortcut = [this](const QList<QKeySequence> &keys, auto slot) {
+        auto *action = new QAction(this);
+        action->setShortcuts(keys);
+        action->setShortcutContext(Qt::WindowShortcut);
+        addAction(action);
+        connect(action, &QAction::triggered, this, slot);
+    };
+    shortcut({QKeySequence::Undo}, [this] { undoStack->undo(); });
+    shortcut({QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)},
+             [this] { undoStack->redo(); });
+    shortcut({QKeySequence(Qt::CTRL | Qt::Key_O)}, [this] { BitBtn2Click(); });
+    shortcut({QKeySequence(Qt::CTRL | Qt::Key_S)}, [this] { BitBtn1Click(); });
+    setAcceptDrops(true);
+}
+
+WindowState TForm1::CaptureState() const
+{
+    WindowState state;
+    state.table = m_session.table();
+    state.logText = m_session.log().Text();
+    state.scaleU = skalau->text();
+    state.scaleI = skalai->text();
+    state.gridStepText = SpinEdit1->text();
+    state.upDown1 = UpDown1->position();
+    state.upDown2 = UpDown2->position();
+    state.gridStep = m_gridStep;
+    state.grid = CheckSiatka->isChecked();
+    state.axes = CheckOs->isChecked();
+    return state;
+}
+
+void TForm1::RestoreState(const WindowState &state)
+{
+    m_restoring = true;
+    m_session.table() = state.table;
+    m_session.log().SetText(state.logText);
+    skalau->setText(state.scaleU);
+    skalai->setText(state.scaleI);
+    UpDown1->setPosition(state.upDown1);
+    UpDown2->setPosition(state.upDown2);
+    SpinEdit1->blockSignals(true);
+    SpinEdit1->setText(state.gridStepText);
+    SpinEdit1->blockSignals(false);
+    m_gridStep = state.gridStep;
+    CheckSiatka->setChecked(state.grid);
+    CheckOs->setChecked(state.axes);
+    m_restoring = false;
+    *m_settled = state;
+    m_historyIndex = -1;
+    ShowLog();
+    Guarded([this] { RedrawDiagram(); });
+}
+
+void TForm1::RecordStep(const QString &text, int mergeId, const std::function<void()> &change)
+{
+    if (m_restoring) {
+        change();
+        return;
+    }
+    // Up-downs, the grid step box and the check boxes have already moved when
+    // their handler runs: their earlier state is the settled one.
+    WindowState before = CaptureState();
+    before.upDown1 = m_settled->upDown1;
+    before.upDown2 = m_settled->upDown2;
+    before.gridStepText = m_settled->gridStepText;
+    before.grid = m_settled->grid;
+    before.axes = m_settled->axes;
+    const auto push = [&] {
+        WindowState after = CaptureState();
+        *m_settled = after;
+        if (after == before)
+            return;
+        undoStack->push(new StateStep(text, mergeId, before, std::move(after),
+                                      [this](const WindowState &state) { RestoreState(state); }));
+    };
+    try {
+        change();
+    } catch (...) {
+        push(); // a failed command is a step too: it may have changed a slot, and it is logged
+        throw;
+    }
+    push();
+}
+
+void TForm1::ExportDiagram()
+{
+    Guarded([this] {
+        const QString path = m_chooseExport();
+        if (path.isEmpty())
+            return;
+        const auto format = ImageFormatForPath(path);
+        if (!format) {
+            ShowErrorBox(this, QStringLiteral("Nieznany format obrazu: %1 (PNG, SVG albo PDF)").arg(path));
+            return;
+        }
+        const VectorTable table = m_paintedTable;
+        const DiagramSettings settings = m_paintedSettings;
+        const QString problem = ExportSurface(path, *format, settings.width, settings.height, [&](Canvas &canvas) {
+            std::vector<std::string> unused;
+            try {
+                fazorys::RedrawDiagram(table, settings, canvas, unused);
+            } catch (const FazorysError &) {
+                // The picture of a repaint that stopped, as shown.
+            }
+        });
+        if (!problem.isEmpty())
+            ShowErrorBox(this, problem);
+    });
+}
+
+void TForm1::CopyDiagram()
+{
+    FlushPicture();
+    QApplication::clipboard()->setImage(w->image());
+}
+
+void TForm1::FitScales()
+{
+    Guarded([this] {
+        RecordStep(QStringLiteral("Dopasuj skale"), -1, [this] {
+            const DiagramSettings settings = CurrentSettings();
+            if (const auto u = FitScalePosition(m_session.table(), Voltage, settings)) {
+                UpDown1->setPosition(*u);
+                SetScaleText(skalau, UpDown1);
+            }
+            if (const auto i = FitScalePosition(m_session.table(), Current, settings)) {
+                UpDown2->setPosition(*i);
+                SetScaleText(skalai, UpDown2);
+            }
+            RedrawDiagram();
+        });
+    });
+}
+
+void TForm1::ShowHistoryLine(int index)
+{
+    const auto &log = m_session.log();
+    const int count = static_cast<int>(log.LineCount());
+    if (m_historyIndex < 0) {
+        m_historyIndex = count;
+        m_historyDraft = komenda->text();
+    }
+    index = std::clamp(index, 0, count);
+    if (count == 0)
+        return;
+    m_historyIndex = index;
+    if (index == count) {
+        komenda->setText(m_historyDraft);
+    } else {
+        const std::string_view line = log.Line(static_cast<std::size_t>(index));
+        komenda->setText(QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size())));
+    }
+}
+
+bool TForm1::HandleCommandKey(QEvent *event)
+{
+    const auto *key = static_cast<QKeyEvent *>(event);
+    const bool undo = Matches(key, {QKeySequence::Undo});
+    const bool redo = Matches(key, {}, {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
+    if (event->type() == QEvent::ShortcutOverride) {
+        // The command box would take these for its own text; here they undo commands.
+        if (undo || redo || Matches(key, {}, {QKeySequence(Qt::CTRL | Qt::Key_E)})) {
+            event->accept();
+            return true;
+        }
+        return false;
+    }
+    if (undo) {
+        undoStack->undo();
+        return true;
+    }
+    if (redo) {
+        undoStack->redo();
+        return true;
+    }
+    if (Matches(key, {}, {QKeySequence(Qt::CTRL | Qt::Key_E)})) {
+        ExportDiagram();
+        return true;
+    }
+    if (key->key() == Qt::Key_Up || key->key() == Qt::Key_Down) {
+        const int start = m_historyIndex < 0 ? static_cast<int>(m_session.log().LineCount()) : m_historyIndex;
+        ShowHistoryLine(start + (key->key() == Qt::Key_Up ? -1 : +1));
+        return true;
+    }
+    return false;
+}
+
+void TForm1::OpenPath(const QString &path)
+{
+    Guarded([&] {
+        // The whole file is read before anything changes: a file that cannot
+        // be read leaves the log and the phasors as they were.
+        std::string text = ReadLogFile(path);
+        RecordStep(QStringLiteral("Otwórz"), -1, [&] { Replay(std::move(text), true); });
+    });
+}
+
+void TForm1::dragEnterEvent(QDragEnterEvent *event)
+{
+    const auto urls = event->mimeData()->urls();
+    if (urls.size() == 1 && IsLogFile(urls.first()))
+        event->acceptProposedAction();
+}
+
+void TForm1::dropEvent(QDropEvent *event)
+{
+    const auto urls = event->mimeData()->urls();
+    if (urls.size() != 1 || !IsLogFile(urls.first()))
+        return;
+    event->acceptProposedAction();
+    const QString path = urls.first().toLocalFile();
+    // Opened once the drop has finished, as the button would.
+    QMetaObject::invokeMethod(this, [this, path] { OpenPath(path); }, Qt::QueuedConnection);
+}
+
+} // namespace fazorys

@@ -1,0 +1,186 @@
+#include "window_fixture.h"
+
+#include "app/gui/diagram_view.h"
+#include "app/gui/spin_edit.h"
+#include "app/gui/up_down.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QFile>
+#include <QMimeData>
+#include <QTemporaryDir>
+#include <QUndoStack>
+
+namespace fazorys {
+namespace {
+
+using ExtrasTest = MainWindowTest;
+
+TEST_F(ExtrasTest, UndoAndRedoTypedCommandsIncludingFailedOnes)
+{
+    Type("U1 3 4");
+    const QString listingAfterU1 = Listing();
+    auto error = AnswerNextBox("OK");
+    Type("U2 7 x");
+    ASSERT_TRUE(error->seen);
+    EXPECT_EQ(form->session().table()[2].name, "U2") << "the failed command wrote its name";
+
+    QTest::keyClick(form->komenda, Qt::Key_Z, Qt::ControlModifier);
+    QApplication::processEvents();
+    EXPECT_EQ(Log(), "U1 3 4\n");
+    EXPECT_EQ(form->session().table()[2].name, "") << "the failed step is taken back too";
+    QTest::keyClick(form->komenda, Qt::Key_Z, Qt::ControlModifier);
+    QApplication::processEvents();
+    EXPECT_TRUE(Log().isEmpty());
+    EXPECT_TRUE(Listing().isEmpty());
+    EXPECT_EQ(form->session().table(), VectorTable{});
+
+    QTest::keyClick(form->komenda, Qt::Key_Y, Qt::ControlModifier);
+    QApplication::processEvents();
+    EXPECT_EQ(Listing(), listingAfterU1);
+    QTest::keyClick(form->komenda, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    QApplication::processEvents();
+    EXPECT_EQ(Log(), "U1 3 4\nU2 7 x\n");
+    EXPECT_EQ(form->session().table()[2].name, "U2");
+}
+
+TEST_F(ExtrasTest, UndoRestoresScalesAndGrid)
+{
+    form->UpDown1->stepUp();
+    form->UpDown1->stepUp();
+    form->CheckSiatka->click();
+    form->SpinEdit1->setText("2");
+    form->SpinEdit1->setText("25");
+    EXPECT_EQ(form->skalau->text(), "5");
+    form->undoStack->undo(); // the grid step, typed in two keystrokes
+    EXPECT_EQ(form->SpinEdit1->text(), "40");
+    EXPECT_EQ(form->gridStep(), 40);
+    form->undoStack->undo();
+    EXPECT_FALSE(form->CheckSiatka->isChecked());
+    form->undoStack->undo();
+    EXPECT_EQ(form->skalau->text(), "2");
+    form->UpDown1->stepUp();
+    EXPECT_EQ(form->skalau->text(), "5") << "the up-down's position came back with its text";
+}
+
+TEST_F(ExtrasTest, UndoTakesBackAnOpen)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("log.fzr");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("I1 1 1\r\nI2 2 2\r\n");
+    file.close();
+    Type("U1 3 4");
+    form->setFileChoosers([path] { return path; }, [] { return QString(); });
+    auto yes = AnswerNextBox("&Yes");
+    QTest::keyClick(form->komenda, Qt::Key_O, Qt::ControlModifier);
+    QApplication::processEvents();
+    ASSERT_TRUE(yes->seen);
+    EXPECT_EQ(Log(), "I1 1 1\nI2 2 2\n");
+    form->undoStack->undo();
+    QApplication::processEvents();
+    EXPECT_EQ(Log(), "U1 3 4\n");
+    EXPECT_EQ(Listing(), "U1=\n(3.00,4.00)\n5.00* e^j 53.13");
+}
+
+TEST_F(ExtrasTest, HistoryWalksTheLogLikeAShell)
+{
+    Type("U1 3 4");
+    Type("U2 1 1");
+    form->komenda->setText("draft");
+    QTest::keyClick(form->komenda, Qt::Key_Up);
+    EXPECT_EQ(form->komenda->text(), "U2 1 1");
+    QTest::keyClick(form->komenda, Qt::Key_Up);
+    EXPECT_EQ(form->komenda->text(), "U1 3 4");
+    QTest::keyClick(form->komenda, Qt::Key_Up);
+    EXPECT_EQ(form->komenda->text(), "U1 3 4") << "the oldest line stays";
+    QTest::keyClick(form->komenda, Qt::Key_Down);
+    QTest::keyClick(form->komenda, Qt::Key_Down);
+    EXPECT_EQ(form->komenda->text(), "draft");
+    QTest::keyClick(form->komenda, Qt::Key_Up);
+    QTest::keyClick(form->komenda, Qt::Key_Up);
+    QTest::keyClick(form->komenda, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(Log(), "U1 3 4\nU2 1 1\nU1 3 4\n");
+    EXPECT_EQ(form->session().table()[3].name, "U1");
+}
+
+TEST_F(ExtrasTest, DroppedLogOpensWithItsQuestion)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("dropped.fzr");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("U1 3 4\n");
+    file.close();
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(path)});
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(form.get(), &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    auto yes = AnswerNextBox("&Yes");
+    QApplication::sendEvent(form.get(), &drop);
+    QTest::qWait(100);
+    EXPECT_TRUE(yes->seen);
+    EXPECT_EQ(Log(), "U1 3 4\n");
+
+    QMimeData other;
+    other.setUrls({QUrl::fromLocalFile(dir.filePath("picture.png"))});
+    QDragEnterEvent refused(QPoint(10, 10), Qt::CopyAction, &other, Qt::LeftButton, Qt::NoModifier);
+    refused.ignore();
+    QApplication::sendEvent(form.get(), &refused);
+    EXPECT_FALSE(refused.isAccepted());
+}
+
+TEST_F(ExtrasTest, ExportCopyAndSaveShortcut)
+{
+    QTemporaryDir dir;
+    Type("U1 3 4");
+    for (const char *name : {"d.png", "d.svg", "d.pdf"}) {
+        const QString path = dir.filePath(name);
+        form->setExportChooser([path] { return path; });
+        QTest::keyClick(form->komenda, Qt::Key_E, Qt::ControlModifier);
+        EXPECT_GT(QFile(path).size(), 0) << name;
+    }
+    QImage exported(dir.filePath("d.png"));
+    EXPECT_EQ(exported, form->w->image().convertToFormat(exported.format()));
+
+    form->copyAction->trigger();
+    EXPECT_EQ(QApplication::clipboard()->image().size(), form->w->image().size());
+
+    const QString saved = dir.filePath("saved.fzr");
+    form->setFileChoosers([] { return QString(); }, [saved] { return saved; });
+    QTest::keyClick(form->komenda, Qt::Key_S, Qt::ControlModifier);
+    QFile file(saved);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), QByteArray("U1 3 4\r\n"));
+}
+
+TEST_F(ExtrasTest, FitAndLabelsOnThePicture)
+{
+    for (const char *line : {"UA 230 90 b", "UB 230 -30 b", "UC 230 210 b", "IA 10 60 b", "IB 10 -60 b", "IC 10 180 b"})
+        Type(line);
+    form->fitAction->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(form->skalau->text(), "50");
+    EXPECT_EQ(form->skalai->text(), "1");
+    form->UpDown1->stepDown(); // the up-down stands at the fitted position
+    EXPECT_EQ(form->skalau->text(), "20");
+    form->undoStack->undo();
+    EXPECT_EQ(form->skalau->text(), "50");
+
+    const QImage plain = (QApplication::processEvents(), form->w->image());
+    form->labelsAction->setChecked(true);
+    QApplication::processEvents();
+    const QImage labelled = form->w->image();
+    EXPECT_NE(labelled, plain);
+    form->labelsAction->setChecked(false);
+    QApplication::processEvents();
+    EXPECT_EQ(form->w->image(), plain) << "labels off gives the designed picture";
+}
+
+} // namespace
+} // namespace fazorys

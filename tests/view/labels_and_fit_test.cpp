@@ -1,0 +1,147 @@
+#include "view/diagram/diagram_renderer.h"
+#include "view/diagram/fit_scales.h"
+
+#include "model/command_interpreter.h"
+#include "recording_canvas.h"
+#include "text/number_text.h"
+
+#include <gtest/gtest.h>
+
+namespace fazorys {
+namespace {
+
+using testing_support::RecordingCanvas;
+
+class NoHost : public CommandHost
+{
+    bool ConfirmClear() override { return true; }
+    void ClearLog() override {}
+};
+
+VectorTable TableOf(std::initializer_list<const char *> lines)
+{
+    VectorTable table;
+    NoHost host;
+    for (const char *line : lines)
+        ExecuteCommand(table, line, ".", host);
+    return table;
+}
+
+const std::initializer_list<const char *> kThreePhaseStar = {"UA 230 90 b",  "UB 230 -30 b", "UC 230 210 b",
+                                                             "IA 10 60 b",   "IB 10 -60 b",  "IC 10 180 b"};
+
+DiagramSettings Fitted(const VectorTable &table, DiagramSettings settings)
+{
+    if (const auto u = FitScalePosition(table, Voltage, settings))
+        settings.scaleU = FormatGeneral(ScaleAt(*u), ".");
+    if (const auto i = FitScalePosition(table, Current, settings))
+        settings.scaleI = FormatGeneral(ScaleAt(*i), ".");
+    return settings;
+}
+
+TEST(Labels, OffByDefault)
+{
+    RecordingCanvas canvas;
+    std::vector<std::string> listing;
+    RedrawDiagram(TableOf(kThreePhaseStar), DiagramSettings{}, canvas, listing);
+    EXPECT_TRUE(canvas.labels.empty());
+}
+
+TEST(Labels, NamesStayInsideAndApart)
+{
+    const struct
+    {
+        const char *name;
+        std::vector<const char *> lines;
+        int width, height;
+    } cases[] = {
+        {"ThreePhaseStar", kThreePhaseStar, 1128, 743},
+        {"ThreePhaseStarSmall", kThreePhaseStar, 300, 200},
+        {"ChainByT", {"U1 3 0", "U2 0 4", "U3 -3 -4", "T U2 U1", "T U3 U2"}, 1128, 743},
+        {"SameDirection", {"U1 3 4", "U2 6 8", "I1 3 4"}, 1128, 743},
+    };
+    for (const auto &c : cases) {
+        VectorTable table;
+        NoHost host;
+        for (const char *line : c.lines)
+            ExecuteCommand(table, line, ".", host);
+        DiagramSettings settings;
+        settings.width = c.width;
+        settings.height = c.height;
+        settings.labels = true;
+        settings = Fitted(table, settings);
+        RecordingCanvas canvas;
+        std::vector<std::string> listing;
+        RedrawDiagram(table, settings, canvas, listing);
+        ASSERT_EQ(canvas.labels.size() * 3, listing.size()) << c.name << ": one name per phasor";
+        for (std::size_t i = 0; i < canvas.labels.size(); ++i) {
+            const auto &a = canvas.labels[i];
+            EXPECT_GE(a.x, 0) << c.name << " " << a.text;
+            EXPECT_GE(a.y, 0) << c.name << " " << a.text;
+            EXPECT_LE(a.x + a.width, c.width) << c.name << " " << a.text;
+            EXPECT_LE(a.y + a.height, c.height) << c.name << " " << a.text;
+            for (std::size_t j = i + 1; j < canvas.labels.size(); ++j) {
+                const auto &b = canvas.labels[j];
+                const bool apart = a.x + a.width <= b.x || b.x + b.width <= a.x || a.y + a.height <= b.y ||
+                                   b.y + b.height <= a.y;
+                EXPECT_TRUE(apart) << c.name << ": " << a.text << " on " << b.text;
+            }
+        }
+    }
+}
+
+TEST(Labels, TakeThePhasorsColour)
+{
+    DiagramSettings settings;
+    settings.labels = true;
+    RecordingCanvas canvas;
+    std::vector<std::string> listing;
+    RedrawDiagram(TableOf({"U1 3 4", "I1 -3 4"}), settings, canvas, listing);
+    ASSERT_EQ(canvas.labels.size(), 2u);
+    EXPECT_EQ(canvas.labels[0].text, "U1");
+    EXPECT_EQ(canvas.labels[0].color, PenTable[PenVoltage].color);
+    EXPECT_EQ(canvas.labels[1].color, PenTable[PenCurrent].color);
+    // Beside the shaft's middle, (624, 291) for U1.
+    EXPECT_NEAR(canvas.labels[0].x + canvas.labels[0].width / 2, 624, 40);
+    EXPECT_NEAR(canvas.labels[0].y + canvas.labels[0].height / 2, 291, 40);
+}
+
+TEST(FitScales, SmallestScaleThatKeepsEveryPhasorInside)
+{
+    const struct
+    {
+        const char *name;
+        std::vector<const char *> lines;
+    } cases[] = {
+        {"ThreePhaseStar", kThreePhaseStar},
+        {"ChainByT", {"U1 300 0", "U2 0 400", "T U2 U1", "I1 0.003 0.001"}},
+        {"NegativeAndMoved", {"U1 -7 -2", "U2 5 5", "T U1 U2", "I1 -1000 5000"}},
+    };
+    for (const auto &c : cases) {
+        VectorTable table;
+        NoHost host;
+        for (const char *line : c.lines)
+            ExecuteCommand(table, line, ".", host);
+        const DiagramSettings settings;
+        for (const VectorKind kind : {Voltage, Current}) {
+            const auto position = FitScalePosition(table, kind, settings);
+            ASSERT_TRUE(position.has_value()) << c.name;
+            EXPECT_TRUE(FitsInside(table, kind, ScaleAt(*position), settings)) << c.name << " kind " << kind;
+            if (*position > kScalePositionMin) {
+                EXPECT_FALSE(FitsInside(table, kind, ScaleAt(*position - 1), settings))
+                    << c.name << " kind " << kind << ": one step smaller still fits";
+            }
+        }
+    }
+}
+
+TEST(FitScales, KindWithoutActivePhasorKeepsItsScale)
+{
+    const VectorTable table = TableOf({"U1 3 4", "I1 1 1", "k I1"});
+    EXPECT_FALSE(FitScalePosition(table, Current, DiagramSettings{}).has_value());
+    // 0.5 V/dz (position -1) puts the tip 320 px above the centre; 0.2 would need 800.
+    EXPECT_EQ(FitScalePosition(table, Voltage, DiagramSettings{}), -1);
+}
+
+} // namespace
+} // namespace fazorys

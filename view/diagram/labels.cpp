@@ -1,0 +1,152 @@
+#include "view/diagram/labels.h"
+
+#include "text/utf8.h"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+namespace fazorys {
+
+namespace {
+
+struct Segment
+{
+    double ax, ay, bx, by;
+};
+
+struct Box
+{
+    double x, y, w, h;
+    bool Overlaps(const Box &o, double gap) const
+    {
+        return x < o.x + o.w + gap && o.x < x + w + gap && y < o.y + o.h + gap && o.y < y + h + gap;
+    }
+};
+
+// The part of a segment inside the rectangle [0, W] x [0, H], if any.
+std::optional<Segment> ClipToSurface(long double ax, long double ay, long double bx, long double by, int W, int H)
+{
+    long double t0 = 0, t1 = 1;
+    const long double dx = bx - ax, dy = by - ay;
+    const auto clip = [&](long double p, long double q) {
+        if (p == 0)
+            return q >= 0;
+        const long double r = q / p;
+        if (p < 0) {
+            if (r > t1)
+                return false;
+            t0 = std::max(t0, r);
+        } else {
+            if (r < t0)
+                return false;
+            t1 = std::min(t1, r);
+        }
+        return true;
+    };
+    if (!(clip(-dx, ax) && clip(dx, W - ax) && clip(-dy, ay) && clip(dy, H - ay)))
+        return std::nullopt;
+    return Segment{static_cast<double>(ax + t0 * dx), static_cast<double>(ay + t0 * dy),
+                   static_cast<double>(ax + t1 * dx), static_cast<double>(ay + t1 * dy)};
+}
+
+bool SegmentHitsBox(const Segment &s, const Box &b)
+{
+    // Sample the segment finely enough for boxes of a few pixels.
+    const double length = std::hypot(s.bx - s.ax, s.by - s.ay);
+    const int steps = std::max(1, static_cast<int>(length / 2));
+    for (int i = 0; i <= steps; ++i) {
+        const double t = static_cast<double>(i) / steps;
+        const double x = s.ax + t * (s.bx - s.ax), y = s.ay + t * (s.by - s.ay);
+        if (x >= b.x - 1 && x <= b.x + b.w + 1 && y >= b.y - 1 && y <= b.y + b.h + 1)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+int LabelWidth(const std::string &text)
+{
+    return 8 * static_cast<int>(CharacterCount(text)) + 4;
+}
+
+std::vector<PlacedLabel> PlaceLabels(const std::vector<ArrowOnSurface> &arrows, int width, int height)
+{
+    std::vector<PlacedLabel> placed;
+    if (width < 1 || height < 1)
+        return placed;
+    std::vector<std::optional<Segment>> visible;
+    for (const auto &a : arrows)
+        visible.push_back(ClipToSurface(a.startX, a.startY, a.tipX, a.tipY, width, height));
+
+    std::vector<Box> taken;
+    for (std::size_t i = 0; i < arrows.size(); ++i) {
+        if (!visible[i] || arrows[i].name.empty())
+            continue;
+        const Segment &s = *visible[i];
+        double dx = s.bx - s.ax, dy = s.by - s.ay;
+        const double length = std::hypot(dx, dy);
+        if (length < 1e-9) {
+            dx = 1;
+            dy = 0;
+        } else {
+            dx /= length;
+            dy /= length;
+        }
+        const double nx = -dy, ny = dx; // a normal of the shaft
+        const double midX = (s.ax + s.bx) / 2, midY = (s.ay + s.by) / 2;
+
+        // The side away from the other arrows: opposite their middles' mean.
+        double cx = 0, cy = 0;
+        int others = 0;
+        for (std::size_t j = 0; j < arrows.size(); ++j) {
+            if (j == i || !visible[j])
+                continue;
+            cx += (visible[j]->ax + visible[j]->bx) / 2;
+            cy += (visible[j]->ay + visible[j]->by) / 2;
+            ++others;
+        }
+        double preferred = ny <= 0 ? 1 : -1; // alone: above the shaft
+        if (others > 0) {
+            const double dot = nx * (midX - cx / others) + ny * (midY - cy / others);
+            if (std::fabs(dot) > 1e-9)
+                preferred = dot > 0 ? 1 : -1;
+        }
+
+        const double w = LabelWidth(arrows[i].name), h = kLabelHeight;
+        const double offset = 5 + std::fabs(nx) * w / 2 + std::fabs(ny) * h / 2;
+        std::optional<Box> best, fallback;
+        for (const double t : {0.5, 0.62, 0.38, 0.74, 0.26, 0.86, 0.14}) {
+            for (const double side : {preferred, -preferred}) {
+                const double px = s.ax + t * (s.bx - s.ax) + side * nx * offset;
+                const double py = s.ay + t * (s.by - s.ay) + side * ny * offset;
+                Box box{std::clamp(px - w / 2, 0.0, std::max(0.0, width - w)),
+                        std::clamp(py - h / 2, 0.0, std::max(0.0, height - h)), w, h};
+                const bool onLabel = std::any_of(taken.begin(), taken.end(),
+                                                 [&](const Box &o) { return box.Overlaps(o, 2); });
+                if (onLabel)
+                    continue;
+                if (!fallback)
+                    fallback = box;
+                const bool onShaft = std::any_of(visible.begin(), visible.end(), [&](const auto &seg) {
+                    return seg && SegmentHitsBox(*seg, box);
+                });
+                if (!onShaft) {
+                    best = box;
+                    break;
+                }
+            }
+            if (best)
+                break;
+        }
+        const Box chosen = best ? *best : fallback ? *fallback : Box{std::clamp(midX - w / 2, 0.0, std::max(0.0, width - w)),
+                                                              std::clamp(midY - h / 2, 0.0, std::max(0.0, height - h)), w, h};
+        taken.push_back(chosen);
+        placed.push_back({static_cast<int>(std::lround(chosen.x)), static_cast<int>(std::lround(chosen.y)),
+                          static_cast<int>(w), kLabelHeight, arrows[i].name, arrows[i].color});
+    }
+    return placed;
+}
+
+} // namespace fazorys
