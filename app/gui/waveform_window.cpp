@@ -2,6 +2,14 @@
 
 #include "app/gui/diagram_view.h"
 #include "app/gui/message_boxes.h"
+#include "text/errors.h"
+#include "view/qt/surface_export.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QFileDialog>
 
 namespace fazorys {
 
@@ -19,6 +27,45 @@ TForm3::TForm3(const VectorTable &table, std::function<WaveformSettings()> input
     resize(942, 822);
     ws->setGeometry(0, 0, 942, 822);
     move(748, 182);
+
+    auto *exportAction = new QAction(QStringLiteral("Eksportuj obraz…"), this);
+    auto *copyAction = new QAction(QStringLiteral("Kopiuj obraz"), this);
+    ws->addAction(exportAction);
+    ws->addAction(copyAction);
+    ws->setContextMenuPolicy(Qt::ActionsContextMenu);
+    connect(exportAction, &QAction::triggered, this, &TForm3::ExportWaveforms);
+    connect(copyAction, &QAction::triggered, this, &TForm3::CopyWaveforms);
+    m_chooseExport = [this] {
+        return QFileDialog::getSaveFileName(this, QString(), QDir::current().filePath(QStringLiteral("przebiegi.png")),
+                                            QStringLiteral("Obraz PNG (*.png);;Rysunek SVG (*.svg);;Dokument PDF (*.pdf)"));
+    };
+}
+
+void TForm3::ExportWaveforms()
+{
+    const QString path = m_chooseExport();
+    if (path.isEmpty())
+        return;
+    const auto format = ImageFormatForPath(path);
+    if (!format) {
+        ShowErrorBox(this, QStringLiteral("Nieznany format obrazu: %1 (PNG, SVG albo PDF)").arg(path));
+        return;
+    }
+    const QString problem = ExportSurface(path, *format, m_paintedSettings.width, m_paintedSettings.height,
+                                          [this](Canvas &canvas) {
+                                              try {
+                                                  fazorys::RedrawWaveforms(m_paintedTable, m_paintedSettings, canvas);
+                                              } catch (const FazorysError &) {
+                                                  // The picture of a repaint that stopped, as shown.
+                                              }
+                                          });
+    if (!problem.isEmpty())
+        ShowErrorBox(this, problem);
+}
+
+void TForm3::CopyWaveforms()
+{
+    QApplication::clipboard()->setImage(ws->image());
 }
 
 void TForm3::RedrawWaveforms()
@@ -28,6 +75,8 @@ void TForm3::RedrawWaveforms()
     settings.height = ws->height();
     if (m_canvas.image().size() != ws->size())
         m_canvas.resize(settings.width, settings.height);
+    m_paintedTable = m_table;
+    m_paintedSettings = settings;
     try {
         fazorys::RedrawWaveforms(m_table, settings, m_canvas);
     } catch (...) {

@@ -31,6 +31,11 @@ public:
 
     void FormResize();
 
+    // The context menu of the picture: "Eksportuj obraz…" and "Kopiuj obraz".
+    void ExportWaveforms();
+    void CopyWaveforms();
+    void setExportChooser(std::function<QString()> choose) { m_chooseExport = std::move(choose); }
+
 protected:
     void resizeEvent(QResizeEvent *event) override;
 
@@ -38,6 +43,9 @@ private:
     const VectorTable &m_table;
     std::function<WaveformSettings()> m_inputs;
     ImageCanvas m_canvas{0, 0};
+    VectorTable m_paintedTable; // what the picture shows
+    WaveformSettings m_paintedSettings;
+    std::function<QString()> m_chooseExport;
 };
 
 } // namespace fazorys

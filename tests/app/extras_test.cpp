@@ -3,12 +3,14 @@
 #include "app/gui/diagram_view.h"
 #include "app/gui/spin_edit.h"
 #include "app/gui/up_down.h"
+#include "app/gui/waveform_window.h"
 
 #include <QAction>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QFile>
 #include <QMimeData>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QUndoStack>
 
@@ -157,6 +159,22 @@ TEST_F(ExtrasTest, ExportCopyAndSaveShortcut)
     QFile file(saved);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), QByteArray("U1 3 4\r\n"));
+}
+
+TEST_F(ExtrasTest, WaveformsExportAndCopy)
+{
+    Type("U1 1 90 b");
+    form->BitBtn4->click();
+    Type("k U1"); // the snapshot is what gets exported, not the table now
+    QTemporaryDir dir;
+    const QString path = dir.filePath("waves.png");
+    form->Form3->setExportChooser([path] { return path; });
+    form->Form3->ExportWaveforms();
+    QImage exported(path);
+    ASSERT_FALSE(exported.isNull());
+    EXPECT_EQ(exported, form->Form3->ws->image().convertToFormat(exported.format()));
+    form->Form3->CopyWaveforms();
+    EXPECT_EQ(QApplication::clipboard()->image().size(), QSize(942, 822));
 }
 
 TEST_F(ExtrasTest, FitAndLabelsOnThePicture)
