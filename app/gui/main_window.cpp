@@ -115,7 +115,9 @@ TForm1::TForm1(std::string decimalSeparator, QWidget *parent)
     resize(1366, 745); // the client area of the designed 1382 x 784 window
     // Windows draws an invisible 8-pixel border, so its -9 is our 0.
     move(0, 1);
+    m_restoring = true; // start-up is no undo step
     FormCreate();
+    m_restoring = false;
     *m_settled = CaptureState();
     Form3 = new TForm3(
         m_session.table(),

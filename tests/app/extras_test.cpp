@@ -19,6 +19,13 @@ namespace {
 
 using ExtrasTest = MainWindowTest;
 
+TEST_F(ExtrasTest, StartUpIsNoUndoStep)
+{
+    EXPECT_EQ(form->undoStack->count(), 0);
+    QTest::keyClick(form->komenda, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(form->SpinEdit1->text(), "40");
+}
+
 TEST_F(ExtrasTest, UndoAndRedoTypedCommandsIncludingFailedOnes)
 {
     Type("U1 3 4");
