@@ -35,13 +35,13 @@ int main(int argc, char *argv[])
         QGuiApplication app(argc, argv);
         return fazorys::RunHeadless(arguments, fazorys::SystemDecimalSeparator(), std::cout, std::cerr);
     }
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Fazorys"));
+    // The window takes FILE only; anything else is refused before any
+    // display is needed.
     QStringList files;
     for (const QString &argument : arguments.mid(1)) {
-        if (argument.startsWith(QLatin1String("--")) && argument != QLatin1String("--")) {
+        if (argument.startsWith(QLatin1String("-")) && argument != QLatin1String("-") && argument != QLatin1String("--")) {
             std::cerr << "fazorys: unknown option for the window: " << argument.toStdString()
-                      << " (output options such as --export run without a window)\n";
+                      << " (see fazorys --help; output options such as --export run without a window)\n";
             return 2;
         }
         if (argument != QLatin1String("--"))
@@ -51,6 +51,8 @@ int main(int argc, char *argv[])
         std::cerr << "fazorys: at most one FILE may be given\n";
         return 2;
     }
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Fazorys"));
     fazorys::TForm1 form(fazorys::SystemDecimalSeparator());
     form.show();
     if (!files.isEmpty())

@@ -20,7 +20,8 @@ namespace fazorys {
 
 namespace {
 
-const QStringList kOutputOptions = {"export", "waveform-export", "listing", "json", "save"};
+// Any of these makes the run headless; help and version need no window either.
+const QStringList kOutputOptions = {"export", "waveform-export", "listing", "json", "save", "help", "version"};
 
 struct Size
 {
@@ -70,6 +71,8 @@ bool IsHeadlessInvocation(const QStringList &arguments)
     for (const QString &argument : arguments.mid(1)) {
         if (argument == QLatin1String("--"))
             return false;
+        if (argument == QLatin1String("-h") || argument == QLatin1String("-v") || argument == QLatin1String("-?"))
+            return true;
         for (const QString &option : kOutputOptions) {
             const QString flag = "--" + option;
             if (argument == flag || argument.startsWith(flag + "="))
