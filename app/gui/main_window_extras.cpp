@@ -5,13 +5,13 @@
 
 #include "app/gui/diagram_view.h"
 #include "app/gui/message_boxes.h"
+#include "app/gui/picture_export.h"
 #include "app/gui/spin_edit.h"
 #include "app/gui/up_down.h"
 #include "app/gui/window_state.h"
 #include "app/log_file.h"
 #include "text/errors.h"
 #include "view/diagram/fit_scales.h"
-#include "view/qt/surface_export.h"
 
 #include <QAction>
 #include <QApplication>
@@ -20,7 +20,6 @@
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QFileDialog>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMimeData>
@@ -31,20 +30,6 @@ namespace fazorys {
 namespace {
 
 constexpr int kGridStepMergeId = 1;
-
-QString DefaultExportChooser(QWidget *parent)
-{
-    QFileDialog dialog(parent);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setNameFilters({QStringLiteral("Obraz PNG (*.png)"), QStringLiteral("Rysunek SVG (*.svg)"),
-                           QStringLiteral("Dokument PDF (*.pdf)")});
-    dialog.setDefaultSuffix(QStringLiteral("png"));
-    dialog.setDirectory(QDir::currentPath());
-    dialog.selectFile(QStringLiteral("wykres.png"));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return {};
-    return dialog.selectedFiles().first();
-}
 
 bool IsLogFile(const QUrl &url)
 {
@@ -72,7 +57,7 @@ void TForm1::BuildActions()
 {
     undoStack = new QUndoStack(this);
     m_settled = std::make_unique<WindowState>();
-    m_chooseExport = [this] { return DefaultExportChooser(this); };
+    m_chooseExport = [this] { return ChooseExportPath(this, QStringLiteral("wykres.png")); };
 
     labelsAction = new QAction(QStringLiteral("Etykiety"), this);
     labelsAction->setCheckable(true); // off at every start
@@ -177,27 +162,11 @@ void TForm1::RecordStep(const QString &text, int mergeId, const std::function<vo
 
 void TForm1::ExportDiagram()
 {
-    Guarded([this] {
-        const QString path = m_chooseExport();
-        if (path.isEmpty())
-            return;
-        const auto format = ImageFormatForPath(path);
-        if (!format) {
-            ShowErrorBox(this, QStringLiteral("Nieznany format obrazu: %1 (PNG, SVG albo PDF)").arg(path));
-            return;
-        }
-        const VectorTable table = m_paintedTable;
-        const DiagramSettings settings = m_paintedSettings;
-        const QString problem = ExportSurface(path, *format, settings.width, settings.height, [&](Canvas &canvas) {
-            std::vector<std::string> unused;
-            try {
-                fazorys::RedrawDiagram(table, settings, canvas, unused);
-            } catch (const FazorysError &) {
-                // The picture of a repaint that stopped, as shown.
-            }
-        });
-        if (!problem.isEmpty())
-            ShowErrorBox(this, problem);
+    const VectorTable table = m_paintedTable;
+    const DiagramSettings settings = m_paintedSettings;
+    ExportPicture(this, m_chooseExport, settings.width, settings.height, [&](Canvas &canvas) {
+        std::vector<std::string> unused;
+        fazorys::RedrawDiagram(table, settings, canvas, unused);
     });
 }
 

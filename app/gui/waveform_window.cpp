@@ -2,14 +2,11 @@
 
 #include "app/gui/diagram_view.h"
 #include "app/gui/message_boxes.h"
-#include "text/errors.h"
-#include "view/qt/surface_export.h"
+#include "app/gui/picture_export.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
-#include <QDir>
-#include <QFileDialog>
 
 namespace fazorys {
 
@@ -35,32 +32,13 @@ TForm3::TForm3(const VectorTable &table, std::function<WaveformSettings()> input
     ws->setContextMenuPolicy(Qt::ActionsContextMenu);
     connect(exportAction, &QAction::triggered, this, &TForm3::ExportWaveforms);
     connect(copyAction, &QAction::triggered, this, &TForm3::CopyWaveforms);
-    m_chooseExport = [this] {
-        return QFileDialog::getSaveFileName(this, QString(), QDir::current().filePath(QStringLiteral("przebiegi.png")),
-                                            QStringLiteral("Obraz PNG (*.png);;Rysunek SVG (*.svg);;Dokument PDF (*.pdf)"));
-    };
+    m_chooseExport = [this] { return ChooseExportPath(this, QStringLiteral("przebiegi.png")); };
 }
 
 void TForm3::ExportWaveforms()
 {
-    const QString path = m_chooseExport();
-    if (path.isEmpty())
-        return;
-    const auto format = ImageFormatForPath(path);
-    if (!format) {
-        ShowErrorBox(this, QStringLiteral("Nieznany format obrazu: %1 (PNG, SVG albo PDF)").arg(path));
-        return;
-    }
-    const QString problem = ExportSurface(path, *format, m_paintedSettings.width, m_paintedSettings.height,
-                                          [this](Canvas &canvas) {
-                                              try {
-                                                  fazorys::RedrawWaveforms(m_paintedTable, m_paintedSettings, canvas);
-                                              } catch (const FazorysError &) {
-                                                  // The picture of a repaint that stopped, as shown.
-                                              }
-                                          });
-    if (!problem.isEmpty())
-        ShowErrorBox(this, problem);
+    ExportPicture(this, m_chooseExport, m_paintedSettings.width, m_paintedSettings.height,
+                  [this](Canvas &canvas) { fazorys::RedrawWaveforms(m_paintedTable, m_paintedSettings, canvas); });
 }
 
 void TForm3::CopyWaveforms()

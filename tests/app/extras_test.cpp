@@ -1,3 +1,4 @@
+#include "file_bytes.h"
 #include "window_fixture.h"
 
 #include "app/gui/diagram_view.h"
@@ -77,10 +78,7 @@ TEST_F(ExtrasTest, UndoTakesBackAnOpen)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath("log.fzr");
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("I1 1 1\r\nI2 2 2\r\n");
-    file.close();
+    testing_support::WriteBytes(path, "I1 1 1\r\nI2 2 2\r\n");
     Type("U1 3 4");
     form->setFileChoosers([path] { return path; }, [] { return QString(); });
     auto yes = AnswerNextBox("&Yes");
@@ -120,10 +118,7 @@ TEST_F(ExtrasTest, DroppedLogOpensWithItsQuestion)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath("dropped.fzr");
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("U1 3 4\n");
-    file.close();
+    testing_support::WriteBytes(path, "U1 3 4\n");
     QMimeData data;
     data.setUrls({QUrl::fromLocalFile(path)});
     QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
@@ -163,9 +158,7 @@ TEST_F(ExtrasTest, ExportCopyAndSaveShortcut)
     const QString saved = dir.filePath("saved.fzr");
     form->setFileChoosers([] { return QString(); }, [saved] { return saved; });
     QTest::keyClick(form->komenda, Qt::Key_S, Qt::ControlModifier);
-    QFile file(saved);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_EQ(file.readAll(), QByteArray("U1 3 4\r\n"));
+    EXPECT_EQ(testing_support::ReadBytes(saved), QByteArray("U1 3 4\r\n"));
 }
 
 TEST_F(ExtrasTest, WaveformsExportAndCopy)

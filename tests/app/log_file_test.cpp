@@ -1,3 +1,5 @@
+#include "file_bytes.h"
+
 #include "app/log_file.h"
 #include "text/errors.h"
 
@@ -14,18 +16,8 @@
 namespace fazorys {
 namespace {
 
-QByteArray ReadBytes(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void WriteBytes(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
+using testing_support::ReadBytes;
+using testing_support::WriteBytes;
 
 TEST(LogFile, RoundTripsTheFortyFiveByteExample)
 {

@@ -1,3 +1,4 @@
+#include "file_bytes.h"
 #include "window_fixture.h"
 
 #include "app/gui/diagram_view.h"
@@ -233,17 +234,8 @@ TEST_F(MainWindowTest, FailedWaveformRepaintKeepsTheWindowHidden)
 class LogFilesTest : public MainWindowTest
 {
 protected:
-    QByteArray ReadBytes(const QString &path)
-    {
-        QFile f(path);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }
-    void WriteBytes(const QString &path, const QByteArray &bytes)
-    {
-        QFile f(path);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(bytes);
-    }
+    static QByteArray ReadBytes(const QString &path) { return testing_support::ReadBytes(path); }
+    static void WriteBytes(const QString &path, const QByteArray &bytes) { testing_support::WriteBytes(path, bytes); }
     void UseFile(const QString &path)
     {
         form->setFileChoosers([path] { return path; }, [path] { return path; });

@@ -2,6 +2,7 @@
 
 #include "model/command_interpreter.h"
 #include "recording_canvas.h"
+#include "view_test_support.h"
 #include "text/errors.h"
 #include "view/raster/raster_canvas.h"
 
@@ -15,35 +16,13 @@
 namespace fazorys {
 namespace {
 
+using namespace testing_support;
+
 using testing_support::Line;
 using testing_support::Move;
 using testing_support::RecordingCanvas;
 using Op = RecordingCanvas::Op;
 using Steps = std::vector<RecordingCanvas::Step>;
-
-constexpr PenColor kGray = 0x808080, kBlack = 0, kGridBlue = 0xFFE0E0, kBlue = 0xFF0000, kRed = 0x0000FF;
-
-class NoHost : public CommandHost
-{
-    bool ConfirmClear() override { return true; }
-    void ClearLog() override {}
-};
-
-VectorTable TableOf(std::initializer_list<const char *> lines, const char *separator = ".")
-{
-    VectorTable table;
-    NoHost host;
-    for (const char *line : lines)
-        ExecuteCommand(table, line, separator, host);
-    return table;
-}
-
-Steps StepsWithPen(const Steps &steps, PenColor color)
-{
-    Steps out;
-    std::copy_if(steps.begin(), steps.end(), std::back_inserter(out), [&](const auto &s) { return s.color == color; });
-    return out;
-}
 
 DiagramSettings WorkedExampleSettings()
 {
@@ -224,10 +203,7 @@ TEST(DiagramRenderer, ArrowheadFollowsTheStoredAngle)
           Line(709, 214, kBlue, 3), Line(724, 211, kBlue, 3)}},
     };
     for (const auto &c : cases) {
-        VectorTable table;
-        NoHost host;
-        for (const char *line : c.lines)
-            ExecuteCommand(table, line, ".", host);
+        const VectorTable table = TableOf(c.lines);
         DiagramSettings settings;
         settings.scaleU = c.scaleU;
         RecordingCanvas canvas;

@@ -3,6 +3,7 @@
 
 #include "model/command_interpreter.h"
 #include "recording_canvas.h"
+#include "view_test_support.h"
 #include "text/number_text.h"
 
 #include <gtest/gtest.h>
@@ -10,22 +11,9 @@
 namespace fazorys {
 namespace {
 
+using namespace testing_support;
+
 using testing_support::RecordingCanvas;
-
-class NoHost : public CommandHost
-{
-    bool ConfirmClear() override { return true; }
-    void ClearLog() override {}
-};
-
-VectorTable TableOf(std::initializer_list<const char *> lines)
-{
-    VectorTable table;
-    NoHost host;
-    for (const char *line : lines)
-        ExecuteCommand(table, line, ".", host);
-    return table;
-}
 
 const std::initializer_list<const char *> kThreePhaseStar = {"UA 230 90 b",  "UB 230 -30 b", "UC 230 210 b",
                                                              "IA 10 60 b",   "IB 10 -60 b",  "IC 10 180 b"};
@@ -61,10 +49,7 @@ TEST(Labels, NamesStayInsideAndApart)
         {"SameDirection", {"U1 3 4", "U2 6 8", "I1 3 4"}, 1128, 743},
     };
     for (const auto &c : cases) {
-        VectorTable table;
-        NoHost host;
-        for (const char *line : c.lines)
-            ExecuteCommand(table, line, ".", host);
+        const VectorTable table = TableOf(c.lines);
         DiagramSettings settings;
         settings.width = c.width;
         settings.height = c.height;
@@ -118,10 +103,7 @@ TEST(FitScales, SmallestScaleThatKeepsEveryPhasorInside)
         {"NegativeAndMoved", {"U1 -7 -2", "U2 5 5", "T U1 U2", "I1 -1000 5000"}},
     };
     for (const auto &c : cases) {
-        VectorTable table;
-        NoHost host;
-        for (const char *line : c.lines)
-            ExecuteCommand(table, line, ".", host);
+        const VectorTable table = TableOf(c.lines);
         const DiagramSettings settings;
         for (const VectorKind kind : {Voltage, Current}) {
             const auto position = FitScalePosition(table, kind, settings);

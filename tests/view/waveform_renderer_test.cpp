@@ -2,6 +2,7 @@
 
 #include "model/command_interpreter.h"
 #include "recording_canvas.h"
+#include "view_test_support.h"
 #include "text/errors.h"
 #include "view/clipped_path.h"
 #include "view/raster/raster_canvas.h"
@@ -16,39 +17,17 @@
 namespace fazorys {
 namespace {
 
+using namespace testing_support;
+
 using testing_support::Line;
 using testing_support::Move;
 using testing_support::RecordingCanvas;
 using Op = RecordingCanvas::Op;
 using Steps = std::vector<RecordingCanvas::Step>;
 
-constexpr PenColor kGray = 0x808080, kBlack = 0, kGridBlue = 0xFFE0E0, kBlue = 0xFF0000, kRed = 0x0000FF;
-
 // The design surface 942 x 822: margin 20, period from x 40 over 862 pixels,
 // time axis at y 411.
 constexpr int kX0 = 40, kY0 = 411, kPeriod = 862;
-
-class NoHost : public CommandHost
-{
-    bool ConfirmClear() override { return true; }
-    void ClearLog() override {}
-};
-
-VectorTable TableOf(std::initializer_list<const char *> lines, const char *separator = ".")
-{
-    VectorTable table;
-    NoHost host;
-    for (const char *line : lines)
-        ExecuteCommand(table, line, separator, host);
-    return table;
-}
-
-Steps StepsWithPen(const Steps &steps, PenColor color)
-{
-    Steps out;
-    std::copy_if(steps.begin(), steps.end(), std::back_inserter(out), [&](const auto &s) { return s.color == color; });
-    return out;
-}
 
 Steps Record(const VectorTable &table, const WaveformSettings &settings)
 {
@@ -250,10 +229,7 @@ TEST(WaveformRenderer, ScaleErrors)
         {"ZeroVoltageScaleFirst", {"U1 1 0 b", "I1 1 0 b"}, "40", "0", "1", "Floating point division by zero", 0, 0},
     };
     for (const auto &c : cases) {
-        VectorTable table;
-        NoHost host;
-        for (const char *line : c.lines)
-            ExecuteCommand(table, line, ".", host);
+        const VectorTable table = TableOf(c.lines);
         WaveformSettings settings;
         settings.gridStepText = c.step;
         settings.scaleU = c.scaleU;
