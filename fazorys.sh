@@ -1,7 +1,10 @@
 #!/bin/sh
 # Installs what is missing, builds, and then starts Fazorys or runs every test.
 #   ./fazorys.sh run [ARGS...]   build and start the program (ARGS go to it)
-#   ./fazorys.sh test            build and run the whole test suite
+#   ./fazorys.sh test            build and run the whole test suite, then the
+#                                same suite under AddressSanitizer and
+#                                UndefinedBehaviorSanitizer, then every fuzz
+#                                target for 30 s (fuzz/run.sh fuzzes longer)
 #   ./fazorys.sh build           build only
 set -eu
 
@@ -11,7 +14,8 @@ action="${1:-run}"
 [ $# -gt 0 ] && shift
 
 packages="cmake make g++ pkg-config qt6-base-dev qt6-svg-dev libgl-dev \
-libgtest-dev libgmock-dev libbenchmark-dev fonts-liberation xvfb xauth"
+libgtest-dev libgmock-dev libbenchmark-dev fonts-liberation xvfb xauth \
+clang-14 libclang-rt-14-dev"
 
 missing=""
 for p in $packages; do
@@ -32,8 +36,19 @@ case "$action" in
     run)
         exec "$build/app/fazorys" "$@" ;;
     test)
-        cd "$build"
-        exec ctest --output-on-failure -j "$jobs" ;;
+        (cd "$build" && ctest --output-on-failure -j "$jobs")
+
+        # The same suite, widgets included, with every sanitizer report fatal.
+        asan="${FAZORYS_BUILD_DIR:-$here/build}-asan"
+        export ASAN_OPTIONS="detect_leaks=1:detect_stack_use_after_return=1:check_initialization_order=1"
+        export UBSAN_OPTIONS="print_stacktrace=1"
+        export QT_QPA_PLATFORM=offscreen
+        cmake -S "$here" -B "$asan" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFAZORYS_SANITIZE=ON
+        cmake --build "$asan" -j "$jobs"
+        (cd "$asan" && ctest --output-on-failure -j "$jobs")
+
+        # Every fuzz target for a bounded time from the seeds in fuzz/corpus.
+        exec "$here/fuzz/run.sh" 30 ;;
     build)
         ;;
     *)

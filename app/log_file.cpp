@@ -74,7 +74,10 @@ std::string ReadLogFile(const QString &path)
 void WriteLogFile(const QString &path, const std::string &text)
 {
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    // Unbuffered, so every byte goes out in write(), where a short write
+    // shows. A buffered tail would go out in commit(), and Qt's commit does
+    // not report a failed flush: the cut file would replace the old one.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         throw FileError("Cannot create file \"" + FullPath(path) + "\". " + file.errorString().toStdString());
     const qint64 written = file.write(text.data(), static_cast<qint64>(text.size()));
     if (written != static_cast<qint64>(text.size()) || !file.commit())

@@ -1,12 +1,21 @@
 // A repaint of the diagram or the waveforms against a plain fill of a surface
-// of the same size, each pair measured in the same run.
+// of the same size. Each iteration times one fill and then one repaint, so the
+// ratio of their totals (the counter x_fill) compares the two under the same
+// conditions however busy the machine is; the reported time is the repaint's.
+// The repaints draw into the ImageCanvas the windows and the PNG export draw
+// into, and end when its image can be read; the fill is RasterCanvas::Fill of
+// a QImage of the same size.
 #include "bench/bench_data.h"
 #include "view/diagram/diagram_renderer.h"
+#include "view/qt/image_canvas.h"
 #include "view/raster/raster_canvas.h"
 #include "view/waveform/waveform_renderer.h"
 
+#include <QImage>
+
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -14,70 +23,88 @@
 namespace fazorys {
 namespace {
 
-struct Surface
+using Clock = std::chrono::steady_clock;
+
+// A surface of the benchmark's size that is only ever filled.
+class PlainFill
 {
-    Surface(int width, int height)
-        : pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height))
-        , canvas(pixels.data(), width, height, width)
+public:
+    explicit PlainFill(const benchmark::State &state)
+        : m_image(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), QImage::Format_RGB32)
+        , m_canvas(reinterpret_cast<std::uint32_t *>(m_image.bits()), m_image.width(), m_image.height(),
+                   m_image.bytesPerLine() / 4)
     {
     }
-    std::vector<std::uint32_t> pixels;
-    RasterCanvas canvas;
+
+    // Fills the surface white and returns how long that took.
+    double Seconds()
+    {
+        const auto start = Clock::now();
+        m_canvas.Fill(0xFFFFFFFFu);
+        benchmark::DoNotOptimize(m_image.constBits());
+        benchmark::ClobberMemory();
+        return std::chrono::duration<double>(Clock::now() - start).count();
+    }
+
+private:
+    QImage m_image;
+    RasterCanvas m_canvas;
 };
 
-void Fill(benchmark::State &state)
+template <typename Repaint>
+void AgainstFill(benchmark::State &state, Repaint repaint)
 {
-    Surface surface(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    PlainFill fill(state);
+    double fillSeconds = 0;
+    double repaintSeconds = 0;
     for (auto _ : state) {
-        surface.canvas.Fill(0xFFFFFFFFu);
-        benchmark::DoNotOptimize(surface.pixels.data());
+        fillSeconds += fill.Seconds();
+        const auto start = Clock::now();
+        repaint();
         benchmark::ClobberMemory();
+        const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+        repaintSeconds += seconds;
+        state.SetIterationTime(seconds);
     }
+    const auto n = static_cast<double>(state.iterations());
+    state.counters["fill_us"] = fillSeconds / n * 1e6;
+    state.counters["x_fill"] = repaintSeconds / fillSeconds;
 }
 
 void RedrawDiagram(benchmark::State &state)
 {
-    Surface surface(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    ImageCanvas canvas(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     DiagramSettings settings;
-    settings.width = surface.canvas.width();
-    settings.height = surface.canvas.height();
+    settings.width = canvas.image().width();
+    settings.height = canvas.image().height();
     settings.grid = true;
     settings.axes = true;
     settings.gridStep = 40;
     const VectorTable table = bench::TwentyPhasors();
     std::vector<std::string> listing;
-    for (auto _ : state) {
-        RedrawDiagram(table, settings, surface.canvas, listing);
-        benchmark::DoNotOptimize(surface.pixels.data());
+    AgainstFill(state, [&] {
+        RedrawDiagram(table, settings, canvas, listing);
+        benchmark::DoNotOptimize(canvas.image().constBits());
         benchmark::DoNotOptimize(listing.data());
-        benchmark::ClobberMemory();
-    }
+    });
 }
 
 void RedrawWaveforms(benchmark::State &state)
 {
-    Surface surface(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    ImageCanvas canvas(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     WaveformSettings settings;
-    settings.width = surface.canvas.width();
-    settings.height = surface.canvas.height();
+    settings.width = canvas.image().width();
+    settings.height = canvas.image().height();
     settings.gridStepText = "40";
     const VectorTable table = bench::TwentyPhasors();
-    for (auto _ : state) {
-        RedrawWaveforms(table, settings, surface.canvas);
-        benchmark::DoNotOptimize(surface.pixels.data());
-        benchmark::ClobberMemory();
-    }
+    AgainstFill(state, [&] {
+        RedrawWaveforms(table, settings, canvas);
+        benchmark::DoNotOptimize(canvas.image().constBits());
+    });
 }
 
-// Each repaint right after the fill of its own surface size.
-BENCHMARK(Fill)->Name("Diagram/Fill")->Args({1128, 743})->Unit(benchmark::kMicrosecond);
-BENCHMARK(RedrawDiagram)->Name("Diagram/RedrawDiagram")->Args({1128, 743})->Unit(benchmark::kMicrosecond);
-BENCHMARK(Fill)->Name("Diagram/Fill")->Args({3840, 2160})->Unit(benchmark::kMicrosecond);
-BENCHMARK(RedrawDiagram)->Name("Diagram/RedrawDiagram")->Args({3840, 2160})->Unit(benchmark::kMicrosecond);
-BENCHMARK(Fill)->Name("Waveform/Fill")->Args({942, 822})->Unit(benchmark::kMicrosecond);
-BENCHMARK(RedrawWaveforms)->Name("Waveform/RedrawWaveforms")->Args({942, 822})->Unit(benchmark::kMicrosecond);
-BENCHMARK(Fill)->Name("Waveform/Fill")->Args({3840, 2160})->Unit(benchmark::kMicrosecond);
-BENCHMARK(RedrawWaveforms)->Name("Waveform/RedrawWaveforms")->Args({3840, 2160})->Unit(benchmark::kMicrosecond);
+BENCHMARK(RedrawDiagram)->Args({1128, 743})->Args({3840, 2160})->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(RedrawWaveforms)->Args({942, 822})->Args({3840, 2160})->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 } // namespace
 } // namespace fazorys

@@ -2,9 +2,11 @@
 
 #include "text/errors.h"
 
+#include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
-#include <cstdio>
+#include <cstdint>
 #include <cstdlib>
 #include <limits>
 
@@ -22,31 +24,130 @@ bool IsDigit(char c)
     return c >= '0' && c <= '9';
 }
 
-// The significant decimal digits of a finite non-zero value: `digits` holds
-// `count` of them, and the first one has the weight 10^exponent.
+// The significant decimal digits of a finite non-zero value: `count` of
+// them (at most 18), and the first one has the weight 10^exponent.
 struct DecimalDigits
 {
-    std::string digits;
+    char digits[18];
+    int count = 0;
     int exponent = 0;
     bool negative = false;
 };
 
-DecimalDigits ToDecimalDigits(long double value, int count)
+// std::to_chars with a precision gives the exactly rounded digits, as
+// printf does (ties to even), without printf's cost.
+DecimalDigits ToDecimalDigits(double value, int count)
 {
     char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.*Le", count - 1, value);
+    const auto written = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific, count - 1);
     DecimalDigits d;
+    d.count = count;
     const char *p = buffer;
     if (*p == '-') {
         d.negative = true;
         ++p;
     }
+    int n = 0;
     for (; *p != 'e'; ++p) {
         if (IsDigit(*p))
-            d.digits += *p;
+            d.digits[n++] = *p;
     }
-    d.exponent = std::atoi(p + 1);
+    ++p;
+    const bool negativeExponent = *p == '-';
+    ++p; // to_chars always writes the exponent's sign
+    int exponent = 0;
+    for (; p != written.ptr; ++p)
+        exponent = exponent * 10 + (*p - '0');
+    d.exponent = negativeExponent ? -exponent : exponent;
     return d;
+}
+
+// Up to 19 digits fit a 64-bit integer, and every such integer is exact in
+// the 64-bit significand of a long double.
+constexpr int kExactMantissaDigits = 19;
+// 10^27 = 2^27 * 5^27 with 5^27 < 2^63: the powers up to it are exact too.
+constexpr int kLastExactPowerOfTen = 27;
+
+constexpr std::array<long double, kLastExactPowerOfTen + 1> ExactPowersOfTen()
+{
+    std::array<long double, kLastExactPowerOfTen + 1> powers{};
+    long double power = 1.0L;
+    for (long double &p : powers) {
+        p = power;
+        power *= 10.0L;
+    }
+    return powers;
+}
+
+constexpr std::array<long double, kLastExactPowerOfTen + 1> kExactPowersOfTen = ExactPowersOfTen();
+
+// The correctly rounded value of the significant digits times 10^scale, for
+// mantissas or scales beyond the exact products.
+long double SlowDecimalValue(std::string_view integerDigits, std::string_view fractionDigits, long long scale)
+{
+    std::string normalized;
+    normalized.reserve(integerDigits.size() + fractionDigits.size() + 24);
+    for (const std::string_view run : {integerDigits, fractionDigits}) {
+        for (const char c : run) {
+            if (normalized.empty() && c == '0')
+                continue;
+            normalized += c;
+        }
+    }
+    normalized += 'e';
+    normalized += std::to_string(scale);
+    return std::strtold(normalized.c_str(), nullptr);
+}
+
+constexpr std::array<std::uint64_t, 20> PowersOfTen64()
+{
+    std::array<std::uint64_t, 20> powers{};
+    std::uint64_t power = 1;
+    for (std::uint64_t &p : powers) {
+        p = power;
+        power *= 10;
+    }
+    return powers;
+}
+
+constexpr std::array<std::uint64_t, 20> kPowersOfTen64 = PowersOfTen64();
+
+// For 10^-3 <= v < 10^15: the listing's count of hundredths of v, as
+// FormatFixed2 forms it from the 18 significant digits of v (rounded half to
+// even, as printf rounds them), rounded half up at the hundredths. With
+// v = m * 2^e and 10^E <= D = round(v * 10^(17-E)) < 10^18 the digits are
+// those of D, and the hundredths are (D + 5 * 10^(14-E)) / 10^(15-E).
+std::uint64_t HundredthsOf18Digits(double v)
+{
+    __extension__ using UInt128 = unsigned __int128;
+    int exponent2 = 0;
+    const double fraction = std::frexp(v, &exponent2);
+    const auto mantissa = static_cast<std::uint64_t>(std::ldexp(fraction, 53)); // v = mantissa * 2^(exponent2-53)
+    const int shift = 53 - exponent2; // 3 .. 63 for v in range
+    // E from the binary exponent, then corrected so that D has 18 digits.
+    int e10 = static_cast<int>(std::floor((exponent2 - 1) * 0.30102999566398120));
+    for (;;) {
+        const int p = 17 - e10; // 3 .. 20
+        UInt128 scaled = static_cast<UInt128>(mantissa);
+        for (int i = 0; i < p; i += 19)
+            scaled *= kPowersOfTen64[static_cast<std::size_t>(std::min(p - i, 19))];
+        const UInt128 remainderMask = (static_cast<UInt128>(1) << shift) - 1;
+        const UInt128 half = static_cast<UInt128>(1) << (shift - 1);
+        auto digits = static_cast<std::uint64_t>(scaled >> shift);
+        const UInt128 remainder = scaled & remainderMask;
+        if (remainder > half || (remainder == half && (digits & 1) != 0))
+            ++digits;
+        if (digits >= kPowersOfTen64[18]) {
+            ++e10;
+            continue;
+        }
+        if (digits < kPowersOfTen64[17]) {
+            --e10;
+            continue;
+        }
+        return (digits + 5 * kPowersOfTen64[static_cast<std::size_t>(14 - e10)]) /
+               kPowersOfTen64[static_cast<std::size_t>(15 - e10)];
+    }
 }
 
 std::string NonFiniteText(double value)
@@ -70,20 +171,22 @@ long double ParseNumberWord(std::string_view text, std::string_view separator)
         negative = text[pos] == '-';
         ++pos;
     }
-    std::string digits;
-    long long fractionDigits = 0;
-    bool sawSeparator = false;
+    // The mantissa's digits: the integer run, then the fraction run.
+    const std::size_t integerStart = pos;
     while (pos < n && IsDigit(text[pos]))
-        digits += text[pos++];
+        ++pos;
+    const std::string_view integerDigits = text.substr(integerStart, pos - integerStart);
+    std::string_view fractionDigits;
+    bool sawSeparator = false;
     if (text.substr(pos, separator.size()) == separator) {
         sawSeparator = true;
         pos += separator.size();
-        while (pos < n && IsDigit(text[pos])) {
-            digits += text[pos++];
-            ++fractionDigits;
-        }
+        const std::size_t fractionStart = pos;
+        while (pos < n && IsDigit(text[pos]))
+            ++pos;
+        fractionDigits = text.substr(fractionStart, pos - fractionStart);
     }
-    if (digits.empty() && !sawSeparator)
+    if (integerDigits.empty() && fractionDigits.empty() && !sawSeparator)
         throw ConversionError(text);
 
     long long exponent = 0;
@@ -107,17 +210,36 @@ long double ParseNumberWord(std::string_view text, std::string_view separator)
     if (pos != n)
         throw ConversionError(text);
 
-    // Leading zeros carry no value; an all-zero mantissa is zero whatever
-    // the exponent.
-    const std::size_t firstNonZero = digits.find_first_not_of('0');
+    // The value is the digits as one integer times 10^scale. Leading zeros
+    // carry no value; an all-zero mantissa is zero whatever the exponent.
+    const long long scale = exponent - static_cast<long long>(fractionDigits.size());
+    std::uint64_t mantissa = 0;
+    int significant = 0;
+    bool fits = true;
+    for (const std::string_view run : {integerDigits, fractionDigits}) {
+        for (const char c : run) {
+            if (significant == 0 && c == '0')
+                continue;
+            if (++significant > kExactMantissaDigits) {
+                fits = false;
+                break;
+            }
+            mantissa = mantissa * 10 + static_cast<std::uint64_t>(c - '0');
+        }
+    }
     long double value = 0.0L;
-    if (firstNonZero != std::string::npos) {
-        std::string normalized = digits.substr(firstNonZero);
-        normalized += 'e';
-        normalized += std::to_string(exponent - fractionDigits);
-        value = std::strtold(normalized.c_str(), nullptr);
-        if (std::isinf(value))
-            throw ConversionError(text);
+    if (significant > 0) {
+        if (fits && scale >= -kLastExactPowerOfTen && scale <= kLastExactPowerOfTen) {
+            // Both operands are exact in extended precision, so the one
+            // rounding of the product or quotient gives the correctly rounded
+            // value, which is what strtold returns.
+            const long double power = kExactPowersOfTen[scale < 0 ? -scale : scale];
+            value = scale < 0 ? static_cast<long double>(mantissa) / power : static_cast<long double>(mantissa) * power;
+        } else {
+            value = SlowDecimalValue(integerDigits, fractionDigits, scale);
+            if (std::isinf(value))
+                throw ConversionError(text);
+        }
     }
     return negative ? -value : value;
 }
@@ -140,45 +262,94 @@ std::string FormatFixed2(double value, std::string_view separator)
     separator = EffectiveSeparator(separator);
     if (!std::isfinite(value))
         return NonFiniteText(value);
-    const std::string zero = "0" + std::string(separator) + "00";
+    const auto zero = [&] {
+        std::string text = "0";
+        text += separator;
+        text += "00";
+        return text;
+    };
     if (value == 0)
-        return zero;
+        return zero();
+    const double magnitude = std::fabs(value);
+    if (magnitude < 0.001) {
+        // Below 10^-3 (no double lies between 10^-3 and the double 0.001,
+        // which is above it) the digit after the hundredths is at most a 1
+        // even when the 18 digits round up to 10^-3.
+        return zero();
+    }
+    if (magnitude < 1e15) {
+        // The number of hundredths, formed from the 18 digits exactly in
+        // integers.
+        const std::uint64_t hundredths = HundredthsOf18Digits(magnitude);
+        if (hundredths == 0)
+            return zero();
+        char buffer[32];
+        char *p = buffer;
+        if (value < 0)
+            *p++ = '-';
+        p = std::to_chars(p, buffer + sizeof buffer, hundredths / 100).ptr;
+        std::string result(buffer, p);
+        result += separator;
+        result += static_cast<char>('0' + hundredths / 10 % 10);
+        result += static_cast<char>('0' + hundredths % 10);
+        return result;
+    }
 
-    DecimalDigits d = ToDecimalDigits(value, 18);
+    const DecimalDigits d = ToDecimalDigits(value, 18);
     std::string result = d.negative ? "-" : "";
     if (d.exponent >= 18) {
-        const std::size_t last = d.digits.find_last_not_of('0');
+        int last = d.count - 1;
+        while (d.digits[last] == '0')
+            --last;
         result += d.digits[0];
         if (last > 0) {
             result += separator;
-            result += d.digits.substr(1, last);
+            result.append(d.digits + 1, static_cast<std::size_t>(last));
         }
-        return result + "E" + std::to_string(d.exponent);
+        result += 'E';
+        result += std::to_string(d.exponent);
+        return result;
     }
 
-    // Keep the digits down to hundredths; round on the next one, half away
-    // from zero. Digits past the eighteenth are zeros.
+    // Keep the digits down to hundredths (at most 20: the integer part is
+    // below 10^18); round on the next one, half away from zero. Digits past
+    // the eighteenth are zeros.
     const int keep = d.exponent + 3;
     if (keep < 0)
-        return zero;
-    std::string kept = keep > 0 ? d.digits.substr(0, static_cast<std::size_t>(keep)) : std::string();
-    kept.resize(static_cast<std::size_t>(keep), '0');
-    const char next = keep < static_cast<int>(d.digits.size()) ? d.digits[static_cast<std::size_t>(keep)] : '0';
+        return zero();
+    char buffer[24];
+    char *const kept = buffer + 1; // room for a carry in front
+    for (int i = 0; i < keep; ++i)
+        kept[i] = i < d.count ? d.digits[i] : '0';
+    const char next = keep < d.count ? d.digits[keep] : '0';
+    char *first = kept;
+    int length = keep;
     if (next >= '5') {
-        int i = static_cast<int>(kept.size()) - 1;
-        for (; i >= 0 && kept[static_cast<std::size_t>(i)] == '9'; --i)
-            kept[static_cast<std::size_t>(i)] = '0';
-        if (i >= 0)
-            ++kept[static_cast<std::size_t>(i)];
-        else
-            kept.insert(kept.begin(), '1');
+        int i = keep - 1;
+        for (; i >= 0 && kept[i] == '9'; --i)
+            kept[i] = '0';
+        if (i >= 0) {
+            ++kept[i];
+        } else {
+            *--first = '1';
+            ++length;
+        }
     }
-    if (kept.find_first_not_of('0') == std::string::npos)
-        return zero;
-    while (kept.size() < 3)
-        kept.insert(kept.begin(), '0');
-    const std::string integerPart = kept.substr(0, kept.size() - 2);
-    return result + integerPart + std::string(separator) + kept.substr(kept.size() - 2);
+    bool allZero = true;
+    for (int i = 0; i < length; ++i)
+        allZero = allZero && first[i] == '0';
+    if (allZero)
+        return zero();
+    // At least "0" before the separator and two digits after it.
+    const int integerDigits = length > 2 ? length - 2 : 0;
+    if (integerDigits == 0)
+        result += '0';
+    else
+        result.append(first, static_cast<std::size_t>(integerDigits));
+    result += separator;
+    for (int i = length - 2; i < length; ++i)
+        result += i >= 0 ? first[i] : '0';
+    return result;
 }
 
 std::string FormatGeneral(double value, std::string_view separator)
@@ -188,29 +359,30 @@ std::string FormatGeneral(double value, std::string_view separator)
         return NonFiniteText(value);
     if (value == 0)
         return "0";
-    DecimalDigits d = ToDecimalDigits(value, 15);
-    d.digits.erase(d.digits.find_last_not_of('0') + 1);
-    std::string result = d.negative ? "-" : "";
-    if (d.exponent >= 15 || d.exponent < -4) {
-        result += d.digits[0];
-        if (d.digits.size() > 1) {
+    const DecimalDigits full = ToDecimalDigits(value, 15);
+    std::string digits(full.digits, static_cast<std::size_t>(full.count));
+    digits.erase(digits.find_last_not_of('0') + 1);
+    std::string result = full.negative ? "-" : "";
+    if (full.exponent >= 15 || full.exponent < -4) {
+        result += digits[0];
+        if (digits.size() > 1) {
             result += separator;
-            result += d.digits.substr(1);
+            result += digits.substr(1);
         }
-        return result + "E" + std::to_string(d.exponent);
+        return result + "E" + std::to_string(full.exponent);
     }
-    if (d.exponent >= 0) {
-        const auto integerDigits = static_cast<std::size_t>(d.exponent) + 1;
-        std::string integerPart = d.digits.substr(0, integerDigits);
+    if (full.exponent >= 0) {
+        const auto integerDigits = static_cast<std::size_t>(full.exponent) + 1;
+        std::string integerPart = digits.substr(0, integerDigits);
         integerPart.resize(integerDigits, '0');
         result += integerPart;
-        if (d.digits.size() > integerDigits) {
+        if (digits.size() > integerDigits) {
             result += separator;
-            result += d.digits.substr(integerDigits);
+            result += digits.substr(integerDigits);
         }
         return result;
     }
-    return result + "0" + std::string(separator) + std::string(static_cast<std::size_t>(-d.exponent - 1), '0') + d.digits;
+    return result + "0" + std::string(separator) + std::string(static_cast<std::size_t>(-full.exponent - 1), '0') + digits;
 }
 
 std::string FormatShortest(double value)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -7,6 +8,13 @@ namespace fazorys {
 
 // A pen colour as the program stores it: 0x00BBGGRR (red in the low byte).
 using PenColor = std::uint32_t;
+
+// A point of a polyline, in pixels.
+struct CanvasPoint
+{
+    int x;
+    int y;
+};
 
 // The small drawing surface both renderers draw through. Coordinates are
 // pixels, x to the right and y downwards from the top-left corner.
@@ -30,6 +38,14 @@ public:
     virtual void LineTo(int x, int y) = 0;
     virtual void Rectangle(int x1, int y1, int x2, int y2) = 0;
 
+    // LineTo each of `count` points in turn. A surface may draw the joined
+    // segments in one go, with exactly the pixels of those LineTo calls.
+    virtual void PolylineTo(const CanvasPoint *points, std::size_t count)
+    {
+        for (std::size_t i = 0; i < count; ++i)
+            LineTo(points[i].x, points[i].y);
+    }
+
     // A short text whose box of width x height pixels has its top-left corner
     // at (x, y), in `color`. Surfaces without fonts draw nothing.
     virtual void DrawLabel(int x, int y, int width, int height, std::string_view text, PenColor color)
@@ -52,6 +68,7 @@ public:
     void MoveTo(int, int) override {}
     void LineTo(int, int) override {}
     void Rectangle(int, int, int, int) override {}
+    void PolylineTo(const CanvasPoint *, std::size_t) override {}
 };
 
 } // namespace fazorys

@@ -4,11 +4,6 @@
 
 namespace fazorys {
 
-long double RoundHalfEven(long double value)
-{
-    return std::nearbyint(value);
-}
-
 ClippedPath::ClippedPath(Canvas &canvas, int width, int height)
     : m_canvas(canvas)
     , m_minX(-kReach)
@@ -29,7 +24,7 @@ void ClippedPath::MoveTo(long double x, long double y)
     m_y = y;
     m_penHere = InBox(x, y);
     if (m_penHere)
-        m_canvas.MoveTo(static_cast<int>(x), static_cast<int>(y));
+        m_canvas.MoveTo(TruncateToInt(x), TruncateToInt(y));
 }
 
 void ClippedPath::LineTo(long double x, long double y)
@@ -39,8 +34,8 @@ void ClippedPath::LineTo(long double x, long double y)
     m_y = y;
     if (InBox(x0, y0) && InBox(x, y)) {
         if (!m_penHere)
-            m_canvas.MoveTo(static_cast<int>(x0), static_cast<int>(y0));
-        m_canvas.LineTo(static_cast<int>(x), static_cast<int>(y));
+            m_canvas.MoveTo(TruncateToInt(x0), TruncateToInt(y0));
+        m_canvas.LineTo(TruncateToInt(x), TruncateToInt(y));
         m_penHere = true;
         return;
     }
@@ -75,8 +70,8 @@ void ClippedPath::LineTo(long double x, long double y)
     const long double bx = inside(RoundHalfEven(x0 + t1 * dx), m_minX, m_maxX);
     const long double by = inside(RoundHalfEven(y0 + t1 * dy), m_minY, m_maxY);
     if (!(wasHere && t0 == 0))
-        m_canvas.MoveTo(static_cast<int>(ax), static_cast<int>(ay));
-    m_canvas.LineTo(static_cast<int>(bx), static_cast<int>(by));
+        m_canvas.MoveTo(TruncateToInt(ax), TruncateToInt(ay));
+    m_canvas.LineTo(TruncateToInt(bx), TruncateToInt(by));
     m_penHere = t1 == 1;
 }
 

@@ -5,7 +5,26 @@
 namespace fazorys {
 
 // Rounds to the nearest integer, ties to even (the default rounding mode).
-long double RoundHalfEven(long double value);
+// rintl differs from nearbyintl only in raising the inexact flag, which
+// nothing reads; it compiles to one frndint instead of a library call that
+// saves and restores the floating-point environment.
+inline long double RoundHalfEven(long double value)
+{
+    return __builtin_rintl(value);
+}
+
+// static_cast<int>(value) for |value| < 2^31, without the switch of the x87
+// rounding mode that cast compiles to: the value rounded to a double lies
+// between the truncated integer and the next one away from zero, and only
+// reaching that next one needs a step back.
+inline int TruncateToInt(long double value)
+{
+    const double nearest = static_cast<double>(value);
+    long long truncated = static_cast<long long>(nearest);
+    if (value >= 0 ? static_cast<long double>(truncated) > value : static_cast<long double>(truncated) < value)
+        truncated += value >= 0 ? -1 : 1;
+    return static_cast<int>(truncated);
+}
 
 // A polyline in exact pixel values that may lie far beyond the 32-bit range.
 // Points near the surface go to the canvas as they are; a segment reaching

@@ -146,15 +146,12 @@ int RunHeadless(const QStringList &arguments, const std::string &decimalSeparato
     const bool yes = answer == QLatin1String("yes");
     session.setConfirm([yes] { return yes; });
 
-    // The picture a run ends with is that of its last repaint: the table as
-    // that repaint saw it is kept, and drawn once at the end.
-    NullCanvas nowhere;
-    std::vector<std::string> listing;
-    VectorTable painted = session.table();
-    const auto repaint = [&] {
-        painted = session.table();
-        RedrawDiagram(painted, settings, nowhere, listing);
-    };
+    // The picture and the listing a run ends with are those of its last
+    // repaint: every repaint of the replay keeps its table and has its other
+    // effects (each phasor's scale read, the error it stops at), and the last
+    // one's listing and picture are formed once at the end.
+    DeferredDiagram diagram(settings);
+    const auto repaint = [&] { diagram.Repaint(session.table()); };
     repaint(); // the start-up picture
 
     std::optional<ReplayFailure> failure;
@@ -190,17 +187,11 @@ int RunHeadless(const QStringList &arguments, const std::string &decimalSeparato
         }
     }
 
+    const std::vector<std::string> listing = diagram.Listing();
     int status = failure ? 1 : 0;
     if (exportFormat) {
         const QString problem = ExportSurface(exportPath, *exportFormat, settings.width, settings.height,
-                                              [&](Canvas &canvas) {
-                                                  std::vector<std::string> unused;
-                                                  try {
-                                                      RedrawDiagram(painted, settings, canvas, unused);
-                                                  } catch (const FazorysError &) {
-                                                      // The picture of a repaint that stopped.
-                                                  }
-                                              });
+                                              [&](Canvas &canvas) { diagram.Draw(canvas); });
         if (!problem.isEmpty())
             status = fail(problem.toStdString());
     }

@@ -217,6 +217,9 @@ void TForm1::BuildControls()
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Memo1->setLineWrapMode(QPlainTextEdit::WidgetWidth); // wrapped on screen only
+    // Breaking at any character: looking for word breaks in a line of
+    // megabytes without spaces takes Qt's layout quadratic time.
+    Memo1->setWordWrapMode(QTextOption::WrapAnywhere);
     Memo1->setFont(MonoFont(16));
 
     Memo2 = new QPlainTextEdit(Panel1);

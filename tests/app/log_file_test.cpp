@@ -1,6 +1,7 @@
 #include "file_bytes.h"
 
 #include "app/log_file.h"
+#include "model/command_log.h"
 #include "text/errors.h"
 
 #include <QDir>
@@ -10,7 +11,9 @@
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
+#include <algorithm>
 #include <csignal>
+#include <string>
 #include <unistd.h>
 
 namespace fazorys {
@@ -81,30 +84,106 @@ TEST(LogFile, SaveErrors)
     }
 }
 
+TEST(LogFile, OddAndHugeFilesReadByTheRules)
+{
+    // Whatever a file holds, the reader gives the text of the log's reading
+    // rules, or the capacity error; it never stops part-way or grows past
+    // the capacity. Large files also cross the reader's 64 KiB pieces.
+    std::string binary;
+    for (int i = 1; i < 256; ++i)
+        binary += static_cast<char>(i);
+    std::string lateNul(100000, 'a');
+    lateNul += '\0';
+    lateNul += "b\r\n";
+    std::string millionLines;
+    for (int i = 0; i < 1000000; ++i)
+        millionLines += "k x\n";
+    const std::string tenMegabyteLine = "U1 " + std::string(10 * 1024 * 1024, '7') + " 1";
+    const std::string full(kLogCapacity, 'a');
+    const struct
+    {
+        const char *name;
+        std::string bytes;
+        bool tooLarge;
+    } cases[] = {
+        {"Binary", binary, false},
+        {"InvalidUtf8", "U\xc3 1 2\r\nI\xe2\x82 3 4\r\n\xed\xa0\x80\xf4\x90\x80\x80", false},
+        {"NulInALaterPiece", lateNul, false},
+        {"MixedBreaks", "a\nb\rc\r\n\n\rd", false},
+        {"MillionLines", millionLines, false},
+        {"TenMegabyteLine", tenMegabyteLine, false},
+        {"AtCapacity", full, false},
+        {"OverCapacity", full + "a", true},
+        {"NulBeforeTheExcess", "a\r\n" + std::string(1, '\0') + full, false},
+        {"BreaksGrowPastCapacity", std::string(kLogCapacity / 2 + 1, '\n'), true},
+    };
+    QTemporaryDir dir;
+    for (const auto &c : cases) {
+        const QString path = dir.filePath(c.name);
+        WriteBytes(path, QByteArray(c.bytes.data(), static_cast<qsizetype>(c.bytes.size())));
+        try {
+            const std::string text = ReadLogFile(path);
+            EXPECT_FALSE(c.tooLarge) << c.name << ": read " << text.size() << " bytes";
+            EXPECT_TRUE(text == LogTextFromFileBytes(c.bytes)) << c.name;
+        } catch (const FileError &e) {
+            EXPECT_TRUE(c.tooLarge) << c.name << ": " << e.what();
+            EXPECT_EQ(std::string(e.what()), "Text exceeds memo capacity") << c.name;
+        }
+        QFile::remove(path);
+    }
+}
+
+// Sets a limit on the size of the files this process writes, with SIGXFSZ
+// ignored so an oversized write fails instead of killing the process, and
+// puts both back however the test ends.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &m_saved);
+        m_handler = std::signal(SIGXFSZ, SIG_IGN);
+        struct rlimit limit = m_saved;
+        limit.rlim_cur = m_saved.rlim_max == RLIM_INFINITY ? bytes : std::min(bytes, m_saved.rlim_max);
+        m_set = setrlimit(RLIMIT_FSIZE, &limit) == 0;
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &m_saved);
+        std::signal(SIGXFSZ, m_handler);
+    }
+    bool set() const { return m_set; }
+
+private:
+    struct rlimit m_saved;
+    void (*m_handler)(int);
+    bool m_set = false;
+};
+
 TEST(LogFile, FailedSaveLeavesTheOldFileAsItWas)
 {
-    QTemporaryDir dir;
-    const QString path = dir.filePath("old.fzr");
-    const QByteArray old = "U1 1 1\r\n";
-    WriteBytes(path, old);
-    // A file-size limit makes the write fall short part-way.
-    struct rlimit saved;
-    getrlimit(RLIMIT_FSIZE, &saved);
-    struct rlimit limit = saved;
-    limit.rlim_cur = 4096;
-    auto previous = std::signal(SIGXFSZ, SIG_IGN);
-    setrlimit(RLIMIT_FSIZE, &limit);
-    std::string big(100000, 'x');
-    std::string message;
-    try {
-        WriteLogFile(path, big);
-    } catch (const FileError &e) {
-        message = e.what();
+    // Texts just over the limit, one that a write buffer would hold whole,
+    // and one far larger: each write falls short part-way.
+    for (const std::size_t size : {std::size_t{4097}, std::size_t{6000}, std::size_t{100000}}) {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("old.fzr");
+        const QByteArray old = "U1 1 1\r\n";
+        WriteBytes(path, old);
+        std::string message;
+        {
+            FileSizeLimit limit(4096);
+            ASSERT_TRUE(limit.set());
+            try {
+                WriteLogFile(path, std::string(size, 'x'));
+            } catch (const FileError &e) {
+                message = e.what();
+            }
+        }
+        EXPECT_EQ(message, "Stream write error") << size;
+        EXPECT_EQ(ReadBytes(path), old) << size;
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"old.fzr"})
+            << size << ": no half-written file is left beside it";
     }
-    setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, previous);
-    EXPECT_EQ(message, "Stream write error");
-    EXPECT_EQ(ReadBytes(path), old);
 }
 
 } // namespace

@@ -5,16 +5,25 @@
 //   expected_status  the exit status
 //   expected_stdout  optional: standard output, exactly
 //   expected_stderr  optional: standard error, exactly
+//   file_size_limit  optional: the most bytes the binary may write to a file,
+//                    with SIGXFSZ ignored so a longer write fails
+//   before/          optional: files put into @OUT@ before the run
+//   after/           optional: what @OUT@ holds after it, byte for byte and
+//                    nothing else
 // The binary runs in the case's folder, so args may name its input files.
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <string>
 #include <vector>
+
+#include <sys/resource.h>
 
 namespace {
 
@@ -62,9 +71,22 @@ TEST_P(CliCase, MatchesExpectedOutput)
     for (const QString &line : Lines(dir + "/env"))
         env.insert(line.section('=', 0, 0), line.section('=', 1));
 
+    for (const QString &name : QDir(dir + "/before").entryList(QDir::Files | QDir::Hidden))
+        ASSERT_TRUE(QFile::copy(dir + "/before/" + name, out.filePath(name))) << name.toStdString();
+
     QProcess process;
     process.setProcessEnvironment(env);
     process.setWorkingDirectory(dir);
+    if (QFile::exists(dir + "/file_size_limit")) {
+        const rlim_t limit = QString::fromUtf8(ReadAll(dir + "/file_size_limit")).trimmed().toULongLong();
+        process.setChildProcessModifier([limit] {
+            std::signal(SIGXFSZ, SIG_IGN);
+            struct rlimit r;
+            getrlimit(RLIMIT_FSIZE, &r);
+            r.rlim_cur = limit;
+            setrlimit(RLIMIT_FSIZE, &r);
+        });
+    }
     process.start(FAZORYS_BINARY, args);
     ASSERT_TRUE(process.waitForStarted());
     if (QFile::exists(dir + "/stdin"))
@@ -81,6 +103,12 @@ TEST_P(CliCase, MatchesExpectedOutput)
     }
     if (QFile::exists(dir + "/expected_stderr")) {
         EXPECT_EQ(stderrBytes.toStdString(), ReadAll(dir + "/expected_stderr").toStdString());
+    }
+    if (QFileInfo::exists(dir + "/after")) {
+        const QStringList expected = QDir(dir + "/after").entryList(QDir::Files | QDir::Hidden);
+        EXPECT_EQ(QDir(out.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), expected);
+        for (const QString &name : expected)
+            EXPECT_EQ(ReadAll(out.filePath(name)), ReadAll(dir + "/after/" + name)) << name.toStdString();
     }
     // Every file an expected_files line names must have been written.
     for (const QString &name : Lines(dir + "/expected_files")) {

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace fazorys {
 namespace {
 
@@ -90,6 +92,39 @@ TEST(Session, OpeningAtStartUpDoesNotAsk)
     session.OpenLog("U1 1 1", {}, false);
     EXPECT_FALSE(asked);
     EXPECT_EQ(session.table()[1].active, 1);
+}
+
+TEST(Session, HugeLogsReplayWholly)
+{
+    // A million lines: every one runs and is drawn once, and the log keeps
+    // them all.
+    std::string million;
+    for (int i = 0; i < 500000; ++i)
+        million += "U1 1 1\r\nk U1\r\n";
+    Session session;
+    std::size_t repaints = 0;
+    session.OpenLog(million, [&] { ++repaints; });
+    EXPECT_EQ(repaints, 1000000u);
+    EXPECT_EQ(session.log().LineCount(), 1000000u);
+    EXPECT_EQ(session.table()[1].active, 0);
+    EXPECT_EQ(session.table()[2].active, 0) << "k frees the slot each time";
+
+    // One line of 10 MB: a number of ten million digits reads, a word of ten
+    // million letters fails on that line and quotes it whole.
+    const std::string digits(10'000'000, '3');
+    session.OpenLog("U1 0." + digits + " 0." + digits + "\r\nU2 2 2", {});
+    EXPECT_DOUBLE_EQ(session.table()[1].re, 1.0 / 3);
+    EXPECT_EQ(session.table()[2].name, "U2");
+
+    const std::string word(10'000'000, 'x');
+    try {
+        session.OpenLog("U1 " + word + " 1", {});
+        ADD_FAILURE() << "a word of letters read as a number";
+    } catch (const ConversionError &e) {
+        EXPECT_EQ(std::string(e.what()), "'" + word + "' is not a valid floating point value");
+    }
+    EXPECT_EQ(session.failedLine(), 1u);
+    EXPECT_EQ(session.table()[1].active, 0);
 }
 
 } // namespace

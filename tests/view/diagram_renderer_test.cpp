@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace fazorys {
@@ -281,6 +282,42 @@ TEST(DiagramRenderer, FarOffsetsAreClippedNotWrapped)
         EXPECT_NEAR(std::atan2(dy, dx), want, 1e-6) << c.name;
         EXPECT_GT(std::hypot(dx, dy), 1e6) << c.name;
         EXPECT_EQ(listing.size(), 3u);
+    }
+}
+
+TEST(DiagramRenderer, ExtremeSettingsStayInsideSmallSurfaces)
+{
+    // Every size with every grid step and both extremes of value against
+    // scale: the repaint completes, lists both phasors and writes only the
+    // surface's own pixels.
+    const struct
+    {
+        int width, height;
+    } sizes[] = {{0, 0}, {1, 1}, {40, 743}, {1128, 1}, {1, 40}};
+    const int gridSteps[] = {0, -5, 1, 2147483647, -2147483647 - 1};
+    const struct
+    {
+        const char *line, *scale;
+    } values[] = {{"U1 1e308 -1e308", "1e-300"}, {"U1 1e-300 1e-300", "1e300"}, {"U1 3 4", "1"}};
+    for (const auto &size : sizes) {
+        for (const int step : gridSteps) {
+            for (const auto &value : values) {
+                DiagramSettings settings;
+                settings.width = size.width;
+                settings.height = size.height;
+                settings.grid = settings.axes = true;
+                settings.gridStep = step;
+                settings.scaleU = settings.scaleI = value.scale;
+                GuardedSurface surface(size.width, size.height);
+                std::vector<std::string> listing;
+                const std::string name = std::to_string(size.width) + "x" + std::to_string(size.height) + " step " +
+                                         std::to_string(step) + " " + value.line + " at " + value.scale;
+                ASSERT_NO_THROW(RedrawDiagram(TableOf({value.line, "I2 -2 0 k"}), settings, surface.canvas(), listing))
+                    << name;
+                EXPECT_EQ(listing.size(), 6u) << name;
+                EXPECT_TRUE(surface.GuardsIntact()) << name;
+            }
+        }
     }
 }
 

@@ -278,6 +278,39 @@ TEST(WaveformRenderer, PeriodsOfNoPixelsDrawNoWave)
     }
 }
 
+TEST(WaveformRenderer, ExtremeSettingsStayInsideSmallSurfaces)
+{
+    // Every size with every grid step text and both extremes of value
+    // against scale: the repaint completes and writes only the surface's own
+    // pixels.
+    const struct
+    {
+        int width, height;
+    } sizes[] = {{0, 0}, {1, 1}, {40, 822}, {81, 1}, {200, 40}};
+    const char *const gridSteps[] = {"0", "-3", "1", "2147483647", "abc"};
+    const struct
+    {
+        const char *line, *scale;
+    } values[] = {{"U1 1e308 90 b", "1e-300"}, {"U1 1e-300 90 b", "1e300"}, {"U1 3 4", "1"}};
+    for (const auto &size : sizes) {
+        for (const char *step : gridSteps) {
+            for (const auto &value : values) {
+                WaveformSettings settings;
+                settings.width = size.width;
+                settings.height = size.height;
+                settings.gridStepText = step;
+                settings.scaleU = settings.scaleI = value.scale;
+                GuardedSurface surface(size.width, size.height);
+                const std::string name = std::to_string(size.width) + "x" + std::to_string(size.height) + " step " +
+                                         step + " " + value.line + " at " + value.scale;
+                EXPECT_NO_THROW(RedrawWaveforms(TableOf({value.line, "I2 -2 0 k"}), settings, surface.canvas()))
+                    << name;
+                EXPECT_TRUE(surface.GuardsIntact()) << name;
+            }
+        }
+    }
+}
+
 TEST(WaveformRenderer, FarValuesAreClippedNotWrapped)
 {
     // Curves almost everywhere far off the surface: what is left are their two

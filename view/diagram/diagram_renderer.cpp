@@ -18,6 +18,7 @@ DiagramPainter::DiagramPainter(Canvas &canvas, const DiagramSettings &settings)
     m_geometry.centerY = settings.height / 2;
     m_geometry.margin = settings.plotMargin;
     m_geometry.gridStep = settings.gridStep;
+    m_arrows.reserve(MaxVectors);
 }
 
 void DiagramPainter::SelectDiagramPen(int index)
@@ -68,24 +69,69 @@ void DiagramPainter::DrawDiagramAxes()
     m_canvas.LineTo(g.centerX, top);
 }
 
-void DiagramPainter::DrawVectorArrow(const VectorRecord &record)
+namespace {
+
+// The arrowhead's corners lie at (-a1, b1) and (-a2, b2) from the tip:
+// a1 = rint(L c + Hw n), b1 = rint(L n - Hw c), a2 = rint(L c - Hw n) and
+// b2 = rint(L n + Hw c) in extended precision, where c and n are cosl and
+// sinl of the angle stored as doubles.
+struct ArrowheadOffsets
 {
-    // The arrowhead follows the stored angle, not re and im.
-    const long double radians = record.angle * kDegreesToRadians;
+    long double a1, b1, a2, b2;
+};
+
+ArrowheadOffsets ExactArrowheadOffsets(long double radians)
+{
     const bool inRange = std::fabs(radians) < 0x1p63L;
     const double cA = inRange ? static_cast<double>(std::cos(radians)) : 0.0;
     const double sA = inRange ? static_cast<double>(std::sin(radians)) : 0.0;
+    const long double L = arrowLength, Hw = arrowHalfWidth;
+    const long double c = cA, n = sA;
+    return {RoundHalfEven(L * c + Hw * n), RoundHalfEven(L * n - Hw * c), RoundHalfEven(L * c - Hw * n),
+            RoundHalfEven(L * n + Hw * c)};
+}
+
+// The same offsets from the double cosine and sine, which cost a tenth of
+// cosl and sinl. Up to 1024 radians these differ from the stored c and n by
+// less than (1024 + 3) * 2^-53 < 2^-42, so each sum by less than 2^-37 with its
+// roundings; a sum farther than 2^-30 from a half-integer rounds as the exact
+// one does, and otherwise the exact path decides.
+ArrowheadOffsets FastArrowheadOffsets(long double radians)
+{
+    if (!(std::fabs(radians) <= 1024.0L))
+        return ExactArrowheadOffsets(radians);
+    const double r = static_cast<double>(radians);
+    const double c = std::cos(r);
+    const double n = std::sin(r);
+    const double L = arrowLength, Hw = arrowHalfWidth;
+    const double sums[4] = {L * c + Hw * n, L * n - Hw * c, L * c - Hw * n, L * n + Hw * c};
+    long double rounded[4];
+    for (int i = 0; i < 4; ++i) {
+        const double nearest = static_cast<double>(static_cast<long long>(sums[i] < 0 ? sums[i] - 0.5 : sums[i] + 0.5));
+        if (!(std::fabs(sums[i] - nearest) <= 0.5 - 0x1p-30))
+            return ExactArrowheadOffsets(radians);
+        rounded[i] = nearest;
+    }
+    return {rounded[0], rounded[1], rounded[2], rounded[3]};
+}
+
+// The text of the scale of the phasor's kind, converted.
+double DiagramScaleOf(const VectorRecord &record, const DiagramSettings &settings)
+{
+    return TextToDouble(record.kind == Voltage ? settings.scaleU : settings.scaleI, settings.decimalSeparator);
+}
+
+} // namespace
+
+void DiagramPainter::DrawVectorArrow(const VectorRecord &record)
+{
+    // The arrowhead follows the stored angle, not re and im.
+    const ArrowheadOffsets head = FastArrowheadOffsets(record.angle * kDegreesToRadians);
 
     // The scale of the phasor's kind is read afresh for every phasor; its pen
     // is selected before 1 / scale is formed.
-    double scale;
-    if (record.kind == Voltage) {
-        scale = TextToDouble(m_settings.scaleU, m_settings.decimalSeparator);
-        SelectDiagramPen(PenVoltage);
-    } else {
-        scale = TextToDouble(m_settings.scaleI, m_settings.decimalSeparator);
-        SelectDiagramPen(PenCurrent);
-    }
+    const double scale = DiagramScaleOf(record, m_settings);
+    SelectDiagramPen(record.kind == Voltage ? PenVoltage : PenCurrent);
     if (scale == 0)
         throw ZeroDivideError();
     const long double k = 1.0L / scale;
@@ -100,24 +146,35 @@ void DiagramPainter::DrawVectorArrow(const VectorRecord &record)
     const long double sy = m_geometry.centerY + oy;
     const long double tx = sx + vx;
     const long double ty = sy + vy;
-    const long double L = arrowLength, Hw = arrowHalfWidth;
-    const long double c = cA, n = sA;
 
     m_arrows.push_back({sx, sy, tx, ty, record.name, record.kind == Voltage ? PenTable[PenVoltage].color
                                                                             : PenTable[PenCurrent].color});
     ClippedPath path(m_canvas, m_geometry.width, m_geometry.height);
     path.MoveTo(sx, sy);
     path.LineTo(tx, ty);
-    path.LineTo(tx - RoundHalfEven(L * c + Hw * n), ty + RoundHalfEven(L * n - Hw * c));
-    path.LineTo(tx - RoundHalfEven(L * c - Hw * n), ty + RoundHalfEven(L * n + Hw * c));
+    path.LineTo(tx - head.a1, ty + head.b1);
+    path.LineTo(tx - head.a2, ty + head.b2);
     path.LineTo(tx, ty);
 }
 
 void AppendListingLines(const VectorRecord &record, const std::string &separator, std::vector<std::string> &listing)
 {
-    listing.push_back(record.name + "=");
-    listing.push_back("(" + FormatFixed2(record.re, separator) + "," + FormatFixed2(record.im, separator) + ")");
-    listing.push_back(FormatFixed2(record.magnitude, separator) + "* e^j " + FormatFixed2(record.angle, separator));
+    // Each line formed in place, without temporaries.
+    std::string name;
+    name.reserve(record.name.size() + 1);
+    name += record.name;
+    name += '=';
+    listing.push_back(std::move(name));
+    std::string cartesian = "(";
+    cartesian += FormatFixed2(record.re, separator);
+    cartesian += ',';
+    cartesian += FormatFixed2(record.im, separator);
+    cartesian += ')';
+    listing.push_back(std::move(cartesian));
+    std::string polar = FormatFixed2(record.magnitude, separator);
+    polar += "* e^j ";
+    polar += FormatFixed2(record.angle, separator);
+    listing.push_back(std::move(polar));
 }
 
 void RedrawDiagram(const VectorTable &table, const DiagramSettings &settings, Canvas &canvas,
@@ -152,6 +209,48 @@ void RedrawDiagram(const VectorTable &table, const DiagramSettings &settings, Ca
         throw;
     }
     drawLabels();
+}
+
+void CheckDiagramScales(const VectorTable &table, const DiagramSettings &settings)
+{
+    for (int slot = 1; slot <= MaxVectors; ++slot) {
+        const VectorRecord &record = table[slot];
+        if (record.active != 0 && DiagramScaleOf(record, settings) == 0)
+            throw ZeroDivideError();
+    }
+}
+
+DeferredDiagram::DeferredDiagram(const DiagramSettings &settings)
+    : m_settings(settings)
+{
+}
+
+void DeferredDiagram::Repaint(const VectorTable &table)
+{
+    m_painted = table;
+    CheckDiagramScales(m_painted, m_settings);
+}
+
+std::vector<std::string> DeferredDiagram::Listing() const
+{
+    NullCanvas nowhere;
+    std::vector<std::string> listing;
+    try {
+        RedrawDiagram(m_painted, m_settings, nowhere, listing);
+    } catch (const FazorysError &) {
+        // The lines of the phasors before the one that stopped the repaint.
+    }
+    return listing;
+}
+
+void DeferredDiagram::Draw(Canvas &canvas) const
+{
+    std::vector<std::string> unused;
+    try {
+        RedrawDiagram(m_painted, m_settings, canvas, unused);
+    } catch (const FazorysError &) {
+        // The picture of a repaint that stopped.
+    }
 }
 
 } // namespace fazorys

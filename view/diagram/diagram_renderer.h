@@ -67,6 +67,39 @@ private:
 void RedrawDiagram(const VectorTable &table, const DiagramSettings &settings, Canvas &canvas,
                    std::vector<std::string> &listing);
 
+// What a repaint does besides its pixels and its listing: the scale of every
+// active phasor's kind is read and converted, in slot order, and the error
+// RedrawDiagram would stop at is thrown at the same phasor.
+void CheckDiagramScales(const VectorTable &table, const DiagramSettings &settings);
+
+// Repaints whose pixels and listing nobody sees until the last one, as in the
+// replay of a log: each Repaint keeps the table and has every other effect of
+// RedrawDiagram (CheckDiagramScales), and the listing and the picture of the
+// last one are formed once, when asked for, by RedrawDiagram itself (a
+// repaint depends on nothing but the table and the settings). The settings
+// are referred to, not copied: change them only before a Repaint.
+class DeferredDiagram
+{
+public:
+    explicit DeferredDiagram(const DiagramSettings &settings);
+
+    // Throws what RedrawDiagram would throw for `table`.
+    void Repaint(const VectorTable &table);
+
+    // The listing the last repaint leaves: the lines of the phasors drawn
+    // before the one it stopped at, if it stopped.
+    std::vector<std::string> Listing() const;
+
+    // The picture of the last repaint (as far as it got).
+    void Draw(Canvas &canvas) const;
+
+    const VectorTable &painted() const { return m_painted; }
+
+private:
+    const DiagramSettings &m_settings;
+    VectorTable m_painted;
+};
+
 // The three listing lines of one phasor.
 void AppendListingLines(const VectorRecord &record, const std::string &decimalSeparator,
                         std::vector<std::string> &listing);

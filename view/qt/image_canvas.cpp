@@ -2,6 +2,8 @@
 
 #include "view/qt/label_text.h"
 
+#include <algorithm>
+
 namespace fazorys {
 
 ImageCanvas::ImageCanvas(int width, int height)
@@ -15,7 +17,16 @@ void ImageCanvas::resize(int width, int height)
     Writable();
 }
 
-RasterCanvas& ImageCanvas::Writable()
+const QImage& ImageCanvas::image() const
+{
+    if (raster_.HasPendingRows()) {
+        Writable();
+        raster_.Flush();
+    }
+    return image_;
+}
+
+LazyRasterCanvas& ImageCanvas::Writable() const
 {
     if (image_.isNull()) {
         raster_.SetSurface(nullptr, 0, 0, 0);
@@ -49,7 +60,18 @@ void ImageCanvas::LineTo(int x, int y)
 
 void ImageCanvas::Rectangle(int x1, int y1, int x2, int y2)
 {
+    // A frame whose inside covers the whole image (every repaint starts with
+    // one) leaves no old pixel visible: a shared image is then replaced by a
+    // fresh one instead of being copied before it is written.
+    if (!image_.isNull() && !image_.isDetached() && x1 != x2 && y1 != y2 && std::min(x1, x2) <= 0 &&
+        std::min(y1, y2) <= 0 && std::max(x1, x2) >= image_.width() && std::max(y1, y2) >= image_.height())
+        image_ = QImage(image_.width(), image_.height(), image_.format());
     Writable().Rectangle(x1, y1, x2, y2);
+}
+
+void ImageCanvas::PolylineTo(const CanvasPoint* points, std::size_t count)
+{
+    Writable().PolylineTo(points, count);
 }
 
 void ImageCanvas::DrawLabel(int x, int y, int width, int height, std::string_view text, PenColor color)
@@ -57,6 +79,7 @@ void ImageCanvas::DrawLabel(int x, int y, int width, int height, std::string_vie
     if (image_.isNull())
         return;
     Writable();
+    raster_.Flush();
     QPainter painter(&image_);
     PaintLabel(painter, x, y, width, height, text, color);
 }

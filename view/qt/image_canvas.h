@@ -1,14 +1,16 @@
 #pragma once
 
 #include "view/canvas.h"
-#include "view/raster/raster_canvas.h"
+#include "view/raster/lazy_raster_canvas.h"
 
 #include <QImage>
 
 namespace fazorys {
 
 // A Canvas that owns a QImage (Format_RGB32) and rasterizes into it with
-// RasterCanvas, so on-screen and PNG output follow the same pixel rules.
+// RasterCanvas, so on-screen and PNG output follow the same pixel rules. The
+// rows a frame and grid cover are written lazily (LazyRasterCanvas), at the
+// latest when the image is read.
 class ImageCanvas final : public Canvas
 {
 public:
@@ -22,21 +24,23 @@ public:
 
     // The pixels drawn so far. A copy taken from here is not changed by later
     // drawing: the canvas detaches before it writes.
-    const QImage& image() const { return image_; }
+    const QImage& image() const;
 
     void SetPenColor(PenColor color) override;
     void SetPenWidth(int width) override;
     void MoveTo(int x, int y) override;
     void LineTo(int x, int y) override;
     void Rectangle(int x1, int y1, int x2, int y2) override;
+    void PolylineTo(const CanvasPoint* points, std::size_t count) override;
     void DrawLabel(int x, int y, int width, int height, std::string_view text, PenColor color) override;
 
 private:
     // Makes sure the image is not shared and the rasterizer points at its bits.
-    RasterCanvas& Writable();
+    LazyRasterCanvas& Writable() const;
 
-    QImage image_;
-    RasterCanvas raster_{nullptr, 0, 0, 0};
+    // Reading the image writes the rows still pending; both stay logically const.
+    mutable QImage image_;
+    mutable LazyRasterCanvas raster_{nullptr, 0, 0, 0};
 };
 
 } // namespace fazorys

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace fazorys {
 
@@ -13,17 +14,19 @@ __extension__ using Int128 = __int128;
 
 constexpr std::uint32_t kWhite = 0xFFFFFFFFu;
 
-Int128 FloorDiv(Int128 a, Int128 b) // b > 0
+template <typename Wide>
+Wide FloorDiv(Wide a, Wide b) // b > 0
 {
-    Int128 q = a / b;
+    Wide q = a / b;
     if (a % b != 0 && a < 0)
         --q;
     return q;
 }
 
-Int128 CeilDiv(Int128 a, Int128 b) // b > 0
+template <typename Wide>
+Wide CeilDiv(Wide a, Wide b) // b > 0
 {
-    return -FloorDiv(-a, b);
+    return -FloorDiv<Wide>(-a, b);
 }
 
 std::int64_t FloorDiv2(std::int64_t a)
@@ -98,18 +101,21 @@ struct Clipped
 };
 
 // Clips steps 0..lastStep of `w` to major coordinates 0..extentA-1 and minor
-// coordinates bMin..bMax, exactly, without walking the outside part.
-bool ClipWalk(const Walk& w, std::int64_t lastStep, std::int64_t extentA, std::int64_t bMin,
-              std::int64_t bMax, Clipped& out)
+// coordinates bMin..bMax, exactly, without walking the outside part. `Wide`
+// holds every intermediate product: Int128 always, int64 when all inputs lie
+// within +-2^30 (products then stay below 2^63), which is the common case.
+template <typename Wide>
+bool ClipWalkIn(const Walk& w, std::int64_t lastStep, std::int64_t extentA, std::int64_t bMin,
+                std::int64_t bMax, Clipped& out)
 {
-    Int128 first = 0;
-    Int128 last = lastStep;
+    Wide first = 0;
+    Wide last = lastStep;
     if (w.sa > 0) {
-        first = std::max<Int128>(first, -w.a0);
-        last = std::min<Int128>(last, extentA - 1 - w.a0);
+        first = std::max<Wide>(first, -w.a0);
+        last = std::min<Wide>(last, extentA - 1 - w.a0);
     } else {
-        first = std::max<Int128>(first, w.a0 - (extentA - 1));
-        last = std::min<Int128>(last, w.a0);
+        first = std::max<Wide>(first, w.a0 - (extentA - 1));
+        last = std::min<Wide>(last, w.a0);
     }
     if (first > last)
         return false;
@@ -117,27 +123,132 @@ bool ClipWalk(const Walk& w, std::int64_t lastStep, std::int64_t extentA, std::i
     // Allowed range of q, the minor offset from b0.
     const std::int64_t qMin = w.sb > 0 ? bMin - w.b0 : w.b0 - bMax;
     const std::int64_t qMax = w.sb > 0 ? bMax - w.b0 : w.b0 - bMin;
-    const Int128 twoDa = Int128(2) * w.da;
-    const Int128 twoDb = Int128(2) * w.db;
+    const Wide twoDa = Wide(2) * w.da;
+    const Wide twoDb = Wide(2) * w.db;
     if (w.db == 0) {
         if (qMin > 0 || qMax < 0)
             return false;
     } else {
         // q(i) >= qMin  <=>  2*i*db + bias >= 2*da*qMin
-        first = std::max(first, CeilDiv(twoDa * qMin - w.bias, twoDb));
+        first = std::max(first, CeilDiv<Wide>(twoDa * qMin - w.bias, twoDb));
         // q(i) <= qMax  <=>  2*i*db + bias <  2*da*(qMax + 1)
-        last = std::min(last, FloorDiv(twoDa * (Int128(qMax) + 1) - w.bias - 1, twoDb));
+        last = std::min(last, FloorDiv<Wide>(twoDa * (Wide(qMax) + 1) - w.bias - 1, twoDb));
         if (first > last)
             return false;
     }
 
-    const Int128 num = twoDb * first + w.bias;
-    const Int128 q = FloorDiv(num, twoDa);
+    const Wide num = twoDb * first + w.bias;
+    const Wide q = FloorDiv<Wide>(num, twoDa);
     out.a = static_cast<std::int64_t>(w.a0 + w.sa * first);
     out.b = static_cast<std::int64_t>(w.b0 + w.sb * q);
     out.rem = static_cast<std::int64_t>(num - q * twoDa);
     out.count = static_cast<std::int64_t>(last - first + 1);
     return true;
+}
+
+bool ClipWalk(const Walk& w, std::int64_t lastStep, std::int64_t extentA, std::int64_t bMin,
+              std::int64_t bMax, Clipped& out)
+{
+    constexpr std::int64_t kSmall = std::int64_t{1} << 30;
+    const auto small = [](std::int64_t v) { return v > -kSmall && v < kSmall; };
+    if (small(w.a0) && small(w.b0) && small(w.da) && small(lastStep) && small(extentA) && small(bMin) &&
+        small(bMax))
+        return ClipWalkIn<std::int64_t>(w, lastStep, extentA, bMin, bMax, out);
+    return ClipWalkIn<Int128>(w, lastStep, extentA, bMin, bMax, out);
+}
+
+// WideLine with every clip test dropped: the clipped walk of a line inside
+// the surface starts at step 0 with remainder `bias` and keeps all its steps,
+// and no span or disc row reaches an edge. `Width` is the pen width when
+// known at compile time (3 for the phasor pens, whose disc is the full 3 x 3
+// square), else 0.
+struct InsidePen
+{
+    std::uint32_t* bits;
+    std::ptrdiff_t stride;
+    std::uint32_t argb;
+    int width;
+    const std::int8_t* discLeft;
+    const std::int8_t* discRight;
+};
+
+template <int Width>
+void InsideBody(const InsidePen& pen, std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1)
+{
+    const int width = Width != 0 ? Width : pen.width;
+    std::uint32_t* const bits = pen.bits;
+    const std::ptrdiff_t stride = pen.stride;
+    const std::uint32_t argb = pen.argb;
+    const Walk w = MakeWalk(x0, y0, x1, y1);
+    const std::int64_t lo = (width - 1) / 2;
+    const std::int64_t twoDa = 2 * w.da;
+    const std::int64_t twoDb = 2 * w.db;
+    std::int64_t rem = w.bias;
+    if (w.xMajor) {
+        // Step along x; each step paints a column of `width` pixels. Steps
+        // that share a row b paint a run of columns: one span per row.
+        std::int64_t a = w.a0;
+        std::int64_t b = w.b0;
+        std::int64_t n = 0;
+        while (n <= w.da) {
+            const std::int64_t first = a;
+            std::int64_t length = 0;
+            bool nextRow = false;
+            while (n <= w.da && !nextRow) {
+                ++length;
+                ++n;
+                a += w.sa;
+                rem += twoDb;
+                if (rem >= twoDa) {
+                    rem -= twoDa;
+                    nextRow = true;
+                }
+            }
+            std::uint32_t* p = bits + (b - lo) * stride + (w.sa > 0 ? first : first - (length - 1));
+            for (int k = 0; k < width; ++k, p += stride)
+                std::fill_n(p, length, argb);
+            if (nextRow)
+                b += w.sb;
+        }
+    } else {
+        // Step along y; each step paints a row of `width` pixels.
+        std::ptrdiff_t at = w.a0 * stride + (w.b0 - lo);
+        const std::ptrdiff_t stepA = w.sa * stride;
+        for (std::int64_t n = 0; n <= w.da; ++n) {
+            std::fill_n(bits + at, width, argb);
+            at += stepA;
+            rem += twoDb;
+            if (rem >= twoDa) {
+                rem -= twoDa;
+                at += w.sb;
+            }
+        }
+    }
+}
+
+template <int Width>
+void InsideDisc(const InsidePen& pen, std::int64_t cx, std::int64_t cy)
+{
+    const int width = Width != 0 ? Width : pen.width;
+    const std::int64_t lo = (width - 1) / 2;
+    std::uint32_t* row = pen.bits + (cy - lo) * pen.stride + cx;
+    for (int r = 0; r < width; ++r, row += pen.stride) {
+        if (Width == 3) {
+            row[-1] = pen.argb;
+            row[0] = pen.argb;
+            row[1] = pen.argb;
+        } else {
+            std::fill_n(row + pen.discLeft[r], pen.discRight[r] - pen.discLeft[r] + 1, pen.argb);
+        }
+    }
+}
+
+template <int Width>
+void InsideWideLineOf(const InsidePen& pen, std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1)
+{
+    InsideBody<Width>(pen, x0, y0, x1, y1);
+    InsideDisc<Width>(pen, x0, y0);
+    InsideDisc<Width>(pen, x1, y1);
 }
 
 } // namespace
@@ -158,6 +269,11 @@ void RasterCanvas::SetSurface(std::uint32_t* bits, int width, int height,
     stride_ = usable ? stridePixels : 0;
 }
 
+std::uint32_t RasterCanvas::ArgbOf(PenColor color)
+{
+    return ToArgb(color);
+}
+
 void RasterCanvas::SetPenColor(PenColor color)
 {
     penArgb_ = ToArgb(color);
@@ -166,6 +282,23 @@ void RasterCanvas::SetPenColor(PenColor color)
 void RasterCanvas::SetPenWidth(int width)
 {
     penWidth_ = std::max(width, 1);
+    discIsSquare3_ = false;
+    if (penWidth_ > kCachedDiscWidth)
+        return;
+    // The spans Disc computes row by row, formed once per pen.
+    const std::int64_t w = penWidth_;
+    const std::int64_t lo = (w - 1) / 2;
+    const std::int64_t hi = w / 2;
+    const std::int64_t e = hi - lo;
+    for (std::int64_t v = -lo; v <= hi; ++v) {
+        const std::int64_t t = 2 * v - e;
+        const std::int64_t s = ISqrt(w * w - t * t);
+        discLeft_[v + lo] = static_cast<std::int8_t>(CeilDiv2(e - s));
+        discRight_[v + lo] = static_cast<std::int8_t>(FloorDiv2(s + e));
+    }
+    discIsSquare3_ = w == 3;
+    for (int r = 0; r < penWidth_ && discIsSquare3_; ++r)
+        discIsSquare3_ = discLeft_[r] == -1 && discRight_[r] == 1;
 }
 
 void RasterCanvas::MoveTo(int x, int y)
@@ -236,6 +369,18 @@ void RasterCanvas::WideLine(std::int64_t x0, std::int64_t y0, std::int64_t x1, s
 {
     const std::int64_t lo = (penWidth_ - 1) / 2;
     const std::int64_t hi = penWidth_ / 2;
+    // Every pixel of the line and its discs lies within -lo .. hi of the path.
+    if (std::max(x0, x1) + hi < 0 || std::min(x0, x1) - lo >= width_ || std::max(y0, y1) + hi < 0 ||
+        std::min(y0, y1) - lo >= height_)
+        return;
+    if (Inside(x0, y0, x1, y1)) {
+        const InsidePen pen{bits_, stride_, penArgb_, penWidth_, discLeft_, discRight_};
+        if (discIsSquare3_)
+            InsideWideLineOf<3>(pen, x0, y0, x1, y1);
+        else
+            InsideWideLineOf<0>(pen, x0, y0, x1, y1);
+        return;
+    }
     const Walk w = MakeWalk(x0, y0, x1, y1);
     const std::int64_t extentA = w.xMajor ? width_ : height_;
     const std::int64_t extentB = w.xMajor ? height_ : width_;
@@ -249,26 +394,134 @@ void RasterCanvas::WideLine(std::int64_t x0, std::int64_t y0, std::int64_t x1, s
         std::int64_t rem = c.rem;
         std::int64_t a = c.a;
         std::int64_t b = c.b;
-        for (std::int64_t n = 0; n < c.count; ++n) {
-            const std::ptrdiff_t from = std::max<std::int64_t>(b - lo, 0);
-            const std::ptrdiff_t to = std::min<std::int64_t>(b + hi, extentB - 1);
-            if (w.xMajor) {
-                std::ptrdiff_t at = from * stride + a;
-                for (std::ptrdiff_t k = from; k <= to; ++k, at += stride)
-                    bits[at] = argb;
-            } else {
-                std::fill_n(bits + a * stride + from, to - from + 1, argb);
+        if (w.xMajor) {
+            // Steps that share a row b paint the same rows over a run of
+            // columns: one span per row and run (same pixels, in row order).
+            std::int64_t n = 0;
+            while (n < c.count) {
+                const std::int64_t first = a;
+                std::int64_t length = 0;
+                bool nextRow = false;
+                while (n < c.count && !nextRow) {
+                    ++length;
+                    ++n;
+                    a += w.sa;
+                    rem += twoDb;
+                    if (rem >= twoDa) {
+                        rem -= twoDa;
+                        nextRow = true;
+                    }
+                }
+                const std::ptrdiff_t left = w.sa > 0 ? first : first - (length - 1);
+                const std::ptrdiff_t from = std::max<std::int64_t>(b - lo, 0);
+                const std::ptrdiff_t to = std::min<std::int64_t>(b + hi, extentB - 1);
+                for (std::ptrdiff_t row = from; row <= to; ++row)
+                    std::fill_n(bits + row * stride + left, length, argb);
+                if (nextRow)
+                    b += w.sb;
             }
-            a += w.sa;
-            rem += twoDb;
-            if (rem >= twoDa) {
-                rem -= twoDa;
-                b += w.sb;
+        } else {
+            for (std::int64_t n = 0; n < c.count; ++n) {
+                const std::ptrdiff_t from = std::max<std::int64_t>(b - lo, 0);
+                const std::ptrdiff_t to = std::min<std::int64_t>(b + hi, extentB - 1);
+                std::fill_n(bits + a * stride + from, to - from + 1, argb);
+                a += w.sa;
+                rem += twoDb;
+                if (rem >= twoDa) {
+                    rem -= twoDa;
+                    b += w.sb;
+                }
             }
         }
     }
     Disc(x0, y0);
     Disc(x1, y1);
+}
+
+bool RasterCanvas::Inside(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1) const
+{
+    // Every pixel of a wide line and its discs lies within -(w-1)/2 .. w/2 of the path.
+    const std::int64_t lo = (penWidth_ - 1) / 2;
+    const std::int64_t hi = penWidth_ / 2;
+    return penWidth_ <= kCachedDiscWidth && std::min(x0, x1) - lo >= 0 && std::max(x0, x1) + hi < width_ &&
+           std::min(y0, y1) - lo >= 0 && std::max(y0, y1) + hi < height_;
+}
+
+void RasterCanvas::PolylineTo(const CanvasPoint* points, std::size_t count)
+{
+    if (bits_ == nullptr || penWidth_ == 1) {
+        for (std::size_t i = 0; i < count; ++i)
+            LineTo(points[i].x, points[i].y);
+        return;
+    }
+    // When the whole polyline lies inside, no segment needs the test.
+    std::int64_t left = curX_, right = curX_, top = curY_, bottom = curY_;
+    for (std::size_t i = 0; i < count; ++i) {
+        left = std::min<std::int64_t>(left, points[i].x);
+        right = std::max<std::int64_t>(right, points[i].x);
+        top = std::min<std::int64_t>(top, points[i].y);
+        bottom = std::max<std::int64_t>(bottom, points[i].y);
+    }
+    const bool inside = Inside(left, top, right, bottom);
+    if (discIsSquare3_)
+        inside ? WidePolyline<3, true>(points, count) : WidePolyline<3, false>(points, count);
+    else
+        inside ? WidePolyline<0, true>(points, count) : WidePolyline<0, false>(points, count);
+}
+
+// Joined wide segments in one pen. All of them paint the same colour, so the
+// pixels are their union whatever the order: a disc the previous segment
+// ended with is not painted again, and a segment of one step needs no body,
+// its columns (or rows) being the middle ones of its two discs.
+template <int Width, bool AllInside>
+void RasterCanvas::WidePolyline(const CanvasPoint* points, std::size_t count)
+{
+    const InsidePen pen{bits_, stride_, penArgb_, penWidth_, discLeft_, discRight_};
+    bool discDrawn = false;
+    std::int64_t discX = 0;
+    std::int64_t discY = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::int64_t x0 = curX_;
+        const std::int64_t y0 = curY_;
+        const std::int64_t x1 = points[i].x;
+        const std::int64_t y1 = points[i].y;
+        curX_ = points[i].x;
+        curY_ = points[i].y;
+        if (x0 == x1 && y0 == y1)
+            continue;
+        if (!AllInside && !Inside(x0, y0, x1, y1)) {
+            WideLine(x0, y0, x1, y1);
+        } else {
+            const std::int64_t dx = x1 - x0;
+            const std::int64_t dy = y1 - y0;
+            const bool oneStep = dx >= -1 && dx <= 1 && dy >= -1 && dy <= 1;
+            const bool startDrawn = discDrawn && discX == x0 && discY == y0;
+            if (Width == 3 && oneStep && startDrawn) {
+                // The 3 x 3 square at the end less the one at the start: on
+                // the rows both cover, at most the one column beyond it.
+                std::uint32_t* row = bits_ + (y1 - 1) * stride_ + x1;
+                for (std::int64_t r = -1; r <= 1; ++r, row += stride_) {
+                    if (r + dy >= -1 && r + dy <= 1) {
+                        if (dx != 0)
+                            row[dx] = penArgb_;
+                    } else {
+                        row[-1] = penArgb_;
+                        row[0] = penArgb_;
+                        row[1] = penArgb_;
+                    }
+                }
+            } else {
+                if (!oneStep)
+                    InsideBody<Width>(pen, x0, y0, x1, y1);
+                if (!startDrawn)
+                    InsideDisc<Width>(pen, x0, y0);
+                InsideDisc<Width>(pen, x1, y1);
+            }
+        }
+        discDrawn = true;
+        discX = x1;
+        discY = y1;
+    }
 }
 
 void RasterCanvas::Disc(std::int64_t cx, std::int64_t cy)
@@ -281,11 +534,21 @@ void RasterCanvas::Disc(std::int64_t cx, std::int64_t cy)
     const std::int64_t vTo = std::min(hi, height_ - 1 - cy);
     if (cx + hi < 0 || cx - lo > width_ - 1)
         return;
+    const bool cached = w <= kCachedDiscWidth;
     for (std::int64_t v = vFrom; v <= vTo; ++v) {
-        const std::int64_t t = 2 * v - e;
-        const std::int64_t s = ISqrt(w * w - t * t);
-        const std::int64_t left = std::max<std::int64_t>(cx + CeilDiv2(e - s), 0);
-        const std::int64_t right = std::min<std::int64_t>(cx + FloorDiv2(s + e), width_ - 1);
+        std::int64_t left;
+        std::int64_t right;
+        if (cached) {
+            left = discLeft_[v + lo];
+            right = discRight_[v + lo];
+        } else {
+            const std::int64_t t = 2 * v - e;
+            const std::int64_t s = ISqrt(w * w - t * t);
+            left = CeilDiv2(e - s);
+            right = FloorDiv2(s + e);
+        }
+        left = std::max<std::int64_t>(cx + left, 0);
+        right = std::min<std::int64_t>(cx + right, width_ - 1);
         if (left <= right)
             std::fill_n(bits_ + (cy + v) * stride_ + left, right - left + 1, penArgb_);
     }
@@ -300,8 +563,17 @@ void RasterCanvas::Block(std::int64_t x1, std::int64_t y1, std::int64_t x2, std:
     y2 = std::min<std::int64_t>(y2, height_ - 1);
     if (x1 > x2 || y1 > y2)
         return;
-    for (std::int64_t y = y1; y <= y2; ++y)
-        std::fill_n(bits_ + y * stride_ + x1, x2 - x1 + 1, argb);
+    if (x1 == 0 && x2 == width_ - 1 && stride_ == width_) {
+        // Whole rows of an unpadded surface are one run of pixels.
+        std::fill_n(bits_ + y1 * stride_, (y2 - y1 + 1) * stride_, argb);
+        return;
+    }
+    const std::int64_t count = x2 - x1 + 1;
+    std::uint32_t* row = bits_ + y1 * stride_ + x1;
+    for (std::int64_t y = y1; y <= y2; ++y, row += stride_) {
+        for (std::int64_t x = 0; x < count; ++x)
+            row[x] = argb;
+    }
 }
 
 void RasterCanvas::Rectangle(int x1, int y1, int x2, int y2)

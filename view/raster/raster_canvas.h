@@ -42,9 +42,13 @@ public:
     void MoveTo(int x, int y) override;
     void LineTo(int x, int y) override;
     void Rectangle(int x1, int y1, int x2, int y2) override;
+    void PolylineTo(const CanvasPoint* points, std::size_t count) override;
 
     // Sets every pixel of the surface to `argb` (0xAARRGGBB, stored as given).
     void Fill(std::uint32_t argb);
+
+    // The stored pixel of a pen colour: 0xFFRRGGBB.
+    static std::uint32_t ArgbOf(PenColor color);
 
     int width() const { return width_; }
     int height() const { return height_; }
@@ -53,6 +57,11 @@ private:
     void ThinLine(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1);
     void WideLine(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1);
     void Disc(std::int64_t cx, std::int64_t cy);
+    // Whether a wide line from (x0, y0) to (x1, y1) and its end discs lie
+    // wholly inside the surface, so that nothing needs clipping.
+    bool Inside(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1) const;
+    template <int Width, bool AllInside>
+    void WidePolyline(const CanvasPoint* points, std::size_t count);
     // Paints the clipped block of columns [x1, x2] by rows [y1, y2] in `argb`.
     void Block(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2,
                std::uint32_t argb);
@@ -64,6 +73,12 @@ private:
 
     std::uint32_t penArgb_ = 0xFF000000u;
     int penWidth_ = 1;
+    // The rows of the pen's disc, offsets -(w-1)/2 .. w/2, as column offsets
+    // [discLeft_, discRight_], for pens up to kCachedDiscWidth wide.
+    static constexpr int kCachedDiscWidth = 32;
+    std::int8_t discLeft_[kCachedDiscWidth] = {};
+    std::int8_t discRight_[kCachedDiscWidth] = {};
+    bool discIsSquare3_ = false; // a 3-pixel pen, whose disc is the 3 x 3 square
     int curX_ = 0;
     int curY_ = 0;
 };

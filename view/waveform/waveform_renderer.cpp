@@ -4,7 +4,9 @@
 #include "text/number_text.h"
 #include "view/clipped_path.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace fazorys {
 
@@ -73,6 +75,78 @@ private:
     long double m_low, m_high;
     long double m_x = 0, m_y = 0; // the true current point
 };
+
+// The fast lane of a curve: amplitudes and phases for which every sample
+// lies well inside the clip box, so the paths pass each point to the canvas
+// unchanged.
+constexpr long double kFastPhase = 1024.0L;      // radians
+constexpr long double kFastAmplitude = 0x1p22L;  // pixels
+constexpr long long kResyncSamples = 64;
+
+// Draws one period as the clipped path would, for a curve in the fast lane:
+// MoveTo the sample at the phase, then LineTo every sample k = 0..length (as
+// polylines of up to 64 points).
+// The exact sample is y0 - rint(sinl(r) * ppu * magnitude), with rint ties to
+// even; sinl costs far more than the rest of a sample, so a sine formed in
+// double gives v ~ sin * amplitude, and v decides the row whenever it lies
+// farther than `tolerance` from a half-integer. Every 64 samples cos and sin
+// of the exact argument are taken in double; sample j after that one is
+// sin(r + j d) = s0 cos(j d) + c0 sin(j d), with cos(j d) and sin(j d) formed
+// once by rotation. The error of v against the exact product is below
+// |amplitude| * 2^-40 (the rotation ~2^-49 per step over at most 63 steps,
+// the argument rounded to double at |r| <= 1024 ~2^-43, the step d against
+// the exact arguments ~2^-44, the products' roundings ~2^-51), far inside the
+// tolerance of |amplitude| * 2^-29; a sample any closer to a tie takes the
+// exact path, so every row is the exact one.
+template <typename ExactSample>
+void DrawSampledCurve(Canvas &canvas, int x0, int y0, long long length, long double phase, long double amplitude,
+                      const ExactSample &exactSample)
+{
+    const long double period = static_cast<long double>(length);
+    const auto radiansAt = [&](long long k) {
+        const long double degrees = static_cast<long double>(k * 360) / period;
+        return degrees * kDegreesToRadians + phase;
+    };
+    const double a = static_cast<double>(amplitude);
+    const double tolerance = std::fabs(a) * 0x1p-29 + 0x1p-40;
+    const double stepRadians = static_cast<double>(360.0L / period * kDegreesToRadians);
+    double cosSteps[kResyncSamples];
+    double sinSteps[kResyncSamples];
+    cosSteps[0] = 1;
+    sinSteps[0] = 0;
+    const double cosStep = std::cos(stepRadians);
+    const double sinStep = std::sin(stepRadians);
+    for (int j = 1; j < kResyncSamples; ++j) {
+        cosSteps[j] = cosSteps[j - 1] * cosStep - sinSteps[j - 1] * sinStep;
+        sinSteps[j] = sinSteps[j - 1] * cosStep + cosSteps[j - 1] * sinStep;
+    }
+
+    // A block of samples from one resynchronisation: first their rows (or
+    // kExact where v lies too near a tie), then the canvas calls.
+    constexpr int kExact = std::numeric_limits<int>::min();
+    int rows[kResyncSamples];
+    CanvasPoint points[kResyncSamples];
+    for (long long first = 0; first <= length; first += kResyncSamples) {
+        const int count = static_cast<int>(std::min<long long>(kResyncSamples, length + 1 - first));
+        const double r = static_cast<double>(radiansAt(first));
+        const double c0 = std::cos(r);
+        const double s0 = std::sin(r);
+        for (int j = 0; j < kResyncSamples; ++j) {
+            const double v = (s0 * cosSteps[j] + c0 * sinSteps[j]) * a;
+            const int nearest = static_cast<int>(v + std::copysign(0.5, v));
+            rows[j] = std::fabs(v - nearest) <= 0.5 - tolerance ? y0 - nearest : kExact;
+        }
+        for (int j = 0; j < count; ++j) {
+            const long long k = first + j;
+            points[j] = {x0 + static_cast<int>(k), rows[j] != kExact ? rows[j] : static_cast<int>(exactSample(radiansAt(k)))};
+        }
+        // The curve starts at the sample of the phase, which is sample 0
+        // (its argument is 0 + phase).
+        if (first == 0)
+            canvas.MoveTo(x0, points[0].y);
+        canvas.PolylineTo(points, static_cast<std::size_t>(count));
+    }
+}
 
 void Segment(ClippedPath &path, long double x1, long double y1, long double x2, long double y2)
 {
@@ -182,11 +256,19 @@ void WaveformPainter::DrawWaveform(const VectorRecord &record)
     const auto sample = [&](long double radians) {
         return y0 - RoundHalfEven(std::sin(radians) * pixelsPerUnit * magnitude);
     };
+    const long long length = g.periodLength;
+    const long double amplitude = pixelsPerUnit * magnitude;
+    const long double reach = ClippedPath::kReach;
+    if (length >= 1 && std::fabs(phase) <= kFastPhase && std::fabs(amplitude) <= kFastAmplitude &&
+        x0 >= -reach && x0 + static_cast<long double>(length) <= g.width + reach &&
+        y0 - (kFastAmplitude + 1) >= -reach && y0 + (kFastAmplitude + 1) <= g.height + reach) {
+        DrawSampledCurve(m_canvas, g.axisX, g.axisY, length, phase, amplitude, sample);
+        return;
+    }
     CurvePath path(m_canvas, g.width, g.height);
     path.MoveTo(x0, sample(phase));
 
     // A period of no pixels draws nothing (and divides by nothing).
-    const long long length = g.periodLength;
     if (length < 1)
         return;
     const long double period = static_cast<long double>(length);

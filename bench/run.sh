@@ -1,0 +1,92 @@
+#!/bin/sh
+# Builds Fazorys in Release with the benchmarks and runs every one of them:
+#   bench/run.sh [REPETITIONS]      (default 9)
+# Then times the headless PNG export of a 10,000-line log against the same
+# command on a one-line log, and its peak memory. Prints the medians and the
+# ratios the performance goals name, each between figures of the same run.
+# FAZORYS_BENCH_BUILD_DIR chooses the build directory (default build-bench).
+set -eu
+
+here=$(cd "$(dirname "$0")/.." && pwd)
+build="${FAZORYS_BENCH_BUILD_DIR:-$here/build-bench}"
+repetitions="${1:-9}"
+
+packages="cmake make g++ pkg-config qt6-base-dev qt6-svg-dev libgl-dev libbenchmark-dev hyperfine time"
+missing=""
+for p in $packages; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"
+done
+if [ -n "$missing" ]; then
+    echo "Installing:$missing"
+    if [ "$(id -u)" -eq 0 ]; then sudo=""; else sudo="sudo"; fi
+    $sudo env DEBIAN_FRONTEND=noninteractive apt-get update -q
+    $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -q $missing
+fi
+
+jobs=$(nproc 2>/dev/null || echo 2)
+cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=Release -DFAZORYS_BUILD_BENCHMARKS=ON -DFAZORYS_BUILD_TESTS=OFF >/dev/null
+cmake --build "$build" -j "$jobs" --target fazorys fazorys_bench_render fazorys_bench_commands fazorys_bench_canvas
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+"$here/bench/make_log.sh" 10000 >"$work/log10000.fzr"
+"$here/bench/make_log.sh" 1 >"$work/log1.fzr"
+
+echo
+lscpu | sed -n 's/^Model name: *//p' | head -n 1 | sed 's/^/CPU: /'
+echo "cores: $(nproc)"
+
+# The median of every benchmark, with its counters, from the JSON report.
+medians() {
+    awk '
+        /"name":/ { name = $0; sub(/.*"name": "/, "", name); sub(/",?$/, "", name) }
+        /"real_time":/ { time = $2; sub(/,$/, "", time) }
+        /"time_unit":/ { unit = $2; gsub(/[",]/, "", unit) }
+        /"fill_us":/ { fill = $2; sub(/,$/, "", fill) }
+        /"x_fill":/ { ratio = $2; sub(/,$/, "", ratio) }
+        /"items_per_second":/ { rate = $2; sub(/,$/, "", rate) }
+        /^    }/ {
+            if (name ~ /_median$/) {
+                sub(/_median$/, "", name)
+                line = sprintf("%-52s %12.1f %s", name, time, unit)
+                if (ratio != "")
+                    line = line sprintf("   fill %8.1f us   repaint / fill %5.2f", fill, ratio)
+                if (rate != "")
+                    line = line sprintf("   %.0f ns per item", 1e9 / rate)
+                print line
+            }
+            name = ""; fill = ""; ratio = ""; rate = ""
+        }' "$1"
+}
+
+for bench in render commands canvas; do
+    if ! FAZORYS_BENCH_LOG="$work/log10000.fzr" "$build/bench/fazorys_bench_$bench" \
+        --benchmark_repetitions="$repetitions" --benchmark_report_aggregates_only=true \
+        --benchmark_out="$work/$bench.json" --benchmark_out_format=json >"$work/$bench.log" 2>&1; then
+        cat "$work/$bench.log" >&2
+        exit 1
+    fi
+done
+sed -n 's/^Load Average: /load average during the runs: /p' "$work/canvas.log"
+echo
+echo "benchmark (median of $repetitions)                         time"
+for bench in render commands canvas; do
+    medians "$work/$bench.json"
+done
+
+echo
+echo "Headless export (hyperfine, wall time):"
+fazorys="$build/app/fazorys"
+hyperfine -N --warmup 3 --runs 30 --export-json "$work/cli.json" \
+    "$fazorys --export $work/one.png --grid --axes $work/log1.fzr" \
+    "$fazorys --export $work/many.png --grid --axes $work/log10000.fzr" >/dev/null
+awk '
+    /"command":/ { n++ }
+    /"median":/ { m[n] = $2; sub(/,$/, "", m[n]) }
+    END {
+        printf "  1-line log      %8.1f ms\n", m[1] * 1000
+        printf "  10,000-line log %8.1f ms   ratio %.2f\n", m[2] * 1000, m[2] / m[1]
+    }' "$work/cli.json"
+peak=$(/usr/bin/time -v "$fazorys" --export "$work/many.png" --grid --axes "$work/log10000.fzr" 2>&1 |
+    sed -n 's/.*Maximum resident set size (kbytes): //p')
+echo "  peak resident memory of the 10,000-line export: $((peak / 1024)) MB ($peak kB)"

@@ -1,0 +1,147 @@
+// Files from e-mail and the web, opened through the window: none may hang it,
+// and one that cannot be read changes nothing.
+#include "file_bytes.h"
+#include "window_fixture.h"
+
+#include "model/command_log.h"
+
+#include <QAbstractButton>
+#include <QDir>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include <unistd.h>
+
+namespace fazorys {
+namespace {
+
+using testing_support::WriteBytes;
+
+// Answers every modal box while it lives: "Jesteś pewny?" with Yes, an
+// error box with OK, keeping the error texts.
+class BoxAnswerer
+{
+public:
+    BoxAnswerer()
+    {
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible())
+                return;
+            if (box->text() == QStringLiteral("Jesteś pewny?")) {
+                ++questions;
+                Click(box, "&Yes");
+            } else {
+                errors << box->text();
+                Click(box, "OK");
+            }
+        });
+        m_timer.start(10);
+    }
+    int questions = 0;
+    QStringList errors;
+
+private:
+    static void Click(QMessageBox *box, const QString &text)
+    {
+        for (QAbstractButton *b : box->buttons()) {
+            if (b->text() == text) {
+                b->click();
+                return;
+            }
+        }
+        ADD_FAILURE() << "no button " << text.toStdString() << " on " << box->text().toStdString();
+        box->reject();
+    }
+    QTimer m_timer;
+};
+
+class HostileFilesTest : public MainWindowTest
+{
+protected:
+    void Open(const QString &path)
+    {
+        form->setFileChoosers([path] { return path; }, [path] { return path; });
+        QTest::mouseClick(form->BitBtn2, Qt::LeftButton);
+        QApplication::processEvents();
+    }
+    QTemporaryDir dir;
+};
+
+TEST_F(HostileFilesTest, FailedOpensChangeNothing)
+{
+    Type("U1 3 4");
+    const QString log = Log(), listing = Listing();
+    QDir(dir.path()).mkdir("folder");
+    WriteBytes(dir.filePath("huge.fzr"), QByteArray(static_cast<qsizetype>(kLogCapacity) + 1, 'a'));
+    if (geteuid() != 0) {
+        WriteBytes(dir.filePath("secret.fzr"), "U2 1 1\r\n");
+        QFile::setPermissions(dir.filePath("secret.fzr"), QFileDevice::WriteOwner);
+    }
+    const QStringList before = QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+    const struct
+    {
+        const char *name;
+        QString path;
+        QString message;
+    } cases[] = {
+        {"Missing", dir.filePath("missing.fzr"), "Cannot open file \""},
+        {"Folder", dir.filePath("folder"), "Cannot open file \""},
+        {"OverCapacity", dir.filePath("huge.fzr"), "Text exceeds memo capacity."},
+        // Root reads any file: one that opens but fails on reading stands in.
+        {"Unreadable", geteuid() == 0 ? QString("/proc/self/mem") : dir.filePath("secret.fzr"), "Cannot open file \""},
+    };
+    for (const auto &c : cases) {
+        BoxAnswerer boxes;
+        Open(c.path);
+        EXPECT_EQ(boxes.questions, 0) << c.name << ": nothing is cleared before the file is read";
+        ASSERT_EQ(boxes.errors.size(), 1) << c.name;
+        EXPECT_TRUE(boxes.errors[0].startsWith(c.message)) << c.name << ": " << boxes.errors[0].toStdString();
+        EXPECT_EQ(Log(), log) << c.name;
+        EXPECT_EQ(Listing(), listing) << c.name;
+    }
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), before)
+        << "no file written";
+}
+
+TEST_F(HostileFilesTest, TenMegabyteWordShowsAShortBox)
+{
+    // The box quotes the word; laid out whole it would hold the window for
+    // minutes, so its middle is left out. The log keeps the line as read.
+    const QString path = dir.filePath("long.fzr");
+    const std::string word(10 * 1024 * 1024, 'x');
+    WriteBytes(path, QByteArray::fromStdString("U1 " + word + " 1\r\n"));
+    BoxAnswerer boxes;
+    Open(path);
+    EXPECT_EQ(boxes.questions, 1);
+    ASSERT_EQ(boxes.errors.size(), 1);
+    const QString &text = boxes.errors[0];
+    EXPECT_LE(text.size(), 401);
+    EXPECT_TRUE(text.startsWith("'xxxxxxxx")) << text.toStdString();
+    EXPECT_TRUE(text.endsWith("xxxxxxxx' is not a valid floating point value.")) << text.toStdString();
+    EXPECT_EQ(Log().size(), static_cast<qsizetype>(word.size()) + 6) << "U1 WORD 1 and its break";
+    EXPECT_TRUE(Listing().isEmpty());
+}
+
+TEST_F(HostileFilesTest, MillionLinesOpenWhole)
+{
+    const QString path = dir.filePath("million.fzr");
+    QByteArray bytes;
+    for (int i = 0; i < 500000; ++i)
+        bytes += "U1 3 4\r\nk U1\r\n";
+    WriteBytes(path, bytes + "U2 1 1\r\n");
+    BoxAnswerer boxes;
+    Open(path);
+    EXPECT_EQ(boxes.questions, 1);
+    EXPECT_TRUE(boxes.errors.isEmpty()) << boxes.errors.join('\n').toStdString();
+    EXPECT_EQ(form->Memo1->document()->blockCount(), 1000002) << "every line, then the empty one after the last break";
+    EXPECT_EQ(Listing(), "U2=\n(1.00,1.00)\n1.41* e^j 45.00");
+}
+
+} // namespace
+} // namespace fazorys
