@@ -13,9 +13,13 @@ build="${FAZORYS_BUILD_DIR:-$here/build}"
 action="${1:-run}"
 [ $# -gt 0 ] && shift
 
+# What building and running needs; the tests add the fuzzer's compiler and
+# the menu entry's validator.
 packages="cmake make g++ pkg-config qt6-base-dev qt6-svg-dev libgl-dev \
-libgtest-dev libgmock-dev libbenchmark-dev fonts-liberation xvfb xauth \
-clang-14 libclang-rt-14-dev"
+libgtest-dev libgmock-dev libbenchmark-dev fonts-liberation"
+if [ "$action" = test ]; then
+    packages="$packages clang-14 libclang-rt-14-dev desktop-file-utils"
+fi
 
 missing=""
 for p in $packages; do
