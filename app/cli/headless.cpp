@@ -28,13 +28,20 @@ struct Size
     int width, height;
 };
 
+// The largest surface side: beyond an 8K screen with room to spare, and it
+// keeps a picture's memory and a waveform's samples bounded.
+constexpr int kMaxSurfaceSide = 10000;
+
 std::optional<Size> ParseSize(const QString &text)
 {
     static const QRegularExpression pattern(QStringLiteral("^(\\d{1,9})x(\\d{1,9})$"));
     const auto match = pattern.match(text);
     if (!match.hasMatch())
         return std::nullopt;
-    return Size{match.captured(1).toInt(), match.captured(2).toInt()};
+    const Size size{match.captured(1).toInt(), match.captured(2).toInt()};
+    if (size.width > kMaxSurfaceSide || size.height > kMaxSurfaceSide)
+        return std::nullopt;
+    return size;
 }
 
 void AddOptions(QCommandLineParser &parser)
@@ -109,10 +116,10 @@ int RunHeadless(const QStringList &arguments, const std::string &decimalSeparato
         return fail("at most one FILE may be given");
     const auto size = ParseSize(parser.value("size"));
     if (!size)
-        return fail("--size wants WxH in pixels, for example 1128x743");
+        return fail("--size wants WxH in pixels up to 10000x10000, for example 1128x743");
     const auto waveformSize = ParseSize(parser.value("waveform-size"));
     if (!waveformSize)
-        return fail("--waveform-size wants WxH in pixels, for example 942x822");
+        return fail("--waveform-size wants WxH in pixels up to 10000x10000, for example 942x822");
     const QString answer = parser.value("answer");
     if (answer != QLatin1String("yes") && answer != QLatin1String("no"))
         return fail("--answer wants yes or no");
