@@ -4,7 +4,7 @@
 // conditions however busy the machine is; the reported time is the repaint's.
 // The repaints draw into the ImageCanvas the windows and the PNG export draw
 // into, and end when its image can be read; the fill is RasterCanvas::Fill of
-// a QImage of the same size.
+// that same image.
 #include "bench/bench_data.h"
 #include "view/diagram/diagram_renderer.h"
 #include "view/qt/image_canvas.h"
@@ -25,12 +25,13 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// A surface of the benchmark's size that is only ever filled.
+// A plain fill of the very pixels the canvas draws into, so that both are
+// timed on the same memory.
 class PlainFill
 {
 public:
-    explicit PlainFill(const benchmark::State &state)
-        : m_image(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), QImage::Format_RGB32)
+    explicit PlainFill(const ImageCanvas &canvas)
+        : m_image(const_cast<QImage &>(canvas.image())) // read, so nothing is pending; never shared
         , m_canvas(reinterpret_cast<std::uint32_t *>(m_image.bits()), m_image.width(), m_image.height(),
                    m_image.bytesPerLine() / 4)
     {
@@ -47,14 +48,14 @@ public:
     }
 
 private:
-    QImage m_image;
+    QImage &m_image;
     RasterCanvas m_canvas;
 };
 
 template <typename Repaint>
-void AgainstFill(benchmark::State &state, Repaint repaint)
+void AgainstFill(benchmark::State &state, const ImageCanvas &canvas, Repaint repaint)
 {
-    PlainFill fill(state);
+    PlainFill fill(canvas);
     double fillSeconds = 0;
     double repaintSeconds = 0;
     for (auto _ : state) {
@@ -82,7 +83,7 @@ void RedrawDiagram(benchmark::State &state)
     settings.gridStep = 40;
     const VectorTable table = bench::TwentyPhasors();
     std::vector<std::string> listing;
-    AgainstFill(state, [&] {
+    AgainstFill(state, canvas, [&] {
         RedrawDiagram(table, settings, canvas, listing);
         benchmark::DoNotOptimize(canvas.image().constBits());
         benchmark::DoNotOptimize(listing.data());
@@ -97,7 +98,7 @@ void RedrawWaveforms(benchmark::State &state)
     settings.height = canvas.image().height();
     settings.gridStepText = "40";
     const VectorTable table = bench::TwentyPhasors();
-    AgainstFill(state, [&] {
+    AgainstFill(state, canvas, [&] {
         RedrawWaveforms(table, settings, canvas);
         benchmark::DoNotOptimize(canvas.image().constBits());
     });

@@ -264,13 +264,23 @@ void LazyRasterCanvas::Block(std::int64_t x1, std::int64_t y1, std::int64_t x2, 
         return;
     const int top = static_cast<int>(y1);
     const int bottom = static_cast<int>(y2);
+    const std::size_t count = static_cast<std::size_t>(x2 - x1 + 1);
+    {
+        // The usual grid line: exactly the rows of one run, whose template
+        // is its own.
+        const Run& run = runs_[RunOf(top)];
+        if (run.first == top && run.last == bottom && run.pattern != kWritten &&
+            users_[static_cast<std::size_t>(run.pattern)] == 1 && !(x1 == 0 && x2 == width_ - 1)) {
+            std::fill_n(patterns_[static_cast<std::size_t>(run.pattern)].begin() + x1, count, argb);
+            return;
+        }
+    }
     if (top > 0)
         SplitAt(top);
     if (bottom + 1 < height_)
         SplitAt(bottom + 1);
     const std::size_t from = RunOf(top);
     const std::size_t to = RunOf(bottom);
-    const std::size_t count = static_cast<std::size_t>(x2 - x1 + 1);
 
     if (x1 == 0 && x2 == width_ - 1) {
         // Whole rows: their content is known from here on, one colour.

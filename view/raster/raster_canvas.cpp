@@ -205,8 +205,14 @@ void InsideBody(const InsidePen& pen, std::int64_t x0, std::int64_t y0, std::int
                 }
             }
             std::uint32_t* p = bits + (b - lo) * stride + (w.sa > 0 ? first : first - (length - 1));
-            for (int k = 0; k < width; ++k, p += stride)
-                std::fill_n(p, length, argb);
+            for (int k = 0; k < width; ++k, p += stride) {
+                if (length <= 2) { // steep: a column or two
+                    p[0] = argb;
+                    p[length - 1] = argb;
+                } else {
+                    std::fill_n(p, length, argb);
+                }
+            }
             if (nextRow)
                 b += w.sb;
         }
@@ -281,6 +287,8 @@ void RasterCanvas::SetPenColor(PenColor color)
 
 void RasterCanvas::SetPenWidth(int width)
 {
+    if (std::max(width, 1) == penWidth_ && penWidth_ > 1)
+        return; // the spans are those of this pen already
     penWidth_ = std::max(width, 1);
     discIsSquare3_ = false;
     if (penWidth_ > kCachedDiscWidth)
