@@ -30,11 +30,17 @@ LazyRasterCanvas& ImageCanvas::Writable() const
 {
     if (image_.isNull()) {
         raster_.SetSurface(nullptr, 0, 0, 0);
+        surface_ = nullptr;
         return raster_;
     }
-    // bits() detaches when someone else shares the image, so the buffer may move.
+    // bits() detaches when someone else shares the image, so the buffer may
+    // move; a buffer is only ever replaced while the old one still lives, so
+    // an unchanged address is the same buffer.
     auto* bits = reinterpret_cast<std::uint32_t*>(image_.bits());
-    raster_.SetSurface(bits, image_.width(), image_.height(), image_.bytesPerLine() / 4);
+    if (bits != surface_) {
+        raster_.SetSurface(bits, image_.width(), image_.height(), image_.bytesPerLine() / 4);
+        surface_ = bits;
+    }
     return raster_;
 }
 

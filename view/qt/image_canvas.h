@@ -41,6 +41,7 @@ private:
     // Reading the image writes the rows still pending; both stay logically const.
     mutable QImage image_;
     mutable LazyRasterCanvas raster_{nullptr, 0, 0, 0};
+    mutable std::uint32_t* surface_ = nullptr; // the bits raster_ points at
 };
 
 } // namespace fazorys
