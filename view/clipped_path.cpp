@@ -4,6 +4,32 @@
 
 namespace fazorys {
 
+bool ClipSegmentToBox(long double x0, long double y0, long double x1, long double y1, long double minX,
+                      long double minY, long double maxX, long double maxY, long double &t0, long double &t1)
+{
+    const long double dx = x1 - x0, dy = y1 - y0;
+    t0 = 0;
+    t1 = 1;
+    const auto clip = [&](long double p, long double q) {
+        if (p == 0)
+            return q >= 0;
+        const long double r = q / p;
+        if (p < 0) {
+            if (r > t1)
+                return false;
+            if (r > t0)
+                t0 = r;
+        } else {
+            if (r < t0)
+                return false;
+            if (r < t1)
+                t1 = r;
+        }
+        return true;
+    };
+    return clip(-dx, x0 - minX) && clip(dx, maxX - x0) && clip(-dy, y0 - minY) && clip(dy, maxY - y0);
+}
+
 ClippedPath::ClippedPath(Canvas &canvas, int width, int height)
     : m_canvas(canvas)
     , m_minX(-kReach)
@@ -40,29 +66,11 @@ void ClippedPath::LineTo(long double x, long double y)
         return;
     }
 
-    // Liang-Barsky: the part of the segment inside the box, as t0..t1.
     const long double dx = x - x0, dy = y - y0;
     long double t0 = 0, t1 = 1;
-    const auto clip = [&](long double p, long double q) {
-        if (p == 0)
-            return q >= 0;
-        const long double r = q / p;
-        if (p < 0) {
-            if (r > t1)
-                return false;
-            if (r > t0)
-                t0 = r;
-        } else {
-            if (r < t0)
-                return false;
-            if (r < t1)
-                t1 = r;
-        }
-        return true;
-    };
     const bool wasHere = m_penHere;
     m_penHere = false;
-    if (!(clip(-dx, x0 - m_minX) && clip(dx, m_maxX - x0) && clip(-dy, y0 - m_minY) && clip(dy, m_maxY - y0)))
+    if (!ClipSegmentToBox(x0, y0, x, y, m_minX, m_minY, m_maxX, m_maxY, t0, t1))
         return;
     const auto inside = [](long double v, long double lo, long double hi) { return std::fmin(std::fmax(v, lo), hi); };
     const long double ax = inside(RoundHalfEven(x0 + t0 * dx), m_minX, m_maxX);

@@ -26,6 +26,12 @@ inline int TruncateToInt(long double value)
     return static_cast<int>(truncated);
 }
 
+// Liang-Barsky: the parameters t0 <= t1 in [0, 1] of the part of the segment
+// (x0, y0)-(x1, y1) inside the box [minX, maxX] x [minY, maxY]; false when no
+// part of it is inside.
+bool ClipSegmentToBox(long double x0, long double y0, long double x1, long double y1, long double minX,
+                      long double minY, long double maxX, long double maxY, long double &t0, long double &t1);
+
 // A polyline in exact pixel values that may lie far beyond the 32-bit range.
 // Points near the surface go to the canvas as they are; a segment reaching
 // far out is clipped in floating point to a box well outside the surface

@@ -1,6 +1,7 @@
 #include "view/diagram/labels.h"
 
 #include "text/utf8.h"
+#include "view/clipped_path.h"
 
 #include <algorithm>
 #include <cmath>
@@ -29,22 +30,7 @@ std::optional<Segment> ClipToSurface(long double ax, long double ay, long double
 {
     long double t0 = 0, t1 = 1;
     const long double dx = bx - ax, dy = by - ay;
-    const auto clip = [&](long double p, long double q) {
-        if (p == 0)
-            return q >= 0;
-        const long double r = q / p;
-        if (p < 0) {
-            if (r > t1)
-                return false;
-            t0 = std::max(t0, r);
-        } else {
-            if (r < t0)
-                return false;
-            t1 = std::min(t1, r);
-        }
-        return true;
-    };
-    if (!(clip(-dx, ax) && clip(dx, W - ax) && clip(-dy, ay) && clip(dy, H - ay)))
+    if (!ClipSegmentToBox(ax, ay, bx, by, 0, 0, W, H, t0, t1))
         return std::nullopt;
     return Segment{static_cast<double>(ax + t0 * dx), static_cast<double>(ay + t0 * dy),
                    static_cast<double>(ax + t1 * dx), static_cast<double>(ay + t1 * dy)};
