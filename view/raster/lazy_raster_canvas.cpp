@@ -114,25 +114,10 @@ void LazyRasterCanvas::PolylineTo(const CanvasPoint* points, std::size_t count)
 
 void LazyRasterCanvas::Rectangle(int x1, int y1, int x2, int y2)
 {
-    // The blocks of RasterCanvas::Rectangle.
     if (bits_ == nullptr || x1 == x2 || y1 == y2)
         return;
-    const std::int64_t left = std::min(x1, x2);
-    const std::int64_t right = std::max(x1, x2) - std::int64_t{1};
-    const std::int64_t top = std::min(y1, y2);
-    const std::int64_t bottom = std::max(y1, y2) - std::int64_t{1};
-    Block(left, top, right, bottom, kWhite);
-    const std::int64_t w = penWidth_;
-    const std::int64_t before = w / 2;
-    const std::int64_t after = (w - 1) / 2;
-    const std::int64_t outerLeft = left - before;
-    const std::int64_t outerTop = top - before;
-    const std::int64_t outerRight = right + before;
-    const std::int64_t outerBottom = bottom + before;
-    Block(outerLeft, outerTop, outerLeft + w - 1, outerBottom, penArgb_);
-    Block(right - after, outerTop, outerRight, outerBottom, penArgb_);
-    Block(outerLeft, outerTop, outerRight, outerTop + w - 1, penArgb_);
-    Block(outerLeft, bottom - after, outerRight, outerBottom, penArgb_);
+    for (const RectangleBlock &b : RectangleBlocks(x1, y1, x2, y2, penWidth_))
+        Block(b.x1, b.y1, b.x2, b.y2, b.outline ? penArgb_ : kWhite);
 }
 
 void LazyRasterCanvas::Fill(std::uint32_t argb)

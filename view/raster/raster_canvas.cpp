@@ -588,25 +588,8 @@ void RasterCanvas::Rectangle(int x1, int y1, int x2, int y2)
 {
     if (bits_ == nullptr || x1 == x2 || y1 == y2)
         return;
-    std::int64_t left = std::min(x1, x2);
-    std::int64_t right = std::max(x1, x2) - std::int64_t{1};
-    std::int64_t top = std::min(y1, y2);
-    std::int64_t bottom = std::max(y1, y2) - std::int64_t{1};
-    Block(left, top, right, bottom, kWhite);
-
-    // The bands of the outline, each w wide and centred on the outermost
-    // pixels of the rectangle, long enough to cover the corners.
-    const std::int64_t w = penWidth_;
-    const std::int64_t before = w / 2;
-    const std::int64_t after = (w - 1) / 2;
-    const std::int64_t outerLeft = left - before;
-    const std::int64_t outerTop = top - before;
-    const std::int64_t outerRight = right + before;
-    const std::int64_t outerBottom = bottom + before;
-    Block(outerLeft, outerTop, outerLeft + w - 1, outerBottom, penArgb_);
-    Block(right - after, outerTop, outerRight, outerBottom, penArgb_);
-    Block(outerLeft, outerTop, outerRight, outerTop + w - 1, penArgb_);
-    Block(outerLeft, bottom - after, outerRight, outerBottom, penArgb_);
+    for (const RectangleBlock &b : RectangleBlocks(x1, y1, x2, y2, penWidth_))
+        Block(b.x1, b.y1, b.x2, b.y2, b.outline ? penArgb_ : kWhite);
 }
 
 void RasterCanvas::Fill(std::uint32_t argb)

@@ -2,6 +2,8 @@
 
 #include "view/canvas.h"
 
+#include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
 
@@ -26,6 +28,38 @@ namespace fazorys {
 //  - Rectangle (x1, y1, x2, y2) fills x1..x2-1 by y1..y2-1 white, then paints
 //    four full-length bands of width w: columns x1-w/2 .. x1-w/2+w-1 and
 //    x2-1-(w-1)/2 .. x2-1+w/2, rows likewise. An empty rectangle paints nothing.
+// One block of pixels Rectangle paints: columns x1..x2 by rows y1..y2, white
+// or in the pen's colour.
+struct RectangleBlock
+{
+    std::int64_t x1, y1, x2, y2;
+    bool outline;
+};
+
+// The blocks of Rectangle (x1, y1, x2, y2) with a pen `penWidth` wide, in the
+// order they are painted: the white inside, then the four bands of the
+// outline, each centred on the outermost pixels and long enough to cover the
+// corners. Shared by every raster canvas so they paint the same pixels.
+inline std::array<RectangleBlock, 5> RectangleBlocks(int x1, int y1, int x2, int y2, int penWidth)
+{
+    const std::int64_t left = std::min(x1, x2);
+    const std::int64_t right = std::max(x1, x2) - std::int64_t{1};
+    const std::int64_t top = std::min(y1, y2);
+    const std::int64_t bottom = std::max(y1, y2) - std::int64_t{1};
+    const std::int64_t w = penWidth;
+    const std::int64_t before = w / 2;
+    const std::int64_t after = (w - 1) / 2;
+    const std::int64_t outerLeft = left - before;
+    const std::int64_t outerTop = top - before;
+    const std::int64_t outerRight = right + before;
+    const std::int64_t outerBottom = bottom + before;
+    return {{{left, top, right, bottom, false},
+             {outerLeft, outerTop, outerLeft + w - 1, outerBottom, true},
+             {right - after, outerTop, outerRight, outerBottom, true},
+             {outerLeft, outerTop, outerRight, outerTop + w - 1, true},
+             {outerLeft, bottom - after, outerRight, outerBottom, true}}};
+}
+
 class RasterCanvas final : public Canvas
 {
 public:
