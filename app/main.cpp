@@ -39,7 +39,8 @@ int main(int argc, char *argv[])
     // display is needed.
     QStringList files;
     for (const QString &argument : arguments.mid(1)) {
-        if (argument.startsWith(QLatin1String("-")) && argument != QLatin1String("-") && argument != QLatin1String("--")) {
+        if (argument.startsWith(QLatin1String("-")) && argument != QLatin1String("-") &&
+            argument != QLatin1String("--")) {
             std::cerr << "fazorys: unknown option for the window: " << argument.toStdString()
                       << " (see fazorys --help; output options such as --export run without a window)\n";
             return 2;

@@ -33,7 +33,7 @@ std::vector<Segment> MixedSegments()
     return segments;
 }
 
-void BM_Fill(benchmark::State& state)
+void BM_Fill(benchmark::State &state)
 {
     std::vector<std::uint32_t> pixels(static_cast<std::size_t>(kWidth) * kHeight);
     RasterCanvas canvas(pixels.data(), kWidth, kHeight, kWidth);
@@ -45,14 +45,14 @@ void BM_Fill(benchmark::State& state)
 }
 BENCHMARK(BM_Fill)->Unit(benchmark::kMillisecond);
 
-void BM_FillAndLines(benchmark::State& state)
+void BM_FillAndLines(benchmark::State &state)
 {
     std::vector<std::uint32_t> pixels(static_cast<std::size_t>(kWidth) * kHeight);
     RasterCanvas canvas(pixels.data(), kWidth, kHeight, kWidth);
     const std::vector<Segment> segments = MixedSegments();
     for (auto _ : state) {
         canvas.Fill(0xFFFFFFFFu);
-        for (const Segment& s : segments) {
+        for (const Segment &s : segments) {
             canvas.SetPenColor(0x00FF0000u);
             canvas.SetPenWidth(s.width);
             canvas.MoveTo(s.x0, s.y0);
@@ -64,7 +64,7 @@ void BM_FillAndLines(benchmark::State& state)
 }
 BENCHMARK(BM_FillAndLines)->Unit(benchmark::kMillisecond);
 
-void BM_FramedDiagram(benchmark::State& state)
+void BM_FramedDiagram(benchmark::State &state)
 {
     std::vector<std::uint32_t> pixels(static_cast<std::size_t>(kWidth) * kHeight);
     RasterCanvas canvas(pixels.data(), kWidth, kHeight, kWidth);
@@ -72,7 +72,7 @@ void BM_FramedDiagram(benchmark::State& state)
     for (auto _ : state) {
         canvas.SetPenWidth(6);
         canvas.Rectangle(0, 0, kWidth, kHeight);
-        for (const Segment& s : segments) {
+        for (const Segment &s : segments) {
             canvas.SetPenWidth(s.width);
             canvas.MoveTo(s.x0, s.y0);
             canvas.LineTo(s.x1, s.y1);

@@ -24,7 +24,7 @@ namespace {
 // Fourteen phasors stay; each round defines six more in every form, sums,
 // moves and deletes them again, so the table never fills.
 constexpr std::array<std::string_view, 14> kBackground = {
-    "UA 230 90 b", "UB 230 -30 b", "UC 230 210 b", "IA 10 60 b", "IB 10 -60 b", "IC 10 180 b", "UR 12 -4",
+    "UA 230 90 b",    "UB 230 -30 b", "UC 230 210 b",   "IA 10 60 b",  "IB 10 -60 b",   "IC 10 180 b",  "UR 12 -4",
     "UL 3.5 11.25 k", "Iz 1.25 -0.5", "IN 0.35 -0.8 k", "U0 0.5 0.25", "Ik 4.4 -147 b", "Uq -7.2 2.12", "Iw 2.1 84.5 b",
 };
 constexpr std::array<std::string_view, 14> kRound = {

@@ -52,8 +52,7 @@ private:
     RasterCanvas m_canvas;
 };
 
-template <typename Repaint>
-void AgainstFill(benchmark::State &state, const ImageCanvas &canvas, Repaint repaint)
+template <typename Repaint> void AgainstFill(benchmark::State &state, const ImageCanvas &canvas, Repaint repaint)
 {
     PlainFill fill(canvas);
     double fillSeconds = 0;

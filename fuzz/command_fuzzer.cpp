@@ -32,7 +32,7 @@ public:
     {
     }
     bool ConfirmClear() override { return m_answer; }
-    void ClearLog() override {}
+    void ClearLog() override { }
 
 private:
     bool m_answer;

@@ -92,8 +92,7 @@ void NextWord(std::string &rest, std::string &word)
     }
 }
 
-void ExecuteCommand(VectorTable &table, std::string_view line, std::string_view decimalSeparator,
-                    CommandHost &host)
+void ExecuteCommand(VectorTable &table, std::string_view line, std::string_view decimalSeparator, CommandHost &host)
 {
     if (TrimBlanks(line).empty())
         return;

@@ -29,7 +29,6 @@ void NextWord(std::string &rest, std::string &word);
 // Runs one command line against the table. Numbers are read with
 // `decimalSeparator`. May throw ConversionError, OverflowError or
 // TableFullError; fields stored before the failing step keep their values.
-void ExecuteCommand(VectorTable &table, std::string_view line, std::string_view decimalSeparator,
-                    CommandHost &host);
+void ExecuteCommand(VectorTable &table, std::string_view line, std::string_view decimalSeparator, CommandHost &host);
 
 } // namespace fazorys

@@ -123,7 +123,7 @@ std::uint64_t HundredthsOf18Digits(double v)
     int exponent2 = 0;
     const double fraction = std::frexp(v, &exponent2);
     const auto mantissa = static_cast<std::uint64_t>(std::ldexp(fraction, 53)); // v = mantissa * 2^(exponent2-53)
-    const int shift = 53 - exponent2; // 3 .. 63 for v in range
+    const int shift = 53 - exponent2;                                           // 3 .. 63 for v in range
     // E from the binary exponent, then corrected so that D has 18 digits.
     int e10 = static_cast<int>(std::floor((exponent2 - 1) * 0.30102999566398120));
     for (;;) {
@@ -146,7 +146,7 @@ std::uint64_t HundredthsOf18Digits(double v)
             continue;
         }
         return (digits + 5 * kPowersOfTen64[static_cast<std::size_t>(14 - e10)]) /
-               kPowersOfTen64[static_cast<std::size_t>(15 - e10)];
+            kPowersOfTen64[static_cast<std::size_t>(15 - e10)];
     }
 }
 
@@ -382,7 +382,8 @@ std::string FormatGeneral(double value, std::string_view separator)
         }
         return result;
     }
-    return result + "0" + std::string(separator) + std::string(static_cast<std::size_t>(-full.exponent - 1), '0') + digits;
+    return result + "0" + std::string(separator) + std::string(static_cast<std::size_t>(-full.exponent - 1), '0') +
+        digits;
 }
 
 std::string FormatShortest(double value)

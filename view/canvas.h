@@ -63,12 +63,12 @@ namespace fazorys {
 class NullCanvas final : public Canvas
 {
 public:
-    void SetPenColor(PenColor) override {}
-    void SetPenWidth(int) override {}
-    void MoveTo(int, int) override {}
-    void LineTo(int, int) override {}
-    void Rectangle(int, int, int, int) override {}
-    void PolylineTo(const CanvasPoint *, std::size_t) override {}
+    void SetPenColor(PenColor) override { }
+    void SetPenWidth(int) override { }
+    void MoveTo(int, int) override { }
+    void LineTo(int, int) override { }
+    void Rectangle(int, int, int, int) override { }
+    void PolylineTo(const CanvasPoint *, std::size_t) override { }
 };
 
 } // namespace fazorys

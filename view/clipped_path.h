@@ -52,8 +52,8 @@ private:
 
     Canvas &m_canvas;
     long double m_minX, m_minY, m_maxX, m_maxY;
-    long double m_x = 0, m_y = 0;     // the path's true current point
-    bool m_penHere = false;           // whether the canvas pen stands at it
+    long double m_x = 0, m_y = 0; // the path's true current point
+    bool m_penHere = false;       // whether the canvas pen stands at it
 };
 
 } // namespace fazorys

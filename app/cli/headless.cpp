@@ -46,9 +46,9 @@ std::optional<Size> ParseSize(const QString &text)
 
 void AddOptions(QCommandLineParser &parser)
 {
-    parser.setApplicationDescription(QStringLiteral(
-        "Fazorys: phasor diagrams of AC voltages and currents.\n"
-        "Without an output option the main window opens (with FILE replayed in it)."));
+    parser.setApplicationDescription(
+        QStringLiteral("Fazorys: phasor diagrams of AC voltages and currents.\n"
+                       "Without an output option the main window opens (with FILE replayed in it)."));
     parser.addHelpOption();
     parser.addVersionOption();
     parser.addOptions({
@@ -89,8 +89,7 @@ bool IsHeadlessInvocation(const QStringList &arguments)
     return false;
 }
 
-int RunHeadless(const QStringList &arguments, const std::string &decimalSeparator, std::ostream &out,
-                std::ostream &err)
+int RunHeadless(const QStringList &arguments, const std::string &decimalSeparator, std::ostream &out, std::ostream &err)
 {
     QCommandLineParser parser;
     AddOptions(parser);
@@ -212,15 +211,15 @@ int RunHeadless(const QStringList &arguments, const std::string &decimalSeparato
         waveform.scaleI = settings.scaleI;
         waveform.decimalSeparator = decimalSeparator;
         std::optional<std::string> waveformError;
-        const QString problem = ExportSurface(waveformPath, *waveformFormat, waveform.width, waveform.height,
-                                              [&](Canvas &canvas) {
-                                                  try {
-                                                      RedrawWaveforms(session.table(), waveform, canvas);
-                                                  } catch (const FazorysError &e) {
-                                                      // The partial picture is written all the same.
-                                                      waveformError = ErrorBoxText(e.what());
-                                                  }
-                                              });
+        const QString problem =
+            ExportSurface(waveformPath, *waveformFormat, waveform.width, waveform.height, [&](Canvas &canvas) {
+                try {
+                    RedrawWaveforms(session.table(), waveform, canvas);
+                } catch (const FazorysError &e) {
+                    // The partial picture is written all the same.
+                    waveformError = ErrorBoxText(e.what());
+                }
+            });
         if (waveformError) {
             err << "waveform: " << *waveformError << "\n";
             if (status != 2)

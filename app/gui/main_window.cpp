@@ -250,14 +250,14 @@ void TForm1::BuildControls()
     };
     GroupBox7 = scaleGroup("GroupBox7", QStringLiteral("Skala napięcia U [V/dz]"), {16, 528, 185, 65}, {145, 16},
                            "skalau", skalau, "UpDown1", UpDown1);
-    GroupBox8 = scaleGroup("GroupBox8", QStringLiteral("Skala prądu I [A/dz]"), {16, 598, 185, 65}, {144, 8},
-                           "skalai", skalai, "UpDown2", UpDown2);
+    GroupBox8 = scaleGroup("GroupBox8", QStringLiteral("Skala prądu I [A/dz]"), {16, 598, 185, 65}, {144, 8}, "skalai",
+                           skalai, "UpDown2", UpDown2);
 
     BitBtn3 = button("BitBtn3", QStringLiteral("Instrukcja"), ":/icons/book.xpm", {16, 670, 185, 33});
 
     // The designed tab order of the panel's controls.
-    const QList<QWidget *> order = {skalau,  skalai,  CheckSiatka, CheckOs, Memo1,     komenda,
-                                    Memo2,   BitBtn1, BitBtn2,     BitBtn3, SpinEdit1, BitBtn4};
+    const QList<QWidget *> order = {skalau, skalai,  CheckSiatka, CheckOs, Memo1,     komenda,
+                                    Memo2,  BitBtn1, BitBtn2,     BitBtn3, SpinEdit1, BitBtn4};
     for (qsizetype i = 1; i < order.size(); ++i)
         setTabOrder(order[i - 1], order[i]);
     komenda->setFocus();
@@ -326,7 +326,8 @@ void TForm1::RedrawDiagram()
     m_pictureDirty = true;
     if (!m_pictureScheduled) {
         m_pictureScheduled = true;
-        QMetaObject::invokeMethod(this, [this] { FlushPicture(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { FlushPicture(); }, Qt::QueuedConnection);
     }
     NullCanvas nowhere;
     fazorys::RedrawDiagram(m_paintedTable, m_paintedSettings, nowhere, m_listing);
@@ -388,8 +389,8 @@ void TForm1::FormResize()
 void TForm1::Panel1Resize()
 {
     const int width = Panel1->width() - 8 - kAnchoredRightGap;
-    for (QWidget *anchored : {static_cast<QWidget *>(komenda), static_cast<QWidget *>(Memo1),
-                              static_cast<QWidget *>(Memo2)})
+    for (QWidget *anchored :
+         {static_cast<QWidget *>(komenda), static_cast<QWidget *>(Memo1), static_cast<QWidget *>(Memo2)})
         anchored->resize(width, anchored->height());
     ScheduleRepaint();
 }

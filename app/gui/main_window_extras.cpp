@@ -218,7 +218,8 @@ bool TForm1::HandleCommandKey(QEvent *event)
 {
     const auto *key = static_cast<QKeyEvent *>(event);
     const bool undo = Matches(key, {QKeySequence::Undo});
-    const bool redo = Matches(key, {}, {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
+    const bool redo =
+        Matches(key, {}, {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
     if (event->type() == QEvent::ShortcutOverride) {
         // The command box would take these for its own text; here they undo commands.
         if (undo || redo || Matches(key, {}, {QKeySequence(Qt::CTRL | Qt::Key_E)})) {
@@ -272,7 +273,8 @@ void TForm1::dropEvent(QDropEvent *event)
     event->acceptProposedAction();
     const QString path = urls.first().toLocalFile();
     // Opened once the drop has finished, as the button would.
-    QMetaObject::invokeMethod(this, [this, path] { OpenPath(path); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this, path] { OpenPath(path); }, Qt::QueuedConnection);
 }
 
 } // namespace fazorys

@@ -10,10 +10,10 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
 #include <algorithm>
 #include <csignal>
 #include <string>
+#include <sys/resource.h>
 #include <unistd.h>
 
 namespace fazorys {
@@ -41,7 +41,8 @@ TEST(LogFile, ReadErrorsNameTheFile)
         QString path;
         std::string start;
     } cases[] = {
-        {"Missing", dir.filePath("missing.fzr"), "Cannot open file \"" + dir.filePath("missing.fzr").toStdString() + "\". "},
+        {"Missing", dir.filePath("missing.fzr"),
+         "Cannot open file \"" + dir.filePath("missing.fzr").toStdString() + "\". "},
         {"Folder", dir.path(), "Cannot open file \"" + dir.path().toStdString() + "\". "},
     };
     for (const auto &c : cases) {

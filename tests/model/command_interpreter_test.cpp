@@ -114,9 +114,15 @@ std::vector<std::string> With(std::vector<std::string> lines, const std::string 
 INSTANTIATE_TEST_SUITE_P(
     Commands, CommandTest,
     testing::Values(
-        Scenario{"EmptyAndBlankLines", {"", " \t \t "}, Fails::No,
-                 "", [](const VectorTable &t) { EXPECT_EQ(t, VectorTable{}); }},
-        Scenario{"CartesianVoltage", {"U1 3 4"}, Fails::No, "",
+        Scenario{"EmptyAndBlankLines",
+                 {"", " \t \t "},
+                 Fails::No,
+                 "",
+                 [](const VectorTable &t) { EXPECT_EQ(t, VectorTable{}); }},
+        Scenario{"CartesianVoltage",
+                 {"U1 3 4"},
+                 Fails::No,
+                 "",
                  [](const VectorTable &t) {
                      ExpectActive(t, 1, "U1", Voltage);
                      EXPECT_EQ(t[1].re, 3);
@@ -125,104 +131,171 @@ INSTANTIATE_TEST_SUITE_P(
                      EXPECT_EQ(t[1].angle, 53.13010235415598);
                      EXPECT_EQ(t[1].originX, 0);
                  }},
-        Scenario{"LowerCaseAndExplicitCartesianMarker", {"u1 3 4 k"}, Fails::No, "",
+        Scenario{"LowerCaseAndExplicitCartesianMarker",
+                 {"u1 3 4 k"},
+                 Fails::No,
+                 "",
                  [](const VectorTable &t) {
                      ExpectActive(t, 1, "u1", Voltage);
                      EXPECT_EQ(t[1].magnitude, 5);
                  }},
-        Scenario{"PolarVoltage", {"U2 10 60 b"}, Fails::No, "",
+        Scenario{"PolarVoltage",
+                 {"U2 10 60 b"},
+                 Fails::No,
+                 "",
                  [](const VectorTable &t) {
                      EXPECT_EQ(t[1].magnitude, 10);
                      EXPECT_EQ(t[1].angle, 60);
                      EXPECT_NEAR(t[1].re, 5, 1e-12);
                      EXPECT_NEAR(t[1].im, 8.660254037844386, 1e-12);
                  }},
-        Scenario{"CapitalBIsNotPolar", {"U2 10 60 B"}, Fails::No, "",
+        Scenario{"CapitalBIsNotPolar",
+                 {"U2 10 60 B"},
+                 Fails::No,
+                 "",
                  [](const VectorTable &t) {
                      EXPECT_EQ(t[1].re, 10);
                      EXPECT_NEAR(t[1].magnitude, 60.827625, 1e-6);
                      EXPECT_NEAR(t[1].angle, 80.537678, 1e-6);
                  }},
-        Scenario{"NegativeComponent", {"UR 12 -4"}, Fails::No, "",
+        Scenario{"NegativeComponent",
+                 {"UR 12 -4"},
+                 Fails::No,
+                 "",
                  [](const VectorTable &t) {
                      EXPECT_NEAR(t[1].magnitude, 12.649111, 1e-6);
                      EXPECT_NEAR(t[1].angle, -18.434949, 1e-6);
                  }},
-        Scenario{"PolarCurrent", {"I2 4 -90 b"}, Fails::No, "",
+        Scenario{"PolarCurrent",
+                 {"I2 4 -90 b"},
+                 Fails::No,
+                 "",
                  [](const VectorTable &t) {
                      ExpectActive(t, 1, "I2", Current);
                      EXPECT_NEAR(t[1].re, 0, 1e-15);
                      EXPECT_EQ(t[1].im, -4);
                      EXPECT_EQ(t[1].angle, -90);
                  }},
-        Scenario{"NegativeMagnitudeAndLargeAngleKept", {"I3 -5 400 b x y z"}, Fails::No, "",
+        Scenario{"NegativeMagnitudeAndLargeAngleKept",
+                 {"I3 -5 400 b x y z"},
+                 Fails::No,
+                 "",
                  [](const VectorTable &t) {
                      EXPECT_EQ(t[1].magnitude, -5);
                      EXPECT_EQ(t[1].angle, 400);
                  }},
-        Scenario{"ExtraSpacesAndBlanksAround", {"  U1     3   4  "}, Fails::No, "",
+        Scenario{"ExtraSpacesAndBlanksAround",
+                 {"  U1     3   4  "},
+                 Fails::No,
+                 "",
                  [](const VectorTable &t) {
                      ExpectActive(t, 1, "U1", Voltage);
                      EXPECT_EQ(t[1].magnitude, 5);
                  }},
-        Scenario{"TabJoinsWords", {"U1\t3 4"}, Fails::Conversion, "",
+        Scenario{"TabJoinsWords",
+                 {"U1\t3 4"},
+                 Fails::Conversion,
+                 "",
                  [](const VectorTable &t) {
                      EXPECT_EQ(t[1].name, "U1\t3");
                      EXPECT_EQ(t[1].re, 4);
                      EXPECT_EQ(t[1].active, 0);
                  }},
-        Scenario{"MissingSecondNumber", {"U1 3"}, Fails::Conversion, "",
+        Scenario{"MissingSecondNumber",
+                 {"U1 3"},
+                 Fails::Conversion,
+                 "",
                  [](const VectorTable &t) {
                      EXPECT_EQ(t[1].name, "U1");
                      EXPECT_EQ(t[1].re, 3);
                      EXPECT_EQ(t[1].active, 0);
                      EXPECT_EQ(t.FindVector("u1"), 1);
                  }},
-        Scenario{"PolarFailureLeavesMagnitude", {"U1 7 x b"}, Fails::Conversion, "x",
+        Scenario{"PolarFailureLeavesMagnitude",
+                 {"U1 7 x b"},
+                 Fails::Conversion,
+                 "x",
                  [](const VectorTable &t) {
                      EXPECT_EQ(t[1].magnitude, 7);
                      EXPECT_EQ(t[1].re, 0);
                      EXPECT_EQ(t[1].active, 0);
                  }},
-        Scenario{"FailedSlotIsReusedByNextCommand", {"U1 3", "I5 1 1"}, Fails::No, "",
+        Scenario{"FailedSlotIsReusedByNextCommand",
+                 {"U1 3", "I5 1 1"},
+                 Fails::No,
+                 "",
                  [](const VectorTable &t) { ExpectActive(t, 1, "I5", Current); }},
-        Scenario{"NameCutToTenCharacters", {"Uabcdefghijk 1 1", "k Uabcdefghijk"}, Fails::No, "",
-                 [](const VectorTable &t) {
-                     ExpectActive(t, 1, "Uabcdefghi", Voltage);
-                 }},
-        Scenario{"CutNameFoundInAnyCase", {"Uabcdefghijk 1 1", "k uABCdefghi"}, Fails::No, "",
+        Scenario{"NameCutToTenCharacters",
+                 {"Uabcdefghijk 1 1", "k Uabcdefghijk"},
+                 Fails::No,
+                 "",
+                 [](const VectorTable &t) { ExpectActive(t, 1, "Uabcdefghi", Voltage); }},
+        Scenario{"CutNameFoundInAnyCase",
+                 {"Uabcdefghijk 1 1", "k uABCdefghi"},
+                 Fails::No,
+                 "",
                  [](const VectorTable &t) { EXPECT_EQ(t[1].active, 0); }},
-        Scenario{"PolishNameCutByCharacters", {"Uąęśćźżółńx 1 1"}, Fails::No, "",
+        Scenario{"PolishNameCutByCharacters",
+                 {"Uąęśćźżółńx 1 1"},
+                 Fails::No,
+                 "",
                  [](const VectorTable &t) { EXPECT_EQ(t[1].name, "Uąęśćźżółń"); }},
-        Scenario{"DuplicateNames", {"U1 1 0", "U1 0 1", "K U1", "K U1"}, Fails::No, "",
+        Scenario{"DuplicateNames",
+                 {"U1 1 0", "U1 0 1", "K U1", "K U1"},
+                 Fails::No,
+                 "",
                  [](const VectorTable &t) { ExpectOnlyActive(t, {2}); }},
-        Scenario{"DeleteUnknownNameDoesNothing", {"U1 1 0", "k nothing", "k"}, Fails::No, "",
+        Scenario{"DeleteUnknownNameDoesNothing",
+                 {"U1 1 0", "k nothing", "k"},
+                 Fails::No,
+                 "",
                  [](const VectorTable &t) { ExpectOnlyActive(t, {1}); }},
-        Scenario{"SumOfTwoVoltages", {"U1 3 4 k", "U2 10 60 b", "s Ux U1 U2"}, Fails::No, "",
+        Scenario{"SumOfTwoVoltages",
+                 {"U1 3 4 k", "U2 10 60 b", "s Ux U1 U2"},
+                 Fails::No,
+                 "",
                  [](const VectorTable &t) {
                      ExpectActive(t, 3, "Ux", Voltage);
                      EXPECT_NEAR(t[3].re, 8, 1e-12);
                      EXPECT_NEAR(t[3].im, 12.660254037844386, 1e-12);
                  }},
-        Scenario{"SumLowerCaseTargetIsVoltage", {"U1 1 0", "U2 0 1", "s ux u1 u2"}, Fails::No, "",
+        Scenario{"SumLowerCaseTargetIsVoltage",
+                 {"U1 1 0", "U2 0 1", "s ux u1 u2"},
+                 Fails::No,
+                 "",
                  [](const VectorTable &t) { ExpectActive(t, 3, "ux", Voltage); }},
-        Scenario{"SumWithOtherTargetIsCurrent", {"U1 1 0", "U2 0 1", "S X U1 U2"}, Fails::No, "",
+        Scenario{"SumWithOtherTargetIsCurrent",
+                 {"U1 1 0", "U2 0 1", "S X U1 U2"},
+                 Fails::No,
+                 "",
                  [](const VectorTable &t) { ExpectActive(t, 3, "X", Current); }},
-        Scenario{"SumWithEmptyTargetIsCurrent", {"U1 1 0", "U2 0 1", "suma", "s"}, Fails::No, "",
+        Scenario{"SumWithEmptyTargetIsCurrent",
+                 {"U1 1 0", "U2 0 1", "suma", "s"},
+                 Fails::No,
+                 "",
                  [](const VectorTable &t) {
                      // "suma" alone adds the never-used slot 3 to itself into slot 3.
                      ExpectActive(t, 3, "", Current);
                      EXPECT_EQ(t[3].re, 0);
                  }},
-        Scenario{"SumWithUnknownOperandDoesNothing", {"U1 1 0", "S U3 U1 X"}, Fails::No, "",
+        Scenario{"SumWithUnknownOperandDoesNothing",
+                 {"U1 1 0", "S U3 U1 X"},
+                 Fails::No,
+                 "",
                  [](const VectorTable &t) { ExpectOnlyActive(t, {1}); }},
-        Scenario{"SumWithMissingOperandCopies", {"U1 1 2", "S U3 U1"}, Fails::No, "",
+        Scenario{"SumWithMissingOperandCopies",
+                 {"U1 1 2", "S U3 U1"},
+                 Fails::No,
+                 "",
                  [](const VectorTable &t) {
                      ExpectActive(t, 2, "U3", Voltage);
                      EXPECT_EQ(t[2].re, 1);
                      EXPECT_EQ(t[2].im, 2);
                  }},
-        Scenario{"SumRevivesDeletedOperands", {"U1 1 0", "U2 0 1", "K U1", "S U3 U1 U2"}, Fails::No, "",
+        Scenario{"SumRevivesDeletedOperands",
+                 {"U1 1 0", "U2 0 1", "K U1", "S U3 U1 U2"},
+                 Fails::No,
+                 "",
                  [](const VectorTable &t) {
                      ExpectActive(t, 1, "U3", Voltage);
                      EXPECT_EQ(t[1].re, 1);
@@ -230,17 +303,26 @@ INSTANTIATE_TEST_SUITE_P(
                      EXPECT_NEAR(t[1].magnitude, 1.414214, 1e-6);
                      EXPECT_EQ(t[1].angle, 45);
                  }},
-        Scenario{"SumAfterClear", {"U1 1 0", "U2 0 1", "c", "S U3 U1 U2"}, Fails::No, "",
+        Scenario{"SumAfterClear",
+                 {"U1 1 0", "U2 0 1", "c", "S U3 U1 U2"},
+                 Fails::No,
+                 "",
                  [](const VectorTable &t) {
                      ExpectActive(t, 1, "U3", Voltage);
                      EXPECT_EQ(t[1].im, 1);
                  }},
-        Scenario{"SumOverflow", {"U1 1e308 0", "U2 1e308 0", "S U3 U1 U2"}, Fails::Overflow, "",
+        Scenario{"SumOverflow",
+                 {"U1 1e308 0", "U2 1e308 0", "S U3 U1 U2"},
+                 Fails::Overflow,
+                 "",
                  [](const VectorTable &t) {
                      EXPECT_EQ(t[3].active, 0);
                      EXPECT_EQ(t[3].re, 0);
                  }},
-        Scenario{"SumMagnitudeOverflow", {"U1 1.5e308 0", "U2 0 1.5e308", "S U3 U1 U2"}, Fails::Overflow, "",
+        Scenario{"SumMagnitudeOverflow",
+                 {"U1 1.5e308 0", "U2 0 1.5e308", "S U3 U1 U2"},
+                 Fails::Overflow,
+                 "",
                  [](const VectorTable &t) {
                      EXPECT_EQ(t[3].re, 1.5e308);
                      EXPECT_EQ(t[3].im, 1.5e308);
@@ -248,7 +330,10 @@ INSTANTIATE_TEST_SUITE_P(
                      EXPECT_EQ(t[3].name, "");
                      EXPECT_EQ(t[3].active, 0);
                  }},
-        Scenario{"TranslateChain", {"U1 3 0", "U2 0 4", "U3 1 1", "T U2 U1", "T U3 U2", "T U1 U3"}, Fails::No, "",
+        Scenario{"TranslateChain",
+                 {"U1 3 0", "U2 0 4", "U3 1 1", "T U2 U1", "T U3 U2", "T U1 U3"},
+                 Fails::No,
+                 "",
                  [](const VectorTable &t) {
                      EXPECT_EQ(t[2].originX, 3);
                      EXPECT_EQ(t[2].originY, 0);
@@ -257,43 +342,74 @@ INSTANTIATE_TEST_SUITE_P(
                      EXPECT_EQ(t[1].originX, 4);
                      EXPECT_EQ(t[1].originY, 5);
                  }},
-        Scenario{"TranslateOntoItselfTwice", {"U1 1 2", "t u1 u1", "t U1 U1"}, Fails::No, "",
+        Scenario{"TranslateOntoItselfTwice",
+                 {"U1 1 2", "t u1 u1", "t U1 U1"},
+                 Fails::No,
+                 "",
                  [](const VectorTable &t) {
                      EXPECT_EQ(t[1].originX, 2);
                      EXPECT_EQ(t[1].originY, 4);
                  }},
-        Scenario{"TranslateToMissingNameResets", {"U1 1 2", "U2 3 4", "T U1 U2", "T U1"}, Fails::No, "",
+        Scenario{"TranslateToMissingNameResets",
+                 {"U1 1 2", "U2 3 4", "T U1 U2", "T U1"},
+                 Fails::No,
+                 "",
                  [](const VectorTable &t) {
                      EXPECT_EQ(t[1].originX, 0);
                      EXPECT_EQ(t[1].originY, 0);
                  }},
-        Scenario{"TranslateOverflowLeavesXMoved", {"U1 1 1e308", "t U1 U1", "t U1 U1"}, Fails::Overflow, "",
+        Scenario{"TranslateOverflowLeavesXMoved",
+                 {"U1 1 1e308", "t U1 U1", "t U1 U1"},
+                 Fails::Overflow,
+                 "",
                  [](const VectorTable &t) {
                      EXPECT_EQ(t[1].originX, 2);
                      EXPECT_EQ(t[1].originY, 1e308);
                  }},
-        Scenario{"ClearYes", {"U1 1 0", "I1 0 1", "c"}, Fails::No, "",
+        Scenario{"ClearYes",
+                 {"U1 1 0", "I1 0 1", "c"},
+                 Fails::No,
+                 "",
                  [](const VectorTable &t) {
                      ExpectOnlyActive(t, {});
                      EXPECT_EQ(t[2].name, "I1");
                  }},
-        Scenario{"UnknownLettersDoNothing", {"U1 1 0", "X 1 2", "1 2 3", "ą 1 2", "Usun"}, Fails::Conversion, "",
+        Scenario{"UnknownLettersDoNothing",
+                 {"U1 1 0", "X 1 2", "1 2 3", "ą 1 2", "Usun"},
+                 Fails::Conversion,
+                 "",
                  [](const VectorTable &t) {
                      ExpectOnlyActive(t, {1});
                      EXPECT_EQ(t[2].name, "Usun");
                  }},
-        Scenario{"NumberOverflow", {"U1 1e400 0"}, Fails::Overflow, "",
+        Scenario{"NumberOverflow",
+                 {"U1 1e400 0"},
+                 Fails::Overflow,
+                 "",
                  [](const VectorTable &t) { EXPECT_EQ(t[1].active, 0); }},
-        Scenario{"NumberBeyondExtended", {"U1 1e5000 0"}, Fails::Conversion, "1e5000",
+        Scenario{"NumberBeyondExtended",
+                 {"U1 1e5000 0"},
+                 Fails::Conversion,
+                 "1e5000",
                  [](const VectorTable &t) { EXPECT_EQ(t[1].active, 0); }},
-        Scenario{"NumberUnderflow", {"U1 1e-400 0"}, Fails::No, "",
+        Scenario{"NumberUnderflow",
+                 {"U1 1e-400 0"},
+                 Fails::No,
+                 "",
                  [](const VectorTable &t) { EXPECT_EQ(t[1].re, 0); }},
-        Scenario{"LoneSeparator", {"U1 . 1"}, Fails::No, "",
-                 [](const VectorTable &t) { EXPECT_EQ(t[1].re, 0); }},
-        Scenario{"CommaLocaleAccepts", {"U1 1,5 2"}, Fails::No, "",
-                 [](const VectorTable &t) { EXPECT_EQ(t[1].re, 1.5); }, ","},
-        Scenario{"CommaLocaleRefusesPoint", {"U1 1.5 2"}, Fails::Conversion, "1.5",
-                 [](const VectorTable &t) { EXPECT_EQ(t[1].active, 0); }, ","},
+        Scenario{"LoneSeparator", {"U1 . 1"}, Fails::No, "", [](const VectorTable &t) { EXPECT_EQ(t[1].re, 0); }},
+        Scenario{"CommaLocaleAccepts",
+                 {"U1 1,5 2"},
+                 Fails::No,
+                 "",
+                 [](const VectorTable &t) { EXPECT_EQ(t[1].re, 1.5); },
+                 ","},
+        Scenario{"CommaLocaleRefusesPoint",
+                 {"U1 1.5 2"},
+                 Fails::Conversion,
+                 "1.5",
+                 [](const VectorTable &t) { EXPECT_EQ(t[1].active, 0); },
+                 ","},
         Scenario{"FullTableRefusesNewPhasor", With(TwentyVoltages(), "U21 1 1"), Fails::TableFull, "",
                  [](const VectorTable &t) {
                      for (int slot = 1; slot <= MaxVectors; ++slot)

@@ -67,7 +67,7 @@ TEST(VectorTable, PolarFromCartesian)
     const struct
     {
         double re, im, magnitude, angle;
-    } cases[] = {{3, 4, 5, 53.13010235415598}, {0, 0, 0, 0}, {-1, +0.0, 1, 180},
+    } cases[] = {{3, 4, 5, 53.13010235415598}, {0, 0, 0, 0},    {-1, +0.0, 1, 180},
                  {-1, -0.0, 1, -180},          {0, -2, 2, -90}, {1e200, 1e200, 1.4142135623730951e200, 45}};
     for (const auto &c : cases) {
         VectorRecord r = Phasor("U", c.re, c.im);

@@ -185,8 +185,7 @@ std::string ReferenceGeneral(double value, std::string_view separator)
 // A value, or the message of the error, with the value's exact bits.
 using Outcome = std::variant<std::string, long double>;
 
-template <typename Parse>
-Outcome OutcomeOf(Parse parse, const std::string &text, const std::string &separator)
+template <typename Parse> Outcome OutcomeOf(Parse parse, const std::string &text, const std::string &separator)
 {
     try {
         return parse(text, separator);
@@ -267,11 +266,31 @@ TEST(NumberWordFastPath, AgreesAtTheEdgesOfTheExactPath)
     // 19 and 20 significant digits, 2^64 itself, scales of exactly +-27 and
     // +-28, ties of the extended format, and the leading zeros that do not count.
     const char *words[] = {
-        "9999999999999999999", "99999999999999999999", "18446744073709551615", "18446744073709551616",
-        "18446744073709551617", "1e27", "1e28", "1e-27", "1e-28", "9999999999999999999e27",
-        "9999999999999999999e-27", "0.000000000000000000000000001", "000000000000000000001234567890123456789",
-        "1234567890123456789.0", "12345678901234567890e-1", "9223372036854775809", "36893488147419103233",
-        "0.1", "0.3", "2.675", "1.7976931348623157e308", "4.9e-324", "123456789012345678.9e-20", "0e99", ".0",
+        "9999999999999999999",
+        "99999999999999999999",
+        "18446744073709551615",
+        "18446744073709551616",
+        "18446744073709551617",
+        "1e27",
+        "1e28",
+        "1e-27",
+        "1e-28",
+        "9999999999999999999e27",
+        "9999999999999999999e-27",
+        "0.000000000000000000000000001",
+        "000000000000000000001234567890123456789",
+        "1234567890123456789.0",
+        "12345678901234567890e-1",
+        "9223372036854775809",
+        "36893488147419103233",
+        "0.1",
+        "0.3",
+        "2.675",
+        "1.7976931348623157e308",
+        "4.9e-324",
+        "123456789012345678.9e-20",
+        "0e99",
+        ".0",
     };
     for (const char *word : words) {
         const Outcome fast = OutcomeOf(ParseNumberWord, word, ".");
@@ -300,10 +319,10 @@ double RandomDouble(std::mt19937_64 &random)
         return std::pow(10.0, pick(44) - 22) * (pick(2) ? 1 : -1) * (1 + (pick(3) - 1) * 1e-16);
     case 4:
         return std::atan2(static_cast<double>(pick(2001) - 1000) / 100, static_cast<double>(pick(2001) - 1000) / 100) *
-               57.295779513082320877;
+            57.295779513082320877;
     default:
         return std::hypot(static_cast<double>(pick(200001)) / 1000, static_cast<double>(pick(200001)) / 1000) *
-               (pick(2) ? 1 : -1) * std::pow(10.0, pick(30) - 10);
+            (pick(2) ? 1 : -1) * std::pow(10.0, pick(30) - 10);
     }
 }
 
@@ -317,9 +336,9 @@ TEST(ListingFormatFastPath, AgreesWithPrintfDigitsOverGeneratedValues)
             ASSERT_EQ(FormatGeneral(value, separator), ReferenceGeneral(value, separator)) << value;
         }
     }
-    for (const double value : {std::numeric_limits<double>::max(), -std::numeric_limits<double>::denorm_min(),
-                               999999999999999999.0, 1e18, 999999999999999.995, 0.005, 0.0049999999999999999,
-                               -0.995, 9.995, 99.995, 0.045, 1e15 + 0.125, 5e-324})
+    for (const double value :
+         {std::numeric_limits<double>::max(), -std::numeric_limits<double>::denorm_min(), 999999999999999999.0, 1e18,
+          999999999999999.995, 0.005, 0.0049999999999999999, -0.995, 9.995, 99.995, 0.045, 1e15 + 0.125, 5e-324})
         EXPECT_EQ(FormatFixed2(value, "."), ReferenceFixed2(value, ".")) << value;
 }
 

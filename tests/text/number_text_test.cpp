@@ -58,8 +58,7 @@ TEST_P(NumberWordTest, ReadsAsSpecified)
 INSTANTIATE_TEST_SUITE_P(
     Grammar, NumberWordTest,
     testing::Values(
-        ParseCase{"Integer", "3", ".", Outcome::Value, 3},
-        ParseCase{"Negative", "-4", ".", Outcome::Value, -4},
+        ParseCase{"Integer", "3", ".", Outcome::Value, 3}, ParseCase{"Negative", "-4", ".", Outcome::Value, -4},
         ParseCase{"PlusSign", "+2.5", ".", Outcome::Value, 2.5},
         ParseCase{"NegativeZero", "-0", ".", Outcome::Value, -0.0},
         ParseCase{"SpacesAround", "   1.5  ", ".", Outcome::Value, 1.5},
@@ -77,22 +76,21 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"ZeroWithHugeExponent", "0e4999", ".", Outcome::Value, 0},
         ParseCase{"ExponentBalancedByFraction", "0.00000000001e318", ".", Outcome::Value, 1e307},
         ParseCase{"CommaSeparator", "1,5", ",", Outcome::Value, 1.5},
-        ParseCase{"MultiByteSeparator", "1\xd9\xab" "5", "\xd9\xab", Outcome::Value, 1.5},
-        ParseCase{"Empty", "", ".", Outcome::Conversion},
-        ParseCase{"OnlySpaces", "   ", ".", Outcome::Conversion},
+        ParseCase{"MultiByteSeparator",
+                  "1\xd9\xab"
+                  "5",
+                  "\xd9\xab", Outcome::Value, 1.5},
+        ParseCase{"Empty", "", ".", Outcome::Conversion}, ParseCase{"OnlySpaces", "   ", ".", Outcome::Conversion},
         ParseCase{"LoneSign", "-", ".", Outcome::Conversion},
         ParseCase{"SpaceAfterSign", "- 1", ".", Outcome::Conversion},
         ParseCase{"OnlyExponent", "e5", ".", Outcome::Conversion},
-        ParseCase{"Letters", "abc", ".", Outcome::Conversion},
-        ParseCase{"Hex", "0x10", ".", Outcome::Conversion},
-        ParseCase{"Infinity", "INF", ".", Outcome::Conversion},
-        ParseCase{"NaN", "nan", ".", Outcome::Conversion},
+        ParseCase{"Letters", "abc", ".", Outcome::Conversion}, ParseCase{"Hex", "0x10", ".", Outcome::Conversion},
+        ParseCase{"Infinity", "INF", ".", Outcome::Conversion}, ParseCase{"NaN", "nan", ".", Outcome::Conversion},
         ParseCase{"TwoSeparators", "1.2.3", ".", Outcome::Conversion},
         ParseCase{"WrongSeparatorComma", "1,5", ".", Outcome::Conversion},
         ParseCase{"WrongSeparatorPoint", "1.5", ",", Outcome::Conversion},
         ParseCase{"ThousandsSeparator", "1,000.5", ".", Outcome::Conversion},
-        ParseCase{"Tab", "\t1", ".", Outcome::Conversion},
-        ParseCase{"TrailingLetter", "1k", ".", Outcome::Conversion},
+        ParseCase{"Tab", "\t1", ".", Outcome::Conversion}, ParseCase{"TrailingLetter", "1k", ".", Outcome::Conversion},
         ParseCase{"ExponentAt4999", "1e4999", ".", Outcome::Conversion},
         ParseCase{"ExponentPast500Rule", "1e5000", ".", Outcome::Conversion},
         ParseCase{"ExponentLeadingZerosPast500", "1e05000", ".", Outcome::Conversion},
@@ -137,27 +135,23 @@ TEST_P(FixedFormatTest, ListsTwoDecimals)
 
 INSTANTIATE_TEST_SUITE_P(
     Listing, FixedFormatTest,
-    testing::Values(FormatCase{"Zero", 0.0, "0.00", "0,00"},
-                    FormatCase{"NegativeZero", -0.0, "0.00", "0,00"},
-                    FormatCase{"TinyNegativeRoundsToZero", -0.004, "0.00", "0,00"},
-                    FormatCase{"HalfAwayFromZeroNegative", -0.005, "-0.01", "-0,01"},
-                    FormatCase{"HalfAwayFromZero", 0.125, "0.13", "0,13"},
-                    FormatCase{"BelowHalfByBinary", 2.675, "2.67", "2,67"},
-                    FormatCase{"Three", 3.0, "3.00", "3,00"},
-                    FormatCase{"Angle", 53.13010235415598, "53.13", "53,13"},
-                    FormatCase{"NegativeAngle", -90.0, "-90.00", "-90,00"},
-                    FormatCase{"CarryIntoIntegerPart", 9.999, "10.00", "10,00"},
-                    FormatCase{"Millions", 12345678.9, "12345678.90", "12345678,90"},
-                    FormatCase{"EighteenDigits", 5e17, "500000000000000000.00", "500000000000000000,00"},
-                    FormatCase{"NineteenthDigitIsZero", 123456789012345678.0, "123456789012345680.00",
-                               "123456789012345680,00"},
-                    FormatCase{"EighteenDigitTieRoundsToEven", 1000000000000000.125, "1000000000000000.12",
-                               "1000000000000000,12"},
-                    FormatCase{"EighteenDigitTieRoundsUpToEven", 1000000000000000.375, "1000000000000000.38",
-                               "1000000000000000,38"},
-                    FormatCase{"ExponentFormFrom1e18", 1e18, "1E18", "1E18"},
-                    FormatCase{"ExponentFormWithDigits", -1.5e20, "-1.5E20", "-1,5E20"},
-                    FormatCase{"Residue", 2.4492935982947064e-16, "0.00", "0,00"}),
+    testing::Values(
+        FormatCase{"Zero", 0.0, "0.00", "0,00"}, FormatCase{"NegativeZero", -0.0, "0.00", "0,00"},
+        FormatCase{"TinyNegativeRoundsToZero", -0.004, "0.00", "0,00"},
+        FormatCase{"HalfAwayFromZeroNegative", -0.005, "-0.01", "-0,01"},
+        FormatCase{"HalfAwayFromZero", 0.125, "0.13", "0,13"}, FormatCase{"BelowHalfByBinary", 2.675, "2.67", "2,67"},
+        FormatCase{"Three", 3.0, "3.00", "3,00"}, FormatCase{"Angle", 53.13010235415598, "53.13", "53,13"},
+        FormatCase{"NegativeAngle", -90.0, "-90.00", "-90,00"},
+        FormatCase{"CarryIntoIntegerPart", 9.999, "10.00", "10,00"},
+        FormatCase{"Millions", 12345678.9, "12345678.90", "12345678,90"},
+        FormatCase{"EighteenDigits", 5e17, "500000000000000000.00", "500000000000000000,00"},
+        FormatCase{"NineteenthDigitIsZero", 123456789012345678.0, "123456789012345680.00", "123456789012345680,00"},
+        FormatCase{"EighteenDigitTieRoundsToEven", 1000000000000000.125, "1000000000000000.12", "1000000000000000,12"},
+        FormatCase{"EighteenDigitTieRoundsUpToEven", 1000000000000000.375, "1000000000000000.38",
+                   "1000000000000000,38"},
+        FormatCase{"ExponentFormFrom1e18", 1e18, "1E18", "1E18"},
+        FormatCase{"ExponentFormWithDigits", -1.5e20, "-1.5E20", "-1,5E20"},
+        FormatCase{"Residue", 2.4492935982947064e-16, "0.00", "0,00"}),
     [](const testing::TestParamInfo<FormatCase> &info) { return std::string(info.param.name); });
 
 TEST(GeneralFormat, ScaleValuesAsTheBoxesShowThem)
@@ -167,11 +161,21 @@ TEST(GeneralFormat, ScaleValuesAsTheBoxesShowThem)
         double value;
         const char *point;
         const char *comma;
-    } cases[] = {{0.001, "0.001", "0,001"}, {0.002, "0.002", "0,002"}, {0.005, "0.005", "0,005"},
-                 {0.01, "0.01", "0,01"},    {0.05, "0.05", "0,05"},    {0.1, "0.1", "0,1"},
-                 {0.5, "0.5", "0,5"},       {1, "1", "1"},             {20, "20", "20"},
-                 {1000, "1000", "1000"},    {0, "0", "0"},             {-2.5, "-2.5", "-2,5"},
-                 {1e-5, "1E-5", "1E-5"},    {1e20, "1E20", "1E20"},    {1.0 / 3, "0.333333333333333", "0,333333333333333"}};
+    } cases[] = {{0.001, "0.001", "0,001"},
+                 {0.002, "0.002", "0,002"},
+                 {0.005, "0.005", "0,005"},
+                 {0.01, "0.01", "0,01"},
+                 {0.05, "0.05", "0,05"},
+                 {0.1, "0.1", "0,1"},
+                 {0.5, "0.5", "0,5"},
+                 {1, "1", "1"},
+                 {20, "20", "20"},
+                 {1000, "1000", "1000"},
+                 {0, "0", "0"},
+                 {-2.5, "-2.5", "-2,5"},
+                 {1e-5, "1E-5", "1E-5"},
+                 {1e20, "1E20", "1E20"},
+                 {1.0 / 3, "0.333333333333333", "0,333333333333333"}};
     for (const auto &c : cases) {
         EXPECT_EQ(FormatGeneral(c.value, "."), c.point) << c.value;
         EXPECT_EQ(FormatGeneral(c.value, ","), c.comma) << c.value;
@@ -195,9 +199,21 @@ TEST(SpinValue, WholeNumbersOrOne)
     {
         const char *text;
         int value;
-    } cases[] = {{"40", 40}, {"500", 500}, {"-3", -3}, {"+7", 7}, {"0", 0}, {"", 1}, {"-", 1},
-                 {"1.5", 1}, {"1,5", 1}, {"abc", 1}, {" 5", 1}, {"2147483647", 2147483647},
-                 {"-2147483648", -2147483647 - 1}, {"2147483648", 1}, {"99999999999999999999", 1}};
+    } cases[] = {{"40", 40},
+                 {"500", 500},
+                 {"-3", -3},
+                 {"+7", 7},
+                 {"0", 0},
+                 {"", 1},
+                 {"-", 1},
+                 {"1.5", 1},
+                 {"1,5", 1},
+                 {"abc", 1},
+                 {" 5", 1},
+                 {"2147483647", 2147483647},
+                 {"-2147483648", -2147483647 - 1},
+                 {"2147483648", 1},
+                 {"99999999999999999999", 1}};
     for (const auto &c : cases)
         EXPECT_EQ(SpinValueFromText(c.text), c.value) << '"' << c.text << '"';
 }

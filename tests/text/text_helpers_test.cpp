@@ -36,7 +36,7 @@ TEST(Utf8, ValidatesAndDecodesWindows1250)
 {
     EXPECT_TRUE(IsValidUtf8("Jesteś pewny?"));
     EXPECT_FALSE(IsValidUtf8("\xb9"));
-    EXPECT_FALSE(IsValidUtf8("\xc0\x80")); // overlong
+    EXPECT_FALSE(IsValidUtf8("\xc0\x80"));     // overlong
     EXPECT_FALSE(IsValidUtf8("\xed\xa0\x80")); // surrogate
     // "Jesteś pewny? Żółć" as Windows-1250 bytes.
     EXPECT_EQ(Windows1250ToUtf8("Jeste\x9c pewny? \xaf\xf3\xb3\xe6"), "Jesteś pewny? Żółć");

@@ -2,9 +2,9 @@
 
 #include "model/command_interpreter.h"
 #include "recording_canvas.h"
-#include "view_test_support.h"
 #include "text/errors.h"
 #include "view/raster/raster_canvas.h"
+#include "view_test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -60,7 +60,7 @@ TEST(DiagramRenderer, WorkedExampleGeometry)
     EXPECT_EQ(grid, expectedGrid);
 
     const Steps axes = StepsWithPen(canvas.steps, kBlack);
-    const Steps expectedAxes = {Move(20, 371, kBlack, 1),  Line(1108, 371, kBlack, 1), Line(1096, 369, kBlack, 1),
+    const Steps expectedAxes = {Move(20, 371, kBlack, 1),   Line(1108, 371, kBlack, 1), Line(1096, 369, kBlack, 1),
                                 Line(1096, 373, kBlack, 1), Line(1108, 371, kBlack, 1), Move(564, 723, kBlack, 1),
                                 Line(564, 20, kBlack, 1),   Line(562, 32, kBlack, 1),   Line(566, 32, kBlack, 1),
                                 Line(564, 20, kBlack, 1)};
@@ -84,8 +84,7 @@ TEST(DiagramRenderer, WorkedExamplePixels)
     std::vector<std::string> listing;
     RedrawDiagram(TableOf({"U1 3 4"}), WorkedExampleSettings(), canvas, listing);
     const auto at = [&](int x, int y) { return pixels[static_cast<std::size_t>(y) * W + x]; };
-    const std::uint32_t gray = 0xFF808080, white = 0xFFFFFFFF, black = 0xFF000000, grid = 0xFFE0E0FF,
-                        blue = 0xFF0000FF;
+    const std::uint32_t gray = 0xFF808080, white = 0xFFFFFFFF, black = 0xFF000000, grid = 0xFFE0E0FF, blue = 0xFF0000FF;
     EXPECT_EQ(at(0, 0), gray);
     EXPECT_EQ(at(2, 400), gray);
     EXPECT_EQ(at(3, 400), white);
@@ -192,13 +191,19 @@ TEST(DiagramRenderer, ArrowheadFollowsTheStoredAngle)
         const char *scaleU;
         Steps arrow;
     } cases[] = {
-        {"ZeroPhasor", {"U1 0 0"}, "1",
+        {"ZeroPhasor",
+         {"U1 0 0"},
+         "1",
          {Move(564, 371, kBlue, 3), Line(564, 371, kBlue, 3), Line(549, 368, kBlue, 3), Line(549, 374, kBlue, 3),
           Line(564, 371, kBlue, 3)}},
-        {"NegativeScaleMirrors", {"U1 3 4"}, "-1",
+        {"NegativeScaleMirrors",
+         {"U1 3 4"},
+         "-1",
          {Move(564, 371, kBlue, 3), Line(444, 531, kBlue, 3), Line(433, 541, kBlue, 3), Line(437, 545, kBlue, 3),
           Line(444, 531, kBlue, 3)}},
-        {"StartAtAnotherTip", {"U1 3 4", "U2 1 0", "T U2 U1"}, "1",
+        {"StartAtAnotherTip",
+         {"U1 3 4", "U2 1 0", "T U2 U1"},
+         "1",
          {Move(564, 371, kBlue, 3), Line(684, 211, kBlue, 3), Line(673, 221, kBlue, 3), Line(677, 225, kBlue, 3),
           Line(684, 211, kBlue, 3), Move(684, 211, kBlue, 3), Line(724, 211, kBlue, 3), Line(709, 208, kBlue, 3),
           Line(709, 214, kBlue, 3), Line(724, 211, kBlue, 3)}},
@@ -311,7 +316,7 @@ TEST(DiagramRenderer, ExtremeSettingsStayInsideSmallSurfaces)
                 GuardedSurface surface(size.width, size.height);
                 std::vector<std::string> listing;
                 const std::string name = std::to_string(size.width) + "x" + std::to_string(size.height) + " step " +
-                                         std::to_string(step) + " " + value.line + " at " + value.scale;
+                    std::to_string(step) + " " + value.line + " at " + value.scale;
                 ASSERT_NO_THROW(RedrawDiagram(TableOf({value.line, "I2 -2 0 k"}), settings, surface.canvas(), listing))
                     << name;
                 EXPECT_EQ(listing.size(), 6u) << name;
@@ -327,14 +332,16 @@ TEST(DiagramRenderer, ListsActiveSlotsInOrder)
     RecordingCanvas canvas;
     std::vector<std::string> listing;
     RedrawDiagram(table, DiagramSettings{}, canvas, listing);
-    EXPECT_EQ(listing, (std::vector<std::string>{"U=", "(0.13,-0.01)", "0.13* e^j -2.29", "I2=", "(0.00,-4.00)",
-                                                 "4.00* e^j -90.00", "Uabcdefghi=", "(1.00,1.00)", "1.41* e^j 45.00"}));
+    EXPECT_EQ(listing,
+              (std::vector<std::string>{"U=", "(0.13,-0.01)", "0.13* e^j -2.29", "I2=", "(0.00,-4.00)",
+                                        "4.00* e^j -90.00", "Uabcdefghi=", "(1.00,1.00)", "1.41* e^j 45.00"}));
     std::vector<std::string> comma;
     DiagramSettings settings;
     settings.decimalSeparator = ",";
     RedrawDiagram(TableOf({"U1 3 4", "I2 4 -90 b"}), settings, canvas, comma);
-    EXPECT_EQ(comma, (std::vector<std::string>{"U1=", "(3,00,4,00)", "5,00* e^j 53,13", "I2=", "(0,00,-4,00)",
-                                               "4,00* e^j -90,00"}));
+    EXPECT_EQ(
+        comma,
+        (std::vector<std::string>{"U1=", "(3,00,4,00)", "5,00* e^j 53,13", "I2=", "(0,00,-4,00)", "4,00* e^j -90,00"}));
 }
 
 } // namespace

@@ -17,8 +17,8 @@
 #include <cmath>
 #include <cstdint>
 #include <random>
-#include <typeinfo>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 namespace fazorys {
@@ -32,7 +32,7 @@ using Steps = std::vector<RecordingCanvas::Step>;
 class YesHost : public CommandHost
 {
     bool ConfirmClear() override { return true; }
-    void ClearLog() override {}
+    void ClearLog() override { }
 };
 
 // ---- Deferred repaints -----------------------------------------------------
@@ -45,8 +45,7 @@ struct Outcome
     bool operator==(const Outcome &) const = default;
 };
 
-template <typename Run>
-std::string ErrorOf(Run run)
+template <typename Run> std::string ErrorOf(Run run)
 {
     try {
         run();
@@ -179,8 +178,8 @@ TEST(WaveformShortcut, SamplesAreTheRoundedExtendedSines)
         const double angle = (static_cast<double>(random() % 2000000) - 1e6) / 1000.0 * (random() % 4 == 0 ? 50 : 1);
         const char *steps[] = {"1", "40", "7", "-40", "1000"};
         const char *scales[] = {"1", "0.5", "3", "-2", "0.001"};
-        cases.push_back({magnitude, angle, 81 + static_cast<int>(random() % 600), steps[random() % 5],
-                         scales[random() % 5]});
+        cases.push_back(
+            {magnitude, angle, 81 + static_cast<int>(random() % 600), steps[random() % 5], scales[random() % 5]});
     }
     for (const Case &c : cases) {
         VectorTable table;

@@ -3,8 +3,8 @@
 
 #include "model/command_interpreter.h"
 #include "recording_canvas.h"
-#include "view_test_support.h"
 #include "text/number_text.h"
+#include "view_test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -15,8 +15,8 @@ using namespace testing_support;
 
 using testing_support::RecordingCanvas;
 
-const std::initializer_list<const char *> kThreePhaseStar = {"UA 230 90 b",  "UB 230 -30 b", "UC 230 210 b",
-                                                             "IA 10 60 b",   "IB 10 -60 b",  "IC 10 180 b"};
+const std::initializer_list<const char *> kThreePhaseStar = {"UA 230 90 b", "UB 230 -30 b", "UC 230 210 b",
+                                                             "IA 10 60 b",  "IB 10 -60 b",  "IC 10 180 b"};
 
 DiagramSettings Fitted(const VectorTable &table, DiagramSettings settings)
 {
@@ -67,8 +67,8 @@ TEST(Labels, NamesStayInsideAndApart)
             EXPECT_LE(a.y + a.height, c.height) << c.name << " " << a.text;
             for (std::size_t j = i + 1; j < canvas.labels.size(); ++j) {
                 const auto &b = canvas.labels[j];
-                const bool apart = a.x + a.width <= b.x || b.x + b.width <= a.x || a.y + a.height <= b.y ||
-                                   b.y + b.height <= a.y;
+                const bool apart =
+                    a.x + a.width <= b.x || b.x + b.width <= a.x || a.y + a.height <= b.y || b.y + b.height <= a.y;
                 EXPECT_TRUE(apart) << c.name << ": " << a.text << " on " << b.text;
             }
         }

@@ -18,9 +18,11 @@ constexpr std::uint32_t kGuard = 0xDEADBEEFu;
 
 struct Buffers
 {
-    Buffers(int width, int height, int stride, std::mt19937& random)
-        : width(width), height(height), stride(stride),
-          expected(static_cast<std::size_t>(stride) * static_cast<std::size_t>(height), kGuard)
+    Buffers(int width, int height, int stride, std::mt19937 &random)
+        : width(width)
+        , height(height)
+        , stride(stride)
+        , expected(static_cast<std::size_t>(stride) * static_cast<std::size_t>(height), kGuard)
     {
         // Old pixels that a pending row must not keep.
         for (int y = 0; y < height; ++y)
@@ -34,7 +36,7 @@ struct Buffers
 };
 
 // One random call, made on both canvases.
-void RandomCall(std::mt19937& random, int width, int height, RasterCanvas& reference, LazyRasterCanvas& lazy)
+void RandomCall(std::mt19937 &random, int width, int height, RasterCanvas &reference, LazyRasterCanvas &lazy)
 {
     const auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
     const auto coordinate = [&](int extent) {
@@ -116,7 +118,7 @@ void RandomCall(std::mt19937& random, int width, int height, RasterCanvas& refer
     }
     case 10: {
         std::vector<CanvasPoint> points(static_cast<std::size_t>(pick(6)));
-        for (CanvasPoint& p : points)
+        for (CanvasPoint &p : points)
             p = {pick(3) ? pick(width + 1) : coordinate(width), pick(3) ? pick(height + 1) : coordinate(height)};
         reference.PolylineTo(points.data(), points.size());
         lazy.PolylineTo(points.data(), points.size());
@@ -135,7 +137,7 @@ TEST(LazyRasterCanvas, FlushLeavesThePixelsOfTheRasterCanvas)
     {
         int width, height, pad;
     } surfaces[] = {{1, 1, 0}, {1, 9, 2}, {9, 1, 0}, {17, 13, 3}, {40, 31, 0}, {64, 48, 5}};
-    for (const auto& s : surfaces) {
+    for (const auto &s : surfaces) {
         for (int sequence = 0; sequence < 300; ++sequence) {
             Buffers b(s.width, s.height, s.width + s.pad, random);
             RasterCanvas reference(b.expected.data(), s.width, s.height, b.stride);

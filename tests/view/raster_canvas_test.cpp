@@ -4,8 +4,8 @@
 
 #include <algorithm>
 #include <climits>
-#include <cstdlib>
 #include <cstdint>
+#include <cstdlib>
 #include <random>
 #include <set>
 #include <utility>
@@ -17,7 +17,7 @@ namespace {
 constexpr std::uint32_t kBackground = 0xFF5A5A5Au;
 constexpr std::uint32_t kGuard = 0xDEADBEEFu;
 constexpr std::uint32_t kWhite = 0xFFFFFFFFu;
-constexpr PenColor kPen = 0x00FF0000u;       // blue as the program stores it
+constexpr PenColor kPen = 0x00FF0000u;          // blue as the program stores it
 constexpr std::uint32_t kPenArgb = 0xFF0000FFu; // the same blue in RGB32
 
 using Pixel = std::pair<long long, long long>; // x, y
@@ -29,30 +29,33 @@ class Surface
 {
 public:
     Surface(int width, int height, int pad = 3)
-        : width_(width), height_(height), pad_(pad), stride_(width + 2 * pad),
-          buffer_(static_cast<std::size_t>(stride_) * (height + 2 * pad), kGuard),
-          canvas_(Origin(), width, height, stride_)
+        : m_width(width)
+        , m_height(height)
+        , m_pad(pad)
+        , m_stride(width + 2 * pad)
+        , m_buffer(static_cast<std::size_t>(m_stride) * (height + 2 * pad), kGuard)
+        , m_canvas(Origin(), width, height, m_stride)
     {
         Clear();
-        canvas_.SetPenColor(kPen);
+        m_canvas.SetPenColor(kPen);
     }
 
-    RasterCanvas& canvas() { return canvas_; }
+    RasterCanvas &canvas() { return m_canvas; }
 
     void Clear()
     {
-        for (int y = 0; y < height_; ++y)
-            for (int x = 0; x < width_; ++x)
+        for (int y = 0; y < m_height; ++y)
+            for (int x = 0; x < m_width; ++x)
                 at(x, y) = kBackground;
     }
 
-    std::uint32_t& at(long long x, long long y) { return Origin()[y * stride_ + x]; }
+    std::uint32_t &at(long long x, long long y) { return Origin()[y * m_stride + x]; }
 
     PixelSet Pixels(std::uint32_t argb)
     {
         PixelSet result;
-        for (int y = 0; y < height_; ++y)
-            for (int x = 0; x < width_; ++x)
+        for (int y = 0; y < m_height; ++y)
+            for (int x = 0; x < m_width; ++x)
                 if (at(x, y) == argb)
                     result.insert({x, y});
         return result;
@@ -62,36 +65,36 @@ public:
 
     bool GuardIntact() const
     {
-        for (int y = 0; y < height_ + 2 * pad_; ++y)
-            for (int x = 0; x < stride_; ++x) {
-                const bool inside = x >= pad_ && x < pad_ + width_ && y >= pad_ && y < pad_ + height_;
-                if (!inside && buffer_[static_cast<std::size_t>(y) * stride_ + x] != kGuard)
+        for (int y = 0; y < m_height + 2 * m_pad; ++y)
+            for (int x = 0; x < m_stride; ++x) {
+                const bool inside = x >= m_pad && x < m_pad + m_width && y >= m_pad && y < m_pad + m_height;
+                if (!inside && m_buffer[static_cast<std::size_t>(y) * m_stride + x] != kGuard)
                     return false;
             }
         return true;
     }
 
-    PixelSet Inside(const PixelSet& pixels) const
+    PixelSet Inside(const PixelSet &pixels) const
     {
         PixelSet result;
-        for (const Pixel& p : pixels)
-            if (p.first >= 0 && p.first < width_ && p.second >= 0 && p.second < height_)
+        for (const Pixel &p : pixels)
+            if (p.first >= 0 && p.first < m_width && p.second >= 0 && p.second < m_height)
                 result.insert(p);
         return result;
     }
 
-    int width() const { return width_; }
-    int height() const { return height_; }
+    int width() const { return m_width; }
+    int height() const { return m_height; }
 
 private:
-    std::uint32_t* Origin() { return buffer_.data() + pad_ * stride_ + pad_; }
+    std::uint32_t *Origin() { return m_buffer.data() + m_pad * m_stride + m_pad; }
 
-    int width_;
-    int height_;
-    int pad_;
-    int stride_;
-    std::vector<std::uint32_t> buffer_;
-    RasterCanvas canvas_;
+    int m_width;
+    int m_height;
+    int m_pad;
+    int m_stride;
+    std::vector<std::uint32_t> m_buffer;
+    RasterCanvas m_canvas;
 };
 
 long long FloorDiv(long long a, long long b) // b > 0
@@ -125,7 +128,7 @@ PixelSet Block(long long x1, long long y1, long long x2, long long y2)
     return result;
 }
 
-PixelSet Line(Surface& s, int x0, int y0, int x1, int y1, int width = 1)
+PixelSet Line(Surface &s, int x0, int y0, int x1, int y1, int width = 1)
 {
     s.Clear();
     s.canvas().SetPenWidth(width);
@@ -145,11 +148,10 @@ TEST(RasterCanvasTest, PenColourIsConvertedToRgb32)
 
 TEST(RasterCanvasTest, ThinLinePaintsStartButNotEndInEveryDirection)
 {
-    const std::vector<Pixel> deltas = {{5, 0},  {-5, 0}, {0, 5},  {0, -5}, {5, 5},  {-5, -5},
-                                       {5, -5}, {-5, 5}, {5, 2},  {-5, -2}, {5, -2}, {-5, 2},
-                                       {2, 5},  {-2, -5}, {2, -5}, {-2, 5}};
+    const std::vector<Pixel> deltas = {{5, 0}, {-5, 0},  {0, 5},  {0, -5}, {5, 5}, {-5, -5}, {5, -5}, {-5, 5},
+                                       {5, 2}, {-5, -2}, {5, -2}, {-5, 2}, {2, 5}, {-2, -5}, {2, -5}, {-2, 5}};
     Surface s(17, 17);
-    for (const auto& [dx, dy] : deltas) {
+    for (const auto &[dx, dy] : deltas) {
         SCOPED_TRACE(testing::Message() << "delta " << dx << "," << dy);
         const int x1 = 8 + static_cast<int>(dx);
         const int y1 = 8 + static_cast<int>(dy);
@@ -163,16 +165,20 @@ TEST(RasterCanvasTest, ThinLinePaintsStartButNotEndInEveryDirection)
 
 TEST(RasterCanvasTest, AxisLinesAreExactSpans)
 {
-    struct Case { int x0, y0, x1, y1; PixelSet expected; };
+    struct Case
+    {
+        int x0, y0, x1, y1;
+        PixelSet expected;
+    };
     const std::vector<Case> cases = {
-        {3, 4, 9, 4, Block(3, 4, 8, 4)},   // right
-        {9, 4, 3, 4, Block(4, 4, 9, 4)},   // left
-        {5, 1, 5, 7, Block(5, 1, 5, 6)},   // down
-        {5, 7, 5, 1, Block(5, 2, 5, 7)},   // up
-        {3, 4, 4, 4, Block(3, 4, 3, 4)},   // a single step
+        {3, 4, 9, 4, Block(3, 4, 8, 4)}, // right
+        {9, 4, 3, 4, Block(4, 4, 9, 4)}, // left
+        {5, 1, 5, 7, Block(5, 1, 5, 6)}, // down
+        {5, 7, 5, 1, Block(5, 2, 5, 7)}, // up
+        {3, 4, 4, 4, Block(3, 4, 3, 4)}, // a single step
     };
     Surface s(12, 10);
-    for (const Case& c : cases) {
+    for (const Case &c : cases) {
         SCOPED_TRACE(testing::Message() << c.x0 << "," << c.y0 << " -> " << c.x1 << "," << c.y1);
         EXPECT_EQ(Line(s, c.x0, c.y0, c.x1, c.y1), c.expected);
     }
@@ -180,19 +186,18 @@ TEST(RasterCanvasTest, AxisLinesAreExactSpans)
 
 TEST(RasterCanvasTest, ExactHalvesGoToTheSmallerCoordinateWhicheverWayTheLineRuns)
 {
-    struct Case { int x0, y0, x1, y1; PixelSet expected; };
+    struct Case
+    {
+        int x0, y0, x1, y1;
+        PixelSet expected;
+    };
     const std::vector<Case> cases = {
-        {0, 0, 2, 1, {{0, 0}, {1, 0}}},
-        {2, 1, 0, 0, {{2, 1}, {1, 0}}},
-        {0, 1, 2, 0, {{0, 1}, {1, 0}}},
-        {2, 0, 0, 1, {{2, 0}, {1, 0}}},
-        {0, 0, 1, 2, {{0, 0}, {0, 1}}},
-        {1, 2, 0, 0, {{1, 2}, {0, 1}}},
-        {1, 0, 0, 2, {{1, 0}, {0, 1}}},
-        {0, 2, 1, 0, {{0, 2}, {0, 1}}},
+        {0, 0, 2, 1, {{0, 0}, {1, 0}}}, {2, 1, 0, 0, {{2, 1}, {1, 0}}}, {0, 1, 2, 0, {{0, 1}, {1, 0}}},
+        {2, 0, 0, 1, {{2, 0}, {1, 0}}}, {0, 0, 1, 2, {{0, 0}, {0, 1}}}, {1, 2, 0, 0, {{1, 2}, {0, 1}}},
+        {1, 0, 0, 2, {{1, 0}, {0, 1}}}, {0, 2, 1, 0, {{0, 2}, {0, 1}}},
     };
     Surface s(4, 4);
-    for (const Case& c : cases) {
+    for (const Case &c : cases) {
         SCOPED_TRACE(testing::Message() << c.x0 << "," << c.y0 << " -> " << c.x1 << "," << c.y1);
         EXPECT_EQ(Line(s, c.x0, c.y0, c.x1, c.y1), c.expected);
     }
@@ -247,13 +252,16 @@ TEST(RasterCanvasTest, RandomThinLinesMatchReferenceAndDoNotDependOnDirection)
 
 TEST(RasterCanvasTest, FarOutLinesPaintWhatTheUnclippedLineWouldPaint)
 {
-    struct Case { int x0, y0, x1, y1; };
+    struct Case
+    {
+        int x0, y0, x1, y1;
+    };
     const std::vector<Case> cases = {
-        {-100000, 7, 40, 3},      {40, 3, -100000, 7},     {-99991, -99989, 120, 100},
+        {-100000, 7, 40, 3},       {40, 3, -100000, 7},      {-99991, -99989, 120, 100},
         {5, -1000003, 7, 1000001}, {1000001, 5, -999998, 6}, {-300000, 250001, 300001, -249990},
     };
     Surface s(32, 24);
-    for (const Case& c : cases) {
+    for (const Case &c : cases) {
         SCOPED_TRACE(testing::Message() << c.x0 << "," << c.y0 << " -> " << c.x1 << "," << c.y1);
         const PixelSet painted = Line(s, c.x0, c.y0, c.x1, c.y1);
         EXPECT_EQ(painted, s.Inside(ReferenceLine(c.x0, c.y0, c.x1, c.y1)));
@@ -297,13 +305,17 @@ TEST(RasterCanvasTest, ExtremeCoordinatesAndWidthsNeverWriteOutsideTheSurface)
 
 TEST(RasterCanvasTest, WideLinesAreCentredSpansWithRoundishCaps)
 {
-    struct Case { int x0, y0, x1, y1, width; PixelSet expected; };
+    struct Case
+    {
+        int x0, y0, x1, y1, width;
+        PixelSet expected;
+    };
     // Offsets -2..3 across; the caps add a full column and a shorter one at
     // offset -2 on the left and +3 on the right.
     PixelSet sixWide = Block(3, 6, 14, 11);
-    for (const Pixel& p : Block(2, 7, 2, 10))
+    for (const Pixel &p : Block(2, 7, 2, 10))
         sixWide.insert(p);
-    for (const Pixel& p : Block(15, 7, 15, 10))
+    for (const Pixel &p : Block(15, 7, 15, 10))
         sixWide.insert(p);
     const std::vector<Case> cases = {
         {2, 5, 10, 5, 3, Block(1, 4, 11, 6)},
@@ -314,27 +326,28 @@ TEST(RasterCanvasTest, WideLinesAreCentredSpansWithRoundishCaps)
         {4, 4, 6, 4, 2, Block(4, 4, 7, 5)},
     };
     Surface s(20, 16);
-    for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.x0 << "," << c.y0 << " -> " << c.x1 << "," << c.y1
-                                        << " width " << c.width);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.x0 << "," << c.y0 << " -> " << c.x1 << "," << c.y1 << " width "
+                                        << c.width);
         EXPECT_EQ(Line(s, c.x0, c.y0, c.x1, c.y1, c.width), c.expected);
     }
 }
 
 TEST(RasterCanvasTest, WideLineCentredOffTheSurfaceStillPaintsItsInnerRows)
 {
-    struct Case { int width, centre, firstRow, lastRow; }; // lastRow < firstRow: nothing
+    struct Case
+    {
+        int width, centre, firstRow, lastRow;
+    }; // lastRow < firstRow: nothing
     const int h = 10;
     const std::vector<Case> cases = {
-        {3, -1, 0, 0},         {3, -2, 0, -1},        {3, h, h - 1, h - 1}, {3, h + 1, 0, -1},
-        {6, -3, 0, 0},         {6, -4, 0, -1},        {6, h + 1, h - 1, h - 1},
-        {6, h + 2, 0, -1},     {6, h - 3, h - 5, h - 1},
+        {3, -1, 0, 0},  {3, -2, 0, -1},           {3, h, h - 1, h - 1}, {3, h + 1, 0, -1},        {6, -3, 0, 0},
+        {6, -4, 0, -1}, {6, h + 1, h - 1, h - 1}, {6, h + 2, 0, -1},    {6, h - 3, h - 5, h - 1},
     };
     Surface s(12, h);
-    for (const Case& c : cases) {
+    for (const Case &c : cases) {
         SCOPED_TRACE(testing::Message() << "width " << c.width << " centre row " << c.centre);
-        const PixelSet expected =
-            c.lastRow < c.firstRow ? PixelSet{} : Block(0, c.firstRow, 11, c.lastRow);
+        const PixelSet expected = c.lastRow < c.firstRow ? PixelSet{} : Block(0, c.firstRow, 11, c.lastRow);
         EXPECT_EQ(Line(s, -20, c.centre, 40, c.centre, c.width), expected);
     }
 }
@@ -349,11 +362,10 @@ TEST(RasterCanvasTest, ClippedLinesMatchTheSameLinesDrawnUnclippedOnALargerSurfa
     for (int width : {1, 2, 3, 6, 7}) {
         for (int n = 0; n < 300; ++n) {
             const int x0 = coord(random), y0 = coord(random), x1 = coord(random), y1 = coord(random);
-            SCOPED_TRACE(testing::Message() << x0 << "," << y0 << " -> " << x1 << "," << y1
-                                            << " width " << width);
+            SCOPED_TRACE(testing::Message() << x0 << "," << y0 << " -> " << x1 << "," << y1 << " width " << width);
             const PixelSet clipped = Line(small, x0, y0, x1, y1, width);
             PixelSet whole;
-            for (const Pixel& p : Line(large, x0 + kShift, y0 + kShift, x1 + kShift, y1 + kShift, width))
+            for (const Pixel &p : Line(large, x0 + kShift, y0 + kShift, x1 + kShift, y1 + kShift, width))
                 whole.insert({p.first - kShift, p.second - kShift});
             ASSERT_EQ(clipped, small.Inside(whole));
             if (width > 1) { // both ends are painted, so direction must not matter
@@ -368,12 +380,11 @@ TEST(RasterCanvasTest, WideDiagonalCoversTheThinLineAndItsNeighbours)
 {
     Surface s(20, 14);
     const PixelSet painted = Line(s, 3, 3, 15, 9, 3);
-    for (const Pixel& p : ReferenceLine(3, 3, 15, 9, /*withEnd=*/true))
+    for (const Pixel &p : ReferenceLine(3, 3, 15, 9, /*withEnd=*/true))
         for (int k = -1; k <= 1; ++k)
             EXPECT_TRUE(painted.count({p.first, p.second + k})) << p.first << "," << p.second + k;
-    for (const Pixel& p : painted) // nothing strays from the 3-px band and the 3x3 caps
-        EXPECT_TRUE(p.first >= 2 && p.first <= 16 && p.second >= 2 && p.second <= 10)
-            << p.first << "," << p.second;
+    for (const Pixel &p : painted) // nothing strays from the 3-px band and the 3x3 caps
+        EXPECT_TRUE(p.first >= 2 && p.first <= 16 && p.second >= 2 && p.second <= 10) << p.first << "," << p.second;
 }
 
 TEST(RasterCanvasTest, RectangleFillsWhiteAndFramesWithCentredBands)
@@ -384,10 +395,10 @@ TEST(RasterCanvasTest, RectangleFillsWhiteAndFramesWithCentredBands)
         PixelSet frame; // pen pixels, inside the surface
         PixelSet white;
     };
-    auto ring = [](long long l, long long t, long long r, long long b, long long il, long long it,
-                   long long ir, long long ib) {
+    auto ring = [](long long l, long long t, long long r, long long b, long long il, long long it, long long ir,
+                   long long ib) {
         PixelSet result = Block(l, t, r, b);
-        for (const Pixel& p : Block(il, it, ir, ib))
+        for (const Pixel &p : Block(il, it, ir, ib))
             result.erase(p);
         return result;
     };
@@ -405,9 +416,9 @@ TEST(RasterCanvasTest, RectangleFillsWhiteAndFramesWithCentredBands)
         {3, 2, 5, 8, 5, {}, {}}, // empty
     };
     Surface s(W, H);
-    for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "width " << c.width << " (" << c.x1 << "," << c.y1
-                                        << ")-(" << c.x2 << "," << c.y2 << ")");
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << "width " << c.width << " (" << c.x1 << "," << c.y1 << ")-(" << c.x2 << ","
+                                        << c.y2 << ")");
         s.Clear();
         s.canvas().SetPenWidth(c.width);
         s.canvas().Rectangle(c.x1, c.y1, c.x2, c.y2);

@@ -24,7 +24,7 @@ constexpr PenColor kRed = 0x000000FFu;
 constexpr PenColor kBlue = 0x00FF0000u;
 
 // A 6-px red frame around the surface and a blue line from (10, 20) to (30, 20).
-void DrawSample(Canvas& canvas, int width, int height)
+void DrawSample(Canvas &canvas, int width, int height)
 {
     canvas.SetPenColor(kRed);
     canvas.SetPenWidth(6);
@@ -35,7 +35,7 @@ void DrawSample(Canvas& canvas, int width, int height)
     canvas.LineTo(30, 20);
 }
 
-QByteArray ReadAll(const QString& path)
+QByteArray ReadAll(const QString &path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
@@ -44,31 +44,31 @@ QByteArray ReadAll(const QString& path)
 class SurfaceExportTest : public testing::Test
 {
 protected:
-    QString PathOf(const QString& name) const { return dir_.filePath(name); }
+    QString PathOf(const QString &name) const { return m_dir.filePath(name); }
 
-    QString Export(const QString& name, ImageFormat format, int width, int height)
+    QString Export(const QString &name, ImageFormat format, int width, int height)
     {
         return ExportSurface(PathOf(name), format, width, height,
-                             [=](Canvas& canvas) { DrawSample(canvas, width, height); });
+                             [=](Canvas &canvas) { DrawSample(canvas, width, height); });
     }
 
-    QTemporaryDir dir_;
+    QTemporaryDir m_dir;
 };
 
 TEST(ImageFormatForPathTest, ReadsTheEndingIgnoringCase)
 {
     const struct
     {
-        const char* path;
+        const char *path;
         std::optional<ImageFormat> format;
     } cases[] = {
-        {"diagram.png", ImageFormat::Png},  {"DIAGRAM.PNG", ImageFormat::Png},
-        {"a/b.c/d.Svg", ImageFormat::Svg},  {"out.pdf", ImageFormat::Pdf},
-        {"out.PdF", ImageFormat::Pdf},      {"x.png.txt", std::nullopt},
-        {"x.svgz", std::nullopt},           {"png", std::nullopt},
-        {"x.jpg", std::nullopt},            {"", std::nullopt},
+        {"diagram.png", ImageFormat::Png}, {"DIAGRAM.PNG", ImageFormat::Png},
+        {"a/b.c/d.Svg", ImageFormat::Svg}, {"out.pdf", ImageFormat::Pdf},
+        {"out.PdF", ImageFormat::Pdf},     {"x.png.txt", std::nullopt},
+        {"x.svgz", std::nullopt},          {"png", std::nullopt},
+        {"x.jpg", std::nullopt},           {"", std::nullopt},
     };
-    for (const auto& c : cases)
+    for (const auto &c : cases)
         EXPECT_EQ(ImageFormatForPath(QString::fromUtf8(c.path)), c.format) << c.path;
 }
 
@@ -78,10 +78,10 @@ TEST_F(SurfaceExportTest, PngHasTheSizeAndTheDrawnPixels)
     const QImage image(PathOf("d.png"));
     ASSERT_FALSE(image.isNull());
     EXPECT_EQ(image.size(), QSize(40, 30));
-    EXPECT_EQ(image.pixel(1, 1), qRgb(255, 0, 0));      // frame
+    EXPECT_EQ(image.pixel(1, 1), qRgb(255, 0, 0)); // frame
     EXPECT_EQ(image.pixel(39, 29), qRgb(255, 0, 0));
-    EXPECT_EQ(image.pixel(3, 3), qRgb(255, 255, 255));  // just inside the 3-px frame
-    EXPECT_EQ(image.pixel(10, 20), qRgb(0, 0, 255));    // line start
+    EXPECT_EQ(image.pixel(3, 3), qRgb(255, 255, 255));   // just inside the 3-px frame
+    EXPECT_EQ(image.pixel(10, 20), qRgb(0, 0, 255));     // line start
     EXPECT_EQ(image.pixel(30, 20), qRgb(255, 255, 255)); // line end is left unpainted
 }
 
@@ -112,7 +112,7 @@ TEST_F(SurfaceExportTest, SvgIsWellFormedWithTheSizeAndTitle)
 
 TEST_F(SurfaceExportTest, VectorFilesCarryNoFarOffCoordinates)
 {
-    auto draw = [](Canvas& canvas) {
+    auto draw = [](Canvas &canvas) {
         canvas.SetPenColor(kBlue);
         for (int width : {1, 6}) {
             canvas.SetPenWidth(width);
@@ -145,9 +145,8 @@ TEST_F(SurfaceExportTest, PdfHasOnePageOfTheSurfaceSizeAt96Dpi)
         int width, height;
         double maxError;
     } cases[] = {{80, 60, 0.0}, {803, 601, 0.5}};
-    const QRegularExpression mediaBox(
-        QStringLiteral(R"(/MediaBox\s*\[\s*0\s+0\s+([\d.]+)\s+([\d.]+)\s*\])"));
-    for (const auto& c : cases) {
+    const QRegularExpression mediaBox(QStringLiteral(R"(/MediaBox\s*\[\s*0\s+0\s+([\d.]+)\s+([\d.]+)\s*\])"));
+    for (const auto &c : cases) {
         SCOPED_TRACE(testing::Message() << c.width << "x" << c.height);
         ASSERT_EQ(Export("d.pdf", ImageFormat::Pdf, c.width, c.height), QString());
         const QByteArray pdf = ReadAll(PathOf("d.pdf"));
@@ -167,11 +166,10 @@ TEST_F(SurfaceExportTest, PdfHasOnePageOfTheSurfaceSizeAt96Dpi)
 TEST_F(SurfaceExportTest, FailuresNameThePathAndLeaveNoFile)
 {
     const QString missingDir = PathOf("no/such/dir");
-    for (const char* name : {"d.png", "d.svg", "d.pdf"}) {
+    for (const char *name : {"d.png", "d.svg", "d.pdf"}) {
         const QString path = missingDir + QLatin1Char('/') + QLatin1String(name);
         const ImageFormat format = *ImageFormatForPath(path);
-        const QString message =
-            ExportSurface(path, format, 40, 30, [](Canvas& canvas) { DrawSample(canvas, 40, 30); });
+        const QString message = ExportSurface(path, format, 40, 30, [](Canvas &canvas) { DrawSample(canvas, 40, 30); });
         EXPECT_TRUE(message.contains(QLatin1String(name))) << message.toStdString();
         EXPECT_FALSE(QFile::exists(path));
     }
@@ -184,7 +182,7 @@ TEST_F(SurfaceExportTest, SizesBelowOnePixelAreRefused)
         int width, height;
     } sizes[] = {{0, 10}, {10, 0}, {0, 0}, {-3, 5}};
     for (ImageFormat format : {ImageFormat::Png, ImageFormat::Svg, ImageFormat::Pdf}) {
-        for (const auto& size : sizes) {
+        for (const auto &size : sizes) {
             const QString message = Export("tiny.out", format, size.width, size.height);
             EXPECT_TRUE(message.contains(QLatin1String("1x1"))) << message.toStdString();
             EXPECT_TRUE(message.contains(QLatin1String("tiny.out"))) << message.toStdString();
@@ -230,11 +228,11 @@ TEST(PainterCanvasTest, RectangleFramesMatchTheRasterCanvas)
     const struct
     {
         int width, x1, y1, x2, y2;
-    } cases[] = {{1, 2, 3, 17, 12}, {2, 5, 5, 12, 9}, {3, 4, 4, 15, 11}, {6, 0, 0, W, H},
-                 {6, 3, 2, 14, 12}, {6, -100, 4, 2000000000, 9}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << "width " << c.width << " (" << c.x1 << "," << c.y1
-                                        << ")-(" << c.x2 << "," << c.y2 << ")");
+    } cases[] = {{1, 2, 3, 17, 12}, {2, 5, 5, 12, 9},  {3, 4, 4, 15, 11},
+                 {6, 0, 0, W, H},   {6, 3, 2, 14, 12}, {6, -100, 4, 2000000000, 9}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << "width " << c.width << " (" << c.x1 << "," << c.y1 << ")-(" << c.x2 << ","
+                                        << c.y2 << ")");
         ImageCanvas raster(W, H);
         raster.SetPenColor(0x00FFFFFFu); // a white frame round a white fill: a clean page
         raster.Rectangle(-10, -10, W + 10, H + 10);
@@ -243,7 +241,7 @@ TEST(PainterCanvasTest, RectangleFramesMatchTheRasterCanvas)
         {
             QPainter painter(&painted);
             PainterCanvas vector(&painter, W, H);
-            for (Canvas* canvas : {static_cast<Canvas*>(&raster), static_cast<Canvas*>(&vector)}) {
+            for (Canvas *canvas : {static_cast<Canvas *>(&raster), static_cast<Canvas *>(&vector)}) {
                 canvas->SetPenColor(kRed);
                 canvas->SetPenWidth(c.width);
                 canvas->Rectangle(c.x1, c.y1, c.x2, c.y2);
@@ -258,7 +256,7 @@ TEST(PainterCanvasTest, RectangleFramesMatchTheRasterCanvas)
 } // namespace
 } // namespace fazorys
 
-int main(int argc, char** argv)
+int main(int argc, char **argv)
 {
     testing::InitGoogleTest(&argc, argv);
     // The export code needs a GUI application but no display.

@@ -16,13 +16,12 @@ namespace fazorys::testing_support {
 inline constexpr PenColor kGray = 0x808080, kBlack = 0, kGridBlue = 0xFFE0E0, kBlue = 0xFF0000, kRed = 0x0000FF;
 
 // A table built by running command lines; C is answered Yes.
-template <typename Lines>
-VectorTable TableOf(const Lines &lines, const char *separator = ".")
+template <typename Lines> VectorTable TableOf(const Lines &lines, const char *separator = ".")
 {
     class Host : public CommandHost
     {
         bool ConfirmClear() override { return true; }
-        void ClearLog() override {}
+        void ClearLog() override { }
     } host;
     VectorTable table;
     for (const char *line : lines)

@@ -2,10 +2,10 @@
 
 #include "model/command_interpreter.h"
 #include "recording_canvas.h"
-#include "view_test_support.h"
 #include "text/errors.h"
 #include "view/clipped_path.h"
 #include "view/raster/raster_canvas.h"
+#include "view_test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -124,13 +124,11 @@ TEST(WaveformRenderer, HorizontalGridPairs)
         std::size_t pairs;
         int last; // distance of the last pair from the axis
     } cases[] = {
-        {"40", 822, 11, 440},
-        {"1", 822, 100, 100},
-        {"500", 822, 1, 500},  // 2 x step beyond the height: the first pair still
-        {"411", 822, 2, 822},  // 2 x 411 is not beyond 822
-        {"0", 822, 100, 0},    // never reaches the edge: all on the axis
-        {"-3", 822, 100, -300},
-        {"abc", 822, 100, 100}, // a text that is no whole number reads as 1
+        {"40", 822, 11, 440},   {"1", 822, 100, 100},
+        {"500", 822, 1, 500},                           // 2 x step beyond the height: the first pair still
+        {"411", 822, 2, 822},                           // 2 x 411 is not beyond 822
+        {"0", 822, 100, 0},                             // never reaches the edge: all on the axis
+        {"-3", 822, 100, -300}, {"abc", 822, 100, 100}, // a text that is no whole number reads as 1
         {"40", 0, 1, 40},
     };
     for (const auto &c : cases) {
@@ -221,8 +219,14 @@ TEST(WaveformRenderer, ScaleErrors)
         std::size_t blueCurves, redCurves;
     } cases[] = {
         {"BadVoltageScaleWithCurrentsOnly", {"I1 1 0 b", "I2 2 45 b"}, "40", "abc", "1", "", 0, 2},
-        {"BadCurrentScale", {"U1 1 0 b", "I1 1 0 b", "U2 1 0 b"}, "40", "1", " 1,5 ",
-         "' 1,5 ' is not a valid floating point value", 1, 0},
+        {"BadCurrentScale",
+         {"U1 1 0 b", "I1 1 0 b", "U2 1 0 b"},
+         "40",
+         "1",
+         " 1,5 ",
+         "' 1,5 ' is not a valid floating point value",
+         1,
+         0},
         {"Overflow", {"U1 1 0 b", "I1 1 0 b", "U2 1 0 b"}, "40", "1", "1e400", "Floating point overflow", 1, 0},
         {"ZeroScale", {"U1 1 0 b", "I1 1 0 b", "U2 1 0 b"}, "40", "1", "0", "Floating point division by zero", 1, 0},
         {"ZeroScaleAndZeroStep", {"U1 1 0 b", "I1 1 0 b"}, "0", "1", "0", "Invalid floating point operation", 1, 0},
@@ -302,7 +306,7 @@ TEST(WaveformRenderer, ExtremeSettingsStayInsideSmallSurfaces)
                 settings.scaleU = settings.scaleI = value.scale;
                 GuardedSurface surface(size.width, size.height);
                 const std::string name = std::to_string(size.width) + "x" + std::to_string(size.height) + " step " +
-                                         step + " " + value.line + " at " + value.scale;
+                    step + " " + value.line + " at " + value.scale;
                 EXPECT_NO_THROW(RedrawWaveforms(TableOf({value.line, "I2 -2 0 k"}), settings, surface.canvas()))
                     << name;
                 EXPECT_TRUE(surface.GuardsIntact()) << name;
@@ -370,8 +374,7 @@ TEST(WaveformRenderer, PixelsOverTheGrid)
     RasterCanvas canvas(pixels.data(), W, H, W);
     RedrawWaveforms(TableOf({"U1 1 90 b"}), WaveformSettings{}, canvas);
     const auto at = [&](int x, int y) { return pixels[static_cast<std::size_t>(y) * W + x]; };
-    const std::uint32_t gray = 0xFF808080, white = 0xFFFFFFFF, black = 0xFF000000, grid = 0xFFE0E0FF,
-                        blue = 0xFF0000FF;
+    const std::uint32_t gray = 0xFF808080, white = 0xFFFFFFFF, black = 0xFF000000, grid = 0xFFE0E0FF, blue = 0xFF0000FF;
     EXPECT_EQ(at(0, 0), gray);
     EXPECT_EQ(at(10, 10), white);
     EXPECT_EQ(at(600, kY0 - 80), grid);

@@ -147,8 +147,8 @@ void DiagramPainter::DrawVectorArrow(const VectorRecord &record)
     const long double tx = sx + vx;
     const long double ty = sy + vy;
 
-    m_arrows.push_back({sx, sy, tx, ty, record.name, record.kind == Voltage ? PenTable[PenVoltage].color
-                                                                            : PenTable[PenCurrent].color});
+    m_arrows.push_back({sx, sy, tx, ty, record.name,
+                        record.kind == Voltage ? PenTable[PenVoltage].color : PenTable[PenCurrent].color});
     ClippedPath path(m_canvas, m_geometry.width, m_geometry.height);
     path.MoveTo(sx, sy);
     path.LineTo(tx, ty);

@@ -14,7 +14,7 @@ namespace fazorys {
 // typed and converted afresh for every phasor drawn.
 struct DiagramSettings
 {
-    int width = 1128;  // of the surface `w`
+    int width = 1128; // of the surface `w`
     int height = 743;
     bool grid = false; // CheckSiatka
     bool axes = false; // CheckOs

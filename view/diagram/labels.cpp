@@ -109,15 +109,14 @@ std::vector<PlacedLabel> PlaceLabels(const std::vector<ArrowOnSurface> &arrows, 
                 const double py = s.ay + t * (s.by - s.ay) + side * ny * offset;
                 Box box{std::clamp(px - w / 2, 0.0, std::max(0.0, width - w)),
                         std::clamp(py - h / 2, 0.0, std::max(0.0, height - h)), w, h};
-                const bool onLabel = std::any_of(taken.begin(), taken.end(),
-                                                 [&](const Box &o) { return box.Overlaps(o, 2); });
+                const bool onLabel =
+                    std::any_of(taken.begin(), taken.end(), [&](const Box &o) { return box.Overlaps(o, 2); });
                 if (onLabel)
                     continue;
                 if (!fallback)
                     fallback = box;
-                const bool onShaft = std::any_of(visible.begin(), visible.end(), [&](const auto &seg) {
-                    return seg && SegmentHitsBox(*seg, box);
-                });
+                const bool onShaft = std::any_of(visible.begin(), visible.end(),
+                                                 [&](const auto &seg) { return seg && SegmentHitsBox(*seg, box); });
                 if (!onShaft) {
                     best = box;
                     break;
@@ -126,8 +125,10 @@ std::vector<PlacedLabel> PlaceLabels(const std::vector<ArrowOnSurface> &arrows, 
             if (best)
                 break;
         }
-        const Box chosen = best ? *best : fallback ? *fallback : Box{std::clamp(midX - w / 2, 0.0, std::max(0.0, width - w)),
-                                                              std::clamp(midY - h / 2, 0.0, std::max(0.0, height - h)), w, h};
+        const Box chosen = best ? *best
+            : fallback          ? *fallback
+                                : Box{std::clamp(midX - w / 2, 0.0, std::max(0.0, width - w)),
+                             std::clamp(midY - h / 2, 0.0, std::max(0.0, height - h)), w, h};
         taken.push_back(chosen);
         placed.push_back({static_cast<int>(std::lround(chosen.x)), static_cast<int>(std::lround(chosen.y)),
                           static_cast<int>(w), kLabelHeight, arrows[i].name, arrows[i].color});

@@ -24,24 +24,24 @@ public:
 
     // The pixels drawn so far. A copy taken from here is not changed by later
     // drawing: the canvas detaches before it writes.
-    const QImage& image() const;
+    const QImage &image() const;
 
     void SetPenColor(PenColor color) override;
     void SetPenWidth(int width) override;
     void MoveTo(int x, int y) override;
     void LineTo(int x, int y) override;
     void Rectangle(int x1, int y1, int x2, int y2) override;
-    void PolylineTo(const CanvasPoint* points, std::size_t count) override;
+    void PolylineTo(const CanvasPoint *points, std::size_t count) override;
     void DrawLabel(int x, int y, int width, int height, std::string_view text, PenColor color) override;
 
 private:
     // Makes sure the image is not shared and the rasterizer points at its bits.
-    LazyRasterCanvas& Writable() const;
+    LazyRasterCanvas &Writable() const;
 
     // Reading the image writes the rows still pending; both stay logically const.
-    mutable QImage image_;
-    mutable LazyRasterCanvas raster_{nullptr, 0, 0, 0};
-    mutable std::uint32_t* surface_ = nullptr; // the bits raster_ points at
+    mutable QImage m_image;
+    mutable LazyRasterCanvas m_raster{nullptr, 0, 0, 0};
+    mutable std::uint32_t *m_surface = nullptr; // the bits m_raster points at
 };
 
 } // namespace fazorys

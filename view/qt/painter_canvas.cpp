@@ -23,7 +23,7 @@ QColor ToQColor(PenColor color)
 
 // Cuts the segment to `box` (Liang-Barsky) so that vector files never carry
 // coordinates billions of pixels off the page.
-std::optional<QLineF> ClipSegment(QLineF line, const QRectF& box)
+std::optional<QLineF> ClipSegment(QLineF line, const QRectF &box)
 {
     const double dx = line.dx();
     const double dy = line.dy();
@@ -52,52 +52,54 @@ std::optional<QLineF> ClipSegment(QLineF line, const QRectF& box)
 
 } // namespace
 
-PainterCanvas::PainterCanvas(QPainter* painter, int width, int height)
-    : painter_(painter), width_(std::max(width, 0)), height_(std::max(height, 0))
+PainterCanvas::PainterCanvas(QPainter *painter, int width, int height)
+    : m_painter(painter)
+    , m_width(std::max(width, 0))
+    , m_height(std::max(height, 0))
 {
-    painter_->save();
-    painter_->setRenderHint(QPainter::Antialiasing, false);
-    painter_->setClipRect(QRect(0, 0, width_, height_));
-    painter_->setBrush(Qt::NoBrush);
+    m_painter->save();
+    m_painter->setRenderHint(QPainter::Antialiasing, false);
+    m_painter->setClipRect(QRect(0, 0, m_width, m_height));
+    m_painter->setBrush(Qt::NoBrush);
 }
 
 PainterCanvas::~PainterCanvas()
 {
-    painter_->restore();
+    m_painter->restore();
 }
 
 void PainterCanvas::SetPenColor(PenColor color)
 {
-    color_ = color;
+    m_color = color;
 }
 
 void PainterCanvas::SetPenWidth(int width)
 {
-    penWidth_ = std::max(width, 1);
+    m_penWidth = std::max(width, 1);
 }
 
 void PainterCanvas::MoveTo(int x, int y)
 {
-    curX_ = x;
-    curY_ = y;
+    m_curX = x;
+    m_curY = y;
 }
 
 void PainterCanvas::LineTo(int x, int y)
 {
-    const QLineF line(curX_ + 0.5, curY_ + 0.5, x + 0.5, y + 0.5);
-    const bool empty = curX_ == x && curY_ == y;
-    curX_ = x;
-    curY_ = y;
+    const QLineF line(m_curX + 0.5, m_curY + 0.5, x + 0.5, y + 0.5);
+    const bool empty = m_curX == x && m_curY == y;
+    m_curX = x;
+    m_curY = y;
     if (empty)
         return;
     // Margin wide enough that the cut ends and their caps fall off the page.
-    const double margin = penWidth_ + 2.0;
-    const QRectF box(-margin, -margin, width_ + 2 * margin, height_ + 2 * margin);
+    const double margin = m_penWidth + 2.0;
+    const QRectF box(-margin, -margin, m_width + 2 * margin, m_height + 2 * margin);
     const std::optional<QLineF> visible = ClipSegment(line, box);
     if (!visible)
         return;
-    painter_->setPen(QPen(ToQColor(color_), penWidth_, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    painter_->drawLine(*visible);
+    m_painter->setPen(QPen(ToQColor(m_color), m_penWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    m_painter->drawLine(*visible);
 }
 
 void PainterCanvas::Rectangle(int x1, int y1, int x2, int y2)
@@ -105,26 +107,26 @@ void PainterCanvas::Rectangle(int x1, int y1, int x2, int y2)
     if (x1 == x2 || y1 == y2)
         return;
     // Clamp far-out corners just beyond the page; the visible result is the same.
-    const double margin = penWidth_ + 2.0;
-    auto clampX = [&](int v) { return std::clamp<double>(v, -margin, width_ + margin); };
-    auto clampY = [&](int v) { return std::clamp<double>(v, -margin, height_ + margin); };
+    const double margin = m_penWidth + 2.0;
+    auto clampX = [&](int v) { return std::clamp<double>(v, -margin, m_width + margin); };
+    auto clampY = [&](int v) { return std::clamp<double>(v, -margin, m_height + margin); };
     const double left = clampX(std::min(x1, x2));
     const double right = clampX(std::max(x1, x2));
     const double top = clampY(std::min(y1, y2));
     const double bottom = clampY(std::max(y1, y2));
-    painter_->fillRect(QRectF(left, top, right - left, bottom - top), Qt::white);
+    m_painter->fillRect(QRectF(left, top, right - left, bottom - top), Qt::white);
 
     // The raster frame is centred on the outermost pixel rows and columns for
     // odd widths and on the rectangle's edge for even ones; match it.
-    const double inset = (penWidth_ % 2 != 0) ? 0.5 : 0.0;
-    painter_->setPen(QPen(ToQColor(color_), penWidth_, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
-    painter_->setBrush(Qt::NoBrush);
-    painter_->drawRect(QRectF(QPointF(left + inset, top + inset), QPointF(right - inset, bottom - inset)));
+    const double inset = (m_penWidth % 2 != 0) ? 0.5 : 0.0;
+    m_painter->setPen(QPen(ToQColor(m_color), m_penWidth, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+    m_painter->setBrush(Qt::NoBrush);
+    m_painter->drawRect(QRectF(QPointF(left + inset, top + inset), QPointF(right - inset, bottom - inset)));
 }
 
 void PainterCanvas::DrawLabel(int x, int y, int width, int height, std::string_view text, PenColor color)
 {
-    PaintLabel(*painter_, x, y, width, height, text, color);
+    PaintLabel(*m_painter, x, y, width, height, text, color);
 }
 
 } // namespace fazorys

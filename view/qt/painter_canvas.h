@@ -14,11 +14,11 @@ class PainterCanvas final : public Canvas
 public:
     // Draws on `painter` (which must be active and outlive the canvas) over a
     // width x height surface. The painter's state is restored on destruction.
-    PainterCanvas(QPainter* painter, int width, int height);
+    PainterCanvas(QPainter *painter, int width, int height);
     ~PainterCanvas() override;
 
-    PainterCanvas(const PainterCanvas&) = delete;
-    PainterCanvas& operator=(const PainterCanvas&) = delete;
+    PainterCanvas(const PainterCanvas &) = delete;
+    PainterCanvas &operator=(const PainterCanvas &) = delete;
 
     void SetPenColor(PenColor color) override;
     void SetPenWidth(int width) override;
@@ -29,13 +29,13 @@ public:
     void DrawLabel(int x, int y, int width, int height, std::string_view text, PenColor color) override;
 
 private:
-    QPainter* painter_;
-    int width_;
-    int height_;
-    PenColor color_ = 0;
-    int penWidth_ = 1;
-    int curX_ = 0;
-    int curY_ = 0;
+    QPainter *m_painter;
+    int m_width;
+    int m_height;
+    PenColor m_color = 0;
+    int m_penWidth = 1;
+    int m_curX = 0;
+    int m_curY = 0;
 };
 
 } // namespace fazorys

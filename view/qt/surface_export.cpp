@@ -18,12 +18,12 @@ namespace {
 
 constexpr int kDotsPerInch = 96;
 
-QString Failure(const QString& path, const QString& reason)
+QString Failure(const QString &path, const QString &reason)
 {
     return QStringLiteral("Cannot write \"%1\": %2").arg(QDir::toNativeSeparators(path), reason);
 }
 
-QString WritePng(QSaveFile& file, int width, int height, const std::function<void(Canvas&)>& draw)
+QString WritePng(QSaveFile &file, int width, int height, const std::function<void(Canvas &)> &draw)
 {
     ImageCanvas canvas(width, height);
     if (canvas.image().isNull())
@@ -34,7 +34,7 @@ QString WritePng(QSaveFile& file, int width, int height, const std::function<voi
     return {};
 }
 
-QString WriteSvg(QSaveFile& file, int width, int height, const std::function<void(Canvas&)>& draw)
+QString WriteSvg(QSaveFile &file, int width, int height, const std::function<void(Canvas &)> &draw)
 {
     QSvgGenerator generator;
     generator.setOutputDevice(&file);
@@ -53,7 +53,7 @@ QString WriteSvg(QSaveFile& file, int width, int height, const std::function<voi
     return {};
 }
 
-QString WritePdf(QSaveFile& file, int width, int height, const std::function<void(Canvas&)>& draw)
+QString WritePdf(QSaveFile &file, int width, int height, const std::function<void(Canvas &)> &draw)
 {
     QPdfWriter writer(&file);
     writer.setTitle(QStringLiteral("Fazorys"));
@@ -70,8 +70,7 @@ QString WritePdf(QSaveFile& file, int width, int height, const std::function<voi
     // PDF pages come in whole points, so a size not divisible by 4 pixels gets
     // a page a fraction of a point off; stretch the drawing to fill it exactly.
     const QSize media = writer.pageLayout().fullRectPoints().size();
-    painter.scale(media.width() * kDotsPerInch / 72.0 / width,
-                  media.height() * kDotsPerInch / 72.0 / height);
+    painter.scale(media.width() * kDotsPerInch / 72.0 / width, media.height() * kDotsPerInch / 72.0 / height);
     {
         PainterCanvas canvas(&painter, width, height);
         draw(canvas);
@@ -82,7 +81,7 @@ QString WritePdf(QSaveFile& file, int width, int height, const std::function<voi
 
 } // namespace
 
-std::optional<ImageFormat> ImageFormatForPath(const QString& path)
+std::optional<ImageFormat> ImageFormatForPath(const QString &path)
 {
     if (path.endsWith(QLatin1String(".png"), Qt::CaseInsensitive))
         return ImageFormat::Png;
@@ -93,13 +92,12 @@ std::optional<ImageFormat> ImageFormatForPath(const QString& path)
     return std::nullopt;
 }
 
-QString ExportSurface(const QString& path, ImageFormat format, int width, int height,
-                      const std::function<void(Canvas&)>& draw)
+QString ExportSurface(const QString &path, ImageFormat format, int width, int height,
+                      const std::function<void(Canvas &)> &draw)
 {
     if (width < 1 || height < 1)
-        return Failure(path, QStringLiteral("the image size must be at least 1x1 pixels (got %1x%2).")
-                                 .arg(width)
-                                 .arg(height));
+        return Failure(
+            path, QStringLiteral("the image size must be at least 1x1 pixels (got %1x%2).").arg(width).arg(height));
 
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))

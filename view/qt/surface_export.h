@@ -13,12 +13,12 @@ namespace fazorys {
 enum class ImageFormat { Png, Svg, Pdf };
 
 // The format named by the path's ending (.png, .svg, .pdf, case-insensitive), or nullopt.
-std::optional<ImageFormat> ImageFormatForPath(const QString& path);
+std::optional<ImageFormat> ImageFormatForPath(const QString &path);
 
 // Draws `draw` on a fresh width x height surface of that format and writes it to `path`.
 // Returns an empty string on success, else a clear message naming the path and the reason.
 // PDF pages are width x height pixels at 96 dpi. The file is replaced only on success.
-QString ExportSurface(const QString& path, ImageFormat format, int width, int height,
-                      const std::function<void(Canvas&)>& draw);
+QString ExportSurface(const QString &path, ImageFormat format, int width, int height,
+                      const std::function<void(Canvas &)> &draw);
 
 } // namespace fazorys

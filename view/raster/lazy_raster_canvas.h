@@ -26,20 +26,20 @@ namespace fazorys {
 class LazyRasterCanvas final : public Canvas
 {
 public:
-    LazyRasterCanvas(std::uint32_t* bits, int width, int height, std::ptrdiff_t stridePixels);
+    LazyRasterCanvas(std::uint32_t *bits, int width, int height, std::ptrdiff_t stridePixels);
 
     // Points the canvas at a buffer, keeping pen and current position. A
     // buffer of the same size is taken to hold the same pixels (a detached
     // copy of the old one), so pending rows stay pending; another size makes
     // every row written.
-    void SetSurface(std::uint32_t* bits, int width, int height, std::ptrdiff_t stridePixels);
+    void SetSurface(std::uint32_t *bits, int width, int height, std::ptrdiff_t stridePixels);
 
     void SetPenColor(PenColor color) override;
     void SetPenWidth(int width) override;
     void MoveTo(int x, int y) override;
     void LineTo(int x, int y) override;
     void Rectangle(int x1, int y1, int x2, int y2) override;
-    void PolylineTo(const CanvasPoint* points, std::size_t count) override;
+    void PolylineTo(const CanvasPoint *points, std::size_t count) override;
 
     // Sets every pixel of the surface to `argb` (all rows pending).
     void Fill(std::uint32_t argb);
@@ -57,7 +57,7 @@ private:
     {
         int first;
         int last;
-        int pattern; // index into patterns_, or kWritten
+        int pattern; // index into m_patterns, or kWritten
     };
 
     void Reset();
@@ -73,28 +73,28 @@ private:
     void MergeRuns(std::size_t from, std::size_t to);
     int NewPattern();
     void ReleasePattern(int pattern);
-    void WriteRun(const Run& run);
+    void WriteRun(const Run &run);
 
-    RasterCanvas raster_;
-    std::uint32_t* bits_ = nullptr;
-    int width_ = 0;
-    int height_ = 0;
-    std::ptrdiff_t stride_ = 0;
+    RasterCanvas m_raster;
+    std::uint32_t *m_bits = nullptr;
+    int m_width = 0;
+    int m_height = 0;
+    std::ptrdiff_t m_stride = 0;
 
-    std::uint32_t penArgb_ = 0xFF000000u;
-    int penWidth_ = 1;
-    int curX_ = 0;
-    int curY_ = 0;
+    std::uint32_t m_penArgb = 0xFF000000u;
+    int m_penWidth = 1;
+    int m_curX = 0;
+    int m_curY = 0;
 
-    std::vector<Run> runs_; // in row order, covering 0..height-1
-    std::vector<std::vector<std::uint32_t>> patterns_;
-    std::vector<int> users_; // runs per pattern; 0 = free
+    std::vector<Run> m_runs; // in row order, covering 0..height-1
+    std::vector<std::vector<std::uint32_t>> m_patterns;
+    std::vector<int> m_users; // runs per pattern; 0 = free
     // Scratch for Block, per template: runs and rows it covers, and what the
     // template becomes.
     static constexpr int kUndecided = -2;
-    std::vector<int> counts_;
-    std::vector<std::int64_t> rows_;
-    std::vector<int> becomes_;
+    std::vector<int> m_counts;
+    std::vector<std::int64_t> m_rows;
+    std::vector<int> m_becomes;
 };
 
 } // namespace fazorys

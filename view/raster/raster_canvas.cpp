@@ -14,8 +14,7 @@ __extension__ using Int128 = __int128;
 
 constexpr std::uint32_t kWhite = 0xFFFFFFFFu;
 
-template <typename Wide>
-Wide FloorDiv(Wide a, Wide b) // b > 0
+template <typename Wide> Wide FloorDiv(Wide a, Wide b) // b > 0
 {
     Wide q = a / b;
     if (a % b != 0 && a < 0)
@@ -23,8 +22,7 @@ Wide FloorDiv(Wide a, Wide b) // b > 0
     return q;
 }
 
-template <typename Wide>
-Wide CeilDiv(Wide a, Wide b) // b > 0
+template <typename Wide> Wide CeilDiv(Wide a, Wide b) // b > 0
 {
     return -FloorDiv<Wide>(-a, b);
 }
@@ -105,8 +103,8 @@ struct Clipped
 // holds every intermediate product: Int128 always, int64 when all inputs lie
 // within +-2^30 (products then stay below 2^63), which is the common case.
 template <typename Wide>
-bool ClipWalkIn(const Walk& w, std::int64_t lastStep, std::int64_t extentA, std::int64_t bMin,
-                std::int64_t bMax, Clipped& out)
+bool ClipWalkIn(const Walk &w, std::int64_t lastStep, std::int64_t extentA, std::int64_t bMin, std::int64_t bMax,
+                Clipped &out)
 {
     Wide first = 0;
     Wide last = lastStep;
@@ -146,13 +144,12 @@ bool ClipWalkIn(const Walk& w, std::int64_t lastStep, std::int64_t extentA, std:
     return true;
 }
 
-bool ClipWalk(const Walk& w, std::int64_t lastStep, std::int64_t extentA, std::int64_t bMin,
-              std::int64_t bMax, Clipped& out)
+bool ClipWalk(const Walk &w, std::int64_t lastStep, std::int64_t extentA, std::int64_t bMin, std::int64_t bMax,
+              Clipped &out)
 {
     constexpr std::int64_t kSmall = std::int64_t{1} << 30;
     const auto small = [](std::int64_t v) { return v > -kSmall && v < kSmall; };
-    if (small(w.a0) && small(w.b0) && small(w.da) && small(lastStep) && small(extentA) && small(bMin) &&
-        small(bMax))
+    if (small(w.a0) && small(w.b0) && small(w.da) && small(lastStep) && small(extentA) && small(bMin) && small(bMax))
         return ClipWalkIn<std::int64_t>(w, lastStep, extentA, bMin, bMax, out);
     return ClipWalkIn<Int128>(w, lastStep, extentA, bMin, bMax, out);
 }
@@ -164,19 +161,19 @@ bool ClipWalk(const Walk& w, std::int64_t lastStep, std::int64_t extentA, std::i
 // square), else 0.
 struct InsidePen
 {
-    std::uint32_t* bits;
+    std::uint32_t *bits;
     std::ptrdiff_t stride;
     std::uint32_t argb;
     int width;
-    const std::int8_t* discLeft;
-    const std::int8_t* discRight;
+    const std::int8_t *discLeft;
+    const std::int8_t *discRight;
 };
 
 template <int Width>
-void InsideBody(const InsidePen& pen, std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1)
+void InsideBody(const InsidePen &pen, std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1)
 {
     const int width = Width != 0 ? Width : pen.width;
-    std::uint32_t* const bits = pen.bits;
+    std::uint32_t *const bits = pen.bits;
     const std::ptrdiff_t stride = pen.stride;
     const std::uint32_t argb = pen.argb;
     const Walk w = MakeWalk(x0, y0, x1, y1);
@@ -204,7 +201,7 @@ void InsideBody(const InsidePen& pen, std::int64_t x0, std::int64_t y0, std::int
                     nextRow = true;
                 }
             }
-            std::uint32_t* p = bits + (b - lo) * stride + (w.sa > 0 ? first : first - (length - 1));
+            std::uint32_t *p = bits + (b - lo) * stride + (w.sa > 0 ? first : first - (length - 1));
             for (int k = 0; k < width; ++k, p += stride) {
                 if (length <= 2) { // steep: a column or two
                     p[0] = argb;
@@ -232,12 +229,11 @@ void InsideBody(const InsidePen& pen, std::int64_t x0, std::int64_t y0, std::int
     }
 }
 
-template <int Width>
-void InsideDisc(const InsidePen& pen, std::int64_t cx, std::int64_t cy)
+template <int Width> void InsideDisc(const InsidePen &pen, std::int64_t cx, std::int64_t cy)
 {
     const int width = Width != 0 ? Width : pen.width;
     const std::int64_t lo = (width - 1) / 2;
-    std::uint32_t* row = pen.bits + (cy - lo) * pen.stride + cx;
+    std::uint32_t *row = pen.bits + (cy - lo) * pen.stride + cx;
     for (int r = 0; r < width; ++r, row += pen.stride) {
         if (Width == 3) {
             row[-1] = pen.argb;
@@ -250,7 +246,7 @@ void InsideDisc(const InsidePen& pen, std::int64_t cx, std::int64_t cy)
 }
 
 template <int Width>
-void InsideWideLineOf(const InsidePen& pen, std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1)
+void InsideWideLineOf(const InsidePen &pen, std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1)
 {
     InsideBody<Width>(pen, x0, y0, x1, y1);
     InsideDisc<Width>(pen, x0, y0);
@@ -259,20 +255,18 @@ void InsideWideLineOf(const InsidePen& pen, std::int64_t x0, std::int64_t y0, st
 
 } // namespace
 
-RasterCanvas::RasterCanvas(std::uint32_t* bits, int width, int height,
-                           std::ptrdiff_t stridePixels)
+RasterCanvas::RasterCanvas(std::uint32_t *bits, int width, int height, std::ptrdiff_t stridePixels)
 {
     SetSurface(bits, width, height, stridePixels);
 }
 
-void RasterCanvas::SetSurface(std::uint32_t* bits, int width, int height,
-                              std::ptrdiff_t stridePixels)
+void RasterCanvas::SetSurface(std::uint32_t *bits, int width, int height, std::ptrdiff_t stridePixels)
 {
     const bool usable = bits != nullptr && width > 0 && height > 0;
-    bits_ = usable ? bits : nullptr;
-    width_ = usable ? width : 0;
-    height_ = usable ? height : 0;
-    stride_ = usable ? stridePixels : 0;
+    m_bits = usable ? bits : nullptr;
+    m_width = usable ? width : 0;
+    m_height = usable ? height : 0;
+    m_stride = usable ? stridePixels : 0;
 }
 
 std::uint32_t RasterCanvas::ArgbOf(PenColor color)
@@ -282,48 +276,48 @@ std::uint32_t RasterCanvas::ArgbOf(PenColor color)
 
 void RasterCanvas::SetPenColor(PenColor color)
 {
-    penArgb_ = ToArgb(color);
+    m_penArgb = ToArgb(color);
 }
 
 void RasterCanvas::SetPenWidth(int width)
 {
-    if (std::max(width, 1) == penWidth_ && penWidth_ > 1)
+    if (std::max(width, 1) == m_penWidth && m_penWidth > 1)
         return; // the spans are those of this pen already
-    penWidth_ = std::max(width, 1);
-    discIsSquare3_ = false;
-    if (penWidth_ > kCachedDiscWidth)
+    m_penWidth = std::max(width, 1);
+    m_discIsSquare3 = false;
+    if (m_penWidth > kCachedDiscWidth)
         return;
     // The spans Disc computes row by row, formed once per pen.
-    const std::int64_t w = penWidth_;
+    const std::int64_t w = m_penWidth;
     const std::int64_t lo = (w - 1) / 2;
     const std::int64_t hi = w / 2;
     const std::int64_t e = hi - lo;
     for (std::int64_t v = -lo; v <= hi; ++v) {
         const std::int64_t t = 2 * v - e;
         const std::int64_t s = ISqrt(w * w - t * t);
-        discLeft_[v + lo] = static_cast<std::int8_t>(CeilDiv2(e - s));
-        discRight_[v + lo] = static_cast<std::int8_t>(FloorDiv2(s + e));
+        m_discLeft[v + lo] = static_cast<std::int8_t>(CeilDiv2(e - s));
+        m_discRight[v + lo] = static_cast<std::int8_t>(FloorDiv2(s + e));
     }
-    discIsSquare3_ = w == 3;
-    for (int r = 0; r < penWidth_ && discIsSquare3_; ++r)
-        discIsSquare3_ = discLeft_[r] == -1 && discRight_[r] == 1;
+    m_discIsSquare3 = w == 3;
+    for (int r = 0; r < m_penWidth && m_discIsSquare3; ++r)
+        m_discIsSquare3 = m_discLeft[r] == -1 && m_discRight[r] == 1;
 }
 
 void RasterCanvas::MoveTo(int x, int y)
 {
-    curX_ = x;
-    curY_ = y;
+    m_curX = x;
+    m_curY = y;
 }
 
 void RasterCanvas::LineTo(int x, int y)
 {
-    const std::int64_t x0 = curX_;
-    const std::int64_t y0 = curY_;
-    curX_ = x;
-    curY_ = y;
-    if (bits_ == nullptr || (x0 == x && y0 == y))
+    const std::int64_t x0 = m_curX;
+    const std::int64_t y0 = m_curY;
+    m_curX = x;
+    m_curY = y;
+    if (m_bits == nullptr || (x0 == x && y0 == y))
         return;
-    if (penWidth_ == 1)
+    if (m_penWidth == 1)
         ThinLine(x0, y0, x, y);
     else
         WideLine(x0, y0, x, y);
@@ -332,15 +326,15 @@ void RasterCanvas::LineTo(int x, int y)
 void RasterCanvas::ThinLine(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1)
 {
     const Walk w = MakeWalk(x0, y0, x1, y1);
-    const std::int64_t extentA = w.xMajor ? width_ : height_;
-    const std::int64_t extentB = w.xMajor ? height_ : width_;
+    const std::int64_t extentA = w.xMajor ? m_width : m_height;
+    const std::int64_t extentB = w.xMajor ? m_height : m_width;
     Clipped c{};
     if (!ClipWalk(w, w.da - 1, extentA, 0, extentB - 1, c))
         return;
 
-    std::uint32_t* const bits = bits_;
-    const std::uint32_t argb = penArgb_;
-    const std::ptrdiff_t stride = stride_;
+    std::uint32_t *const bits = m_bits;
+    const std::uint32_t argb = m_penArgb;
+    const std::ptrdiff_t stride = m_stride;
     const std::ptrdiff_t x = w.xMajor ? c.a : c.b;
     const std::ptrdiff_t y = w.xMajor ? c.b : c.a;
     const std::ptrdiff_t count = c.count;
@@ -375,28 +369,28 @@ void RasterCanvas::ThinLine(std::int64_t x0, std::int64_t y0, std::int64_t x1, s
 
 void RasterCanvas::WideLine(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1)
 {
-    const std::int64_t lo = (penWidth_ - 1) / 2;
-    const std::int64_t hi = penWidth_ / 2;
+    const std::int64_t lo = (m_penWidth - 1) / 2;
+    const std::int64_t hi = m_penWidth / 2;
     // Every pixel of the line and its discs lies within -lo .. hi of the path.
-    if (std::max(x0, x1) + hi < 0 || std::min(x0, x1) - lo >= width_ || std::max(y0, y1) + hi < 0 ||
-        std::min(y0, y1) - lo >= height_)
+    if (std::max(x0, x1) + hi < 0 || std::min(x0, x1) - lo >= m_width || std::max(y0, y1) + hi < 0 ||
+        std::min(y0, y1) - lo >= m_height)
         return;
     if (Inside(x0, y0, x1, y1)) {
-        const InsidePen pen{bits_, stride_, penArgb_, penWidth_, discLeft_, discRight_};
-        if (discIsSquare3_)
+        const InsidePen pen{m_bits, m_stride, m_penArgb, m_penWidth, m_discLeft, m_discRight};
+        if (m_discIsSquare3)
             InsideWideLineOf<3>(pen, x0, y0, x1, y1);
         else
             InsideWideLineOf<0>(pen, x0, y0, x1, y1);
         return;
     }
     const Walk w = MakeWalk(x0, y0, x1, y1);
-    const std::int64_t extentA = w.xMajor ? width_ : height_;
-    const std::int64_t extentB = w.xMajor ? height_ : width_;
+    const std::int64_t extentA = w.xMajor ? m_width : m_height;
+    const std::int64_t extentB = w.xMajor ? m_height : m_width;
     Clipped c{};
     if (ClipWalk(w, w.da, extentA, -hi, extentB - 1 + lo, c)) {
-        std::uint32_t* const bits = bits_;
-        const std::uint32_t argb = penArgb_;
-        const std::ptrdiff_t stride = stride_;
+        std::uint32_t *const bits = m_bits;
+        const std::uint32_t argb = m_penArgb;
+        const std::ptrdiff_t stride = m_stride;
         const std::int64_t twoDa = 2 * w.da;
         const std::int64_t twoDb = 2 * w.db;
         std::int64_t rem = c.rem;
@@ -449,21 +443,21 @@ void RasterCanvas::WideLine(std::int64_t x0, std::int64_t y0, std::int64_t x1, s
 bool RasterCanvas::Inside(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1) const
 {
     // Every pixel of a wide line and its discs lies within -(w-1)/2 .. w/2 of the path.
-    const std::int64_t lo = (penWidth_ - 1) / 2;
-    const std::int64_t hi = penWidth_ / 2;
-    return penWidth_ <= kCachedDiscWidth && std::min(x0, x1) - lo >= 0 && std::max(x0, x1) + hi < width_ &&
-           std::min(y0, y1) - lo >= 0 && std::max(y0, y1) + hi < height_;
+    const std::int64_t lo = (m_penWidth - 1) / 2;
+    const std::int64_t hi = m_penWidth / 2;
+    return m_penWidth <= kCachedDiscWidth && std::min(x0, x1) - lo >= 0 && std::max(x0, x1) + hi < m_width &&
+        std::min(y0, y1) - lo >= 0 && std::max(y0, y1) + hi < m_height;
 }
 
-void RasterCanvas::PolylineTo(const CanvasPoint* points, std::size_t count)
+void RasterCanvas::PolylineTo(const CanvasPoint *points, std::size_t count)
 {
-    if (bits_ == nullptr || penWidth_ == 1) {
+    if (m_bits == nullptr || m_penWidth == 1) {
         for (std::size_t i = 0; i < count; ++i)
             LineTo(points[i].x, points[i].y);
         return;
     }
     // When the whole polyline lies inside, no segment needs the test.
-    std::int64_t left = curX_, right = curX_, top = curY_, bottom = curY_;
+    std::int64_t left = m_curX, right = m_curX, top = m_curY, bottom = m_curY;
     for (std::size_t i = 0; i < count; ++i) {
         left = std::min<std::int64_t>(left, points[i].x);
         right = std::max<std::int64_t>(right, points[i].x);
@@ -471,7 +465,7 @@ void RasterCanvas::PolylineTo(const CanvasPoint* points, std::size_t count)
         bottom = std::max<std::int64_t>(bottom, points[i].y);
     }
     const bool inside = Inside(left, top, right, bottom);
-    if (discIsSquare3_)
+    if (m_discIsSquare3)
         inside ? WidePolyline<3, true>(points, count) : WidePolyline<3, false>(points, count);
     else
         inside ? WidePolyline<0, true>(points, count) : WidePolyline<0, false>(points, count);
@@ -481,20 +475,19 @@ void RasterCanvas::PolylineTo(const CanvasPoint* points, std::size_t count)
 // pixels are their union whatever the order: a disc the previous segment
 // ended with is not painted again, and a segment of one step needs no body,
 // its columns (or rows) being the middle ones of its two discs.
-template <int Width, bool AllInside>
-void RasterCanvas::WidePolyline(const CanvasPoint* points, std::size_t count)
+template <int Width, bool AllInside> void RasterCanvas::WidePolyline(const CanvasPoint *points, std::size_t count)
 {
-    const InsidePen pen{bits_, stride_, penArgb_, penWidth_, discLeft_, discRight_};
+    const InsidePen pen{m_bits, m_stride, m_penArgb, m_penWidth, m_discLeft, m_discRight};
     bool discDrawn = false;
     std::int64_t discX = 0;
     std::int64_t discY = 0;
     for (std::size_t i = 0; i < count; ++i) {
-        const std::int64_t x0 = curX_;
-        const std::int64_t y0 = curY_;
+        const std::int64_t x0 = m_curX;
+        const std::int64_t y0 = m_curY;
         const std::int64_t x1 = points[i].x;
         const std::int64_t y1 = points[i].y;
-        curX_ = points[i].x;
-        curY_ = points[i].y;
+        m_curX = points[i].x;
+        m_curY = points[i].y;
         if (x0 == x1 && y0 == y1)
             continue;
         if (!AllInside && !Inside(x0, y0, x1, y1)) {
@@ -507,15 +500,15 @@ void RasterCanvas::WidePolyline(const CanvasPoint* points, std::size_t count)
             if (Width == 3 && oneStep && startDrawn) {
                 // The 3 x 3 square at the end less the one at the start: on
                 // the rows both cover, at most the one column beyond it.
-                std::uint32_t* row = bits_ + (y1 - 1) * stride_ + x1;
-                for (std::int64_t r = -1; r <= 1; ++r, row += stride_) {
+                std::uint32_t *row = m_bits + (y1 - 1) * m_stride + x1;
+                for (std::int64_t r = -1; r <= 1; ++r, row += m_stride) {
                     if (r + dy >= -1 && r + dy <= 1) {
                         if (dx != 0)
-                            row[dx] = penArgb_;
+                            row[dx] = m_penArgb;
                     } else {
-                        row[-1] = penArgb_;
-                        row[0] = penArgb_;
-                        row[1] = penArgb_;
+                        row[-1] = m_penArgb;
+                        row[0] = m_penArgb;
+                        row[1] = m_penArgb;
                     }
                 }
             } else {
@@ -534,21 +527,21 @@ void RasterCanvas::WidePolyline(const CanvasPoint* points, std::size_t count)
 
 void RasterCanvas::Disc(std::int64_t cx, std::int64_t cy)
 {
-    const std::int64_t w = penWidth_;
+    const std::int64_t w = m_penWidth;
     const std::int64_t lo = (w - 1) / 2;
     const std::int64_t hi = w / 2;
     const std::int64_t e = hi - lo;
     const std::int64_t vFrom = std::max(-lo, -cy);
-    const std::int64_t vTo = std::min(hi, height_ - 1 - cy);
-    if (cx + hi < 0 || cx - lo > width_ - 1)
+    const std::int64_t vTo = std::min(hi, m_height - 1 - cy);
+    if (cx + hi < 0 || cx - lo > m_width - 1)
         return;
     const bool cached = w <= kCachedDiscWidth;
     for (std::int64_t v = vFrom; v <= vTo; ++v) {
         std::int64_t left;
         std::int64_t right;
         if (cached) {
-            left = discLeft_[v + lo];
-            right = discRight_[v + lo];
+            left = m_discLeft[v + lo];
+            right = m_discRight[v + lo];
         } else {
             const std::int64_t t = 2 * v - e;
             const std::int64_t s = ISqrt(w * w - t * t);
@@ -556,29 +549,28 @@ void RasterCanvas::Disc(std::int64_t cx, std::int64_t cy)
             right = FloorDiv2(s + e);
         }
         left = std::max<std::int64_t>(cx + left, 0);
-        right = std::min<std::int64_t>(cx + right, width_ - 1);
+        right = std::min<std::int64_t>(cx + right, m_width - 1);
         if (left <= right)
-            std::fill_n(bits_ + (cy + v) * stride_ + left, right - left + 1, penArgb_);
+            std::fill_n(m_bits + (cy + v) * m_stride + left, right - left + 1, m_penArgb);
     }
 }
 
-void RasterCanvas::Block(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2,
-                         std::uint32_t argb)
+void RasterCanvas::Block(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2, std::uint32_t argb)
 {
     x1 = std::max<std::int64_t>(x1, 0);
     y1 = std::max<std::int64_t>(y1, 0);
-    x2 = std::min<std::int64_t>(x2, width_ - 1);
-    y2 = std::min<std::int64_t>(y2, height_ - 1);
+    x2 = std::min<std::int64_t>(x2, m_width - 1);
+    y2 = std::min<std::int64_t>(y2, m_height - 1);
     if (x1 > x2 || y1 > y2)
         return;
-    if (x1 == 0 && x2 == width_ - 1 && stride_ == width_) {
+    if (x1 == 0 && x2 == m_width - 1 && m_stride == m_width) {
         // Whole rows of an unpadded surface are one run of pixels.
-        std::fill_n(bits_ + y1 * stride_, (y2 - y1 + 1) * stride_, argb);
+        std::fill_n(m_bits + y1 * m_stride, (y2 - y1 + 1) * m_stride, argb);
         return;
     }
     const std::int64_t count = x2 - x1 + 1;
-    std::uint32_t* row = bits_ + y1 * stride_ + x1;
-    for (std::int64_t y = y1; y <= y2; ++y, row += stride_) {
+    std::uint32_t *row = m_bits + y1 * m_stride + x1;
+    for (std::int64_t y = y1; y <= y2; ++y, row += m_stride) {
         for (std::int64_t x = 0; x < count; ++x)
             row[x] = argb;
     }
@@ -586,22 +578,22 @@ void RasterCanvas::Block(std::int64_t x1, std::int64_t y1, std::int64_t x2, std:
 
 void RasterCanvas::Rectangle(int x1, int y1, int x2, int y2)
 {
-    if (bits_ == nullptr || x1 == x2 || y1 == y2)
+    if (m_bits == nullptr || x1 == x2 || y1 == y2)
         return;
-    for (const RectangleBlock &b : RectangleBlocks(x1, y1, x2, y2, penWidth_))
-        Block(b.x1, b.y1, b.x2, b.y2, b.outline ? penArgb_ : kWhite);
+    for (const RectangleBlock &b : RectangleBlocks(x1, y1, x2, y2, m_penWidth))
+        Block(b.x1, b.y1, b.x2, b.y2, b.outline ? m_penArgb : kWhite);
 }
 
 void RasterCanvas::Fill(std::uint32_t argb)
 {
-    if (bits_ == nullptr)
+    if (m_bits == nullptr)
         return;
-    if (stride_ == width_) {
-        std::fill_n(bits_, static_cast<std::ptrdiff_t>(width_) * height_, argb);
+    if (m_stride == m_width) {
+        std::fill_n(m_bits, static_cast<std::ptrdiff_t>(m_width) * m_height, argb);
         return;
     }
-    for (std::ptrdiff_t y = 0; y < height_; ++y)
-        std::fill_n(bits_ + y * stride_, width_, argb);
+    for (std::ptrdiff_t y = 0; y < m_height; ++y)
+        std::fill_n(m_bits + y * m_stride, m_width, argb);
 }
 
 } // namespace fazorys

@@ -65,10 +65,10 @@ class RasterCanvas final : public Canvas
 public:
     // Draws into `bits`, rows `stridePixels` pixels apart; the buffer must
     // outlive the canvas (or the next SetSurface). A size below 1 paints nothing.
-    RasterCanvas(std::uint32_t* bits, int width, int height, std::ptrdiff_t stridePixels);
+    RasterCanvas(std::uint32_t *bits, int width, int height, std::ptrdiff_t stridePixels);
 
     // Points the canvas at another buffer, keeping pen and current position.
-    void SetSurface(std::uint32_t* bits, int width, int height, std::ptrdiff_t stridePixels);
+    void SetSurface(std::uint32_t *bits, int width, int height, std::ptrdiff_t stridePixels);
 
     void SetPenColor(PenColor color) override;
     // Widths below 1 draw as 1.
@@ -76,7 +76,7 @@ public:
     void MoveTo(int x, int y) override;
     void LineTo(int x, int y) override;
     void Rectangle(int x1, int y1, int x2, int y2) override;
-    void PolylineTo(const CanvasPoint* points, std::size_t count) override;
+    void PolylineTo(const CanvasPoint *points, std::size_t count) override;
 
     // Sets every pixel of the surface to `argb` (0xAARRGGBB, stored as given).
     void Fill(std::uint32_t argb);
@@ -84,8 +84,8 @@ public:
     // The stored pixel of a pen colour: 0xFFRRGGBB.
     static std::uint32_t ArgbOf(PenColor color);
 
-    int width() const { return width_; }
-    int height() const { return height_; }
+    int width() const { return m_width; }
+    int height() const { return m_height; }
 
 private:
     void ThinLine(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1);
@@ -94,27 +94,25 @@ private:
     // Whether a wide line from (x0, y0) to (x1, y1) and its end discs lie
     // wholly inside the surface, so that nothing needs clipping.
     bool Inside(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1) const;
-    template <int Width, bool AllInside>
-    void WidePolyline(const CanvasPoint* points, std::size_t count);
+    template <int Width, bool AllInside> void WidePolyline(const CanvasPoint *points, std::size_t count);
     // Paints the clipped block of columns [x1, x2] by rows [y1, y2] in `argb`.
-    void Block(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2,
-               std::uint32_t argb);
+    void Block(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2, std::uint32_t argb);
 
-    std::uint32_t* bits_ = nullptr;
-    int width_ = 0;
-    int height_ = 0;
-    std::ptrdiff_t stride_ = 0;
+    std::uint32_t *m_bits = nullptr;
+    int m_width = 0;
+    int m_height = 0;
+    std::ptrdiff_t m_stride = 0;
 
-    std::uint32_t penArgb_ = 0xFF000000u;
-    int penWidth_ = 1;
+    std::uint32_t m_penArgb = 0xFF000000u;
+    int m_penWidth = 1;
     // The rows of the pen's disc, offsets -(w-1)/2 .. w/2, as column offsets
-    // [discLeft_, discRight_], for pens up to kCachedDiscWidth wide.
+    // [m_discLeft, m_discRight], for pens up to kCachedDiscWidth wide.
     static constexpr int kCachedDiscWidth = 32;
-    std::int8_t discLeft_[kCachedDiscWidth] = {};
-    std::int8_t discRight_[kCachedDiscWidth] = {};
-    bool discIsSquare3_ = false; // a 3-pixel pen, whose disc is the 3 x 3 square
-    int curX_ = 0;
-    int curY_ = 0;
+    std::int8_t m_discLeft[kCachedDiscWidth] = {};
+    std::int8_t m_discRight[kCachedDiscWidth] = {};
+    bool m_discIsSquare3 = false; // a 3-pixel pen, whose disc is the 3 x 3 square
+    int m_curX = 0;
+    int m_curY = 0;
 };
 
 } // namespace fazorys

@@ -79,8 +79,8 @@ private:
 // The fast lane of a curve: amplitudes and phases for which every sample
 // lies well inside the clip box, so the paths pass each point to the canvas
 // unchanged.
-constexpr long double kFastPhase = 1024.0L;      // radians
-constexpr long double kFastAmplitude = 0x1p22L;  // pixels
+constexpr long double kFastPhase = 1024.0L;     // radians
+constexpr long double kFastAmplitude = 0x1p22L; // pixels
 constexpr long long kResyncSamples = 64;
 
 // Draws one period as the clipped path would, for a curve in the fast lane:
@@ -138,7 +138,8 @@ void DrawSampledCurve(Canvas &canvas, int x0, int y0, long long length, long dou
         }
         for (int j = 0; j < count; ++j) {
             const long long k = first + j;
-            points[j] = {x0 + static_cast<int>(k), rows[j] != kExact ? rows[j] : static_cast<int>(exactSample(radiansAt(k)))};
+            points[j] = {x0 + static_cast<int>(k),
+                         rows[j] != kExact ? rows[j] : static_cast<int>(exactSample(radiansAt(k)))};
         }
         // The curve starts at the sample of the phase, which is sample 0
         // (its argument is 0 + phase).
@@ -259,9 +260,9 @@ void WaveformPainter::DrawWaveform(const VectorRecord &record)
     const long long length = g.periodLength;
     const long double amplitude = pixelsPerUnit * magnitude;
     const long double reach = ClippedPath::kReach;
-    if (length >= 1 && std::fabs(phase) <= kFastPhase && std::fabs(amplitude) <= kFastAmplitude &&
-        x0 >= -reach && x0 + static_cast<long double>(length) <= g.width + reach &&
-        y0 - (kFastAmplitude + 1) >= -reach && y0 + (kFastAmplitude + 1) <= g.height + reach) {
+    if (length >= 1 && std::fabs(phase) <= kFastPhase && std::fabs(amplitude) <= kFastAmplitude && x0 >= -reach &&
+        x0 + static_cast<long double>(length) <= g.width + reach && y0 - (kFastAmplitude + 1) >= -reach &&
+        y0 + (kFastAmplitude + 1) <= g.height + reach) {
         DrawSampledCurve(m_canvas, g.axisX, g.axisY, length, phase, amplitude, sample);
         return;
     }
