@@ -1,3 +1,4 @@
+#include "app/cli/command_line_options.h"
 #include "app/cli/headless.h"
 #include "app/locale_separator.h"
 
@@ -5,6 +6,9 @@
 
 #include <QApplication>
 #include <QGuiApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 
 #include <cstdlib>
 #include <iostream>
@@ -35,28 +39,28 @@ int main(int argc, char *argv[])
         QGuiApplication app(argc, argv);
         return fazorys::RunHeadless(arguments, fazorys::SystemDecimalSeparator(), std::cout, std::cerr);
     }
-    // The window takes FILE only; anything else is refused before any
-    // display is needed.
-    QStringList files;
-    for (const QString &argument : arguments.mid(1)) {
-        if (argument.startsWith(QLatin1String("-")) && argument != QLatin1String("-") &&
-            argument != QLatin1String("--")) {
-            std::cerr << "fazorys: unknown option for the window: " << argument.toStdString()
-                      << " (see fazorys --help; output options such as --export run without a window)\n";
-            return 2;
-        }
-        if (argument != QLatin1String("--"))
-            files << argument;
-    }
-    if (files.size() > 1) {
-        std::cerr << "fazorys: at most one FILE may be given\n";
+    // The window takes the settings options and FILE; anything else is
+    // refused before any display is needed.
+    QString error;
+    const auto window = fazorys::ParseWindowArguments(arguments, error);
+    if (!window) {
+        std::cerr << "fazorys: " << error.toStdString() << "\n";
         return 2;
     }
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Fazorys"));
+    // Qt's own dialogs (open, save, export) in the user's language; the
+    // program's own texts are fixed and stay as they are.
+    QTranslator qtTexts;
+    if (qtTexts.load(QLocale(), QStringLiteral("qtbase"), QStringLiteral("_"),
+                     QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(&qtTexts);
     fazorys::TForm1 form(fazorys::SystemDecimalSeparator());
+    form.ApplyStartSettings(window->settings);
     form.show();
-    if (!files.isEmpty())
-        form.OpenAtStart(files.first());
+    if (window->file)
+        form.OpenAtStart(*window->file);
+    if (window->settings.fit)
+        form.FitAfterStart();
     return app.exec();
 }

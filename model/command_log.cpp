@@ -47,6 +47,33 @@ void CommandLog::Clear()
     m_indexed = true;
 }
 
+std::string CommandLog::TakeText()
+{
+    std::string text = std::move(m_text);
+    Clear();
+    return text;
+}
+
+void CommandLog::Truncate(std::size_t length)
+{
+    if (length >= m_text.size())
+        return;
+    m_text.resize(length);
+    if (!m_indexed)
+        return;
+    // Lines that started past the cut are gone; the one it falls in is kept.
+    while (!m_lineStarts.empty() && m_lineStarts.back() >= length)
+        m_lineStarts.pop_back();
+}
+
+void CommandLog::AppendText(std::string_view text)
+{
+    if (text.empty())
+        return;
+    m_text += text;
+    m_indexed = false;
+}
+
 void CommandLog::IndexLines() const
 {
     if (m_indexed)

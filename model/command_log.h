@@ -25,6 +25,16 @@ public:
 
     void Clear();
 
+    // Moves the text out and leaves the log empty.
+    std::string TakeText();
+
+    // Cuts the text back to its first `length` bytes (an earlier state of an
+    // appended log).
+    void Truncate(std::size_t length);
+
+    // Adds text as it stands, breaks included (a step of the log redone).
+    void AppendText(std::string_view text);
+
     std::size_t LineCount() const;
 
     // Line `index`, counted from 0, without its break; empty at or beyond the end.

@@ -25,7 +25,7 @@ void Session::OpenLog(std::string text, const std::function<void()> &afterLine, 
         RunLine("c");
     } else {
         m_table.DeactivateAll();
-        m_log.Clear();
+        DiscardLog();
     }
     m_log.SetText(std::move(text));
     const CommandLog source = m_log;
@@ -51,9 +51,16 @@ bool Session::ConfirmClear()
     return m_confirm ? m_confirm() : true;
 }
 
+void Session::DiscardLog()
+{
+    std::string text = m_log.TakeText();
+    if (m_discarded)
+        m_discarded(std::move(text));
+}
+
 void Session::ClearLog()
 {
-    m_log.Clear();
+    DiscardLog();
     m_logClearedInReplay = true;
 }
 

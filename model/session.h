@@ -28,6 +28,11 @@ public:
     // The answer to "Jesteś pewny?"; without one, every question answers Yes.
     void setConfirm(std::function<bool()> confirm) { m_confirm = std::move(confirm); }
 
+    // Called with the whole text of the log whenever the log is emptied (C,
+    // and the opening of a log), so a front end that keeps undo steps can
+    // keep it without copying every state of the log.
+    void setLogDiscarded(std::function<void(std::string text)> discarded) { m_discarded = std::move(discarded); }
+
     // A typed line: appended to the log, then run.
     void RunTypedLine(std::string_view line);
 
@@ -48,11 +53,13 @@ public:
 private:
     bool ConfirmClear() override;
     void ClearLog() override;
+    void DiscardLog();
 
     VectorTable m_table;
     CommandLog m_log;
     std::string m_separator;
     std::function<bool()> m_confirm;
+    std::function<void(std::string)> m_discarded;
     std::size_t m_failedLine = 0;
     bool m_logClearedInReplay = false;
 };

@@ -1,5 +1,6 @@
 #include "app/cli/headless.h"
 
+#include "app/cli/command_line_options.h"
 #include "app/cli/json_writer.h"
 #include "app/log_file.h"
 #include "model/session.h"
@@ -19,9 +20,6 @@
 namespace fazorys {
 
 namespace {
-
-// Any of these makes the run headless; help and version need no window either.
-const QStringList kOutputOptions = {"export", "waveform-export", "listing", "json", "save", "help", "version"};
 
 struct Size
 {
@@ -44,55 +42,12 @@ std::optional<Size> ParseSize(const QString &text)
     return size;
 }
 
-void AddOptions(QCommandLineParser &parser)
-{
-    parser.setApplicationDescription(
-        QStringLiteral("Fazorys: phasor diagrams of AC voltages and currents.\n"
-                       "Without an output option the main window opens (with FILE replayed in it)."));
-    parser.addHelpOption();
-    parser.addVersionOption();
-    parser.addOptions({
-        {"export", "After the replay, write the diagram to PATH (.png, .svg or .pdf).", "PATH"},
-        {"listing", "Print the vector listing, one line each."},
-        {"json", "Print the state as one JSON document."},
-        {"save", "After the replay, write the command log to PATH as the save button does.", "PATH"},
-        {"size", "Size of the diagram surface.", "WxH", "1128x743"},
-        {"waveform-export", "After the replay, write the time waveforms to PATH (.png, .svg or .pdf).", "PATH"},
-        {"waveform-size", "Size of the waveform surface.", "WxH", "942x822"},
-        {"grid", "Grid on."},
-        {"axes", "Axes on."},
-        {"grid-step", "Text of the grid step box, read as the box reads it.", "TEXT", "40"},
-        {"scale-u", "Text of the voltage scale box.", "TEXT", "1"},
-        {"scale-i", "Text of the current scale box.", "TEXT", "1"},
-        {"answer", "Answer to \"Jesteś pewny?\" whenever a C command asks it.", "yes|no", "yes"},
-        {"labels", "Draw each phasor's name beside its arrow."},
-        {"fit", "After the replay, set each scale to the smallest that shows all phasors of its kind, and repaint."},
-    });
-    parser.addPositionalArgument("FILE", "A command log to replay, or - for standard input.", "[FILE]");
-}
-
 } // namespace
-
-bool IsHeadlessInvocation(const QStringList &arguments)
-{
-    for (const QString &argument : arguments.mid(1)) {
-        if (argument == QLatin1String("--"))
-            return false;
-        if (argument == QLatin1String("-h") || argument == QLatin1String("-v") || argument == QLatin1String("-?"))
-            return true;
-        for (const QString &option : kOutputOptions) {
-            const QString flag = "--" + option;
-            if (argument == flag || argument.startsWith(flag + "="))
-                return true;
-        }
-    }
-    return false;
-}
 
 int RunHeadless(const QStringList &arguments, const std::string &decimalSeparator, std::ostream &out, std::ostream &err)
 {
     QCommandLineParser parser;
-    AddOptions(parser);
+    AddCommandLineOptions(parser);
     if (!parser.parse(arguments)) {
         err << "fazorys: " << parser.errorText().toStdString() << "\n";
         return 2;

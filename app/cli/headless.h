@@ -7,9 +7,6 @@
 
 namespace fazorys {
 
-// Whether these arguments ask for a headless run: any output option.
-bool IsHeadlessInvocation(const QStringList &arguments);
-
 // Runs the command line without a window: replays FILE, then writes the
 // requested outputs. Returns the exit status: 0 when every line and repaint
 // ran, 1 when one failed (the outputs are still written), 2 for bad arguments

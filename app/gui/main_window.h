@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/start_settings.h"
 #include "model/session.h"
 #include "view/diagram/diagram_renderer.h"
 #include "view/qt/image_canvas.h"
@@ -8,6 +9,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,7 +17,6 @@ class QAction;
 class QCheckBox;
 class QUndoStack;
 class QFrame;
-class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -25,10 +26,13 @@ class QSplitter;
 namespace fazorys {
 
 class DiagramView;
+class GroupBox;
 class SpinEdit;
 class TForm3;
 class TFrame2;
 class UpDown;
+class UndoRecorder;
+struct LogChange;
 struct WindowState;
 
 // The main window: the control panel on the left, the diagram on the right.
@@ -52,15 +56,22 @@ public:
     // Opens a log at start as "Otwórz" does, without the question.
     void OpenAtStart(const QString &path);
 
+    // Puts the settings in their boxes before anything is opened; `fit`
+    // takes effect after the open (FitAfterStart).
+    void ApplyStartSettings(const StartSettings &settings);
+    void FitAfterStart();
+
+    static constexpr int kPanel1Width = 233;
+
     // The controls, under their designer names.
     QWidget *Panel1 = nullptr;
     QSplitter *Splitter1 = nullptr;
     QFrame *Panel2 = nullptr;
     DiagramView *w = nullptr;
     UpDown *UpDown1 = nullptr;
-    QGroupBox *GroupBox7 = nullptr;
+    GroupBox *GroupBox7 = nullptr;
     QLineEdit *skalau = nullptr;
-    QGroupBox *GroupBox8 = nullptr;
+    GroupBox *GroupBox8 = nullptr;
     UpDown *UpDown2 = nullptr;
     QLineEdit *skalai = nullptr;
     QCheckBox *CheckSiatka = nullptr;
@@ -119,6 +130,7 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dropEvent(QDropEvent *event) override;
 
@@ -127,6 +139,9 @@ private:
     void ConnectHandlers();
     // Runs a handler; an error ends it and shows the error box.
     void Guarded(const std::function<void()> &handler);
+    // Shows the log in Memo1: what was appended since the last call is
+    // added at the end; the whole text is set only after the log was emptied
+    // or restored.
     void ShowLog();
     DiagramSettings CurrentSettings() const;
     void ScheduleRepaint();
@@ -136,9 +151,11 @@ private:
     bool HandleCommandKey(QEvent *event);
     void ShowHistoryLine(int index);
     WindowState CaptureState() const;
-    void RestoreState(const WindowState &state);
+    void RestoreState(const WindowState &state, const LogChange &log, bool undo);
     // Runs a change as one undo step (also when it fails part-way).
     void RecordStep(const QString &text, int mergeId, const std::function<void()> &change);
+    static QFont UiFont(int pixelSize, bool bold = false);
+    static QFont MonoFont(int pixelSize);
 
     std::string m_separator;
     Session m_session;
@@ -154,11 +171,10 @@ private:
     std::function<QString()> m_chooseOpen;
     std::function<QString()> m_chooseSave;
     std::function<QString()> m_chooseExport;
-    bool m_restoring = false;
-    // The controls that have moved by the time their handler runs (up-downs,
-    // grid step box, check boxes), as they stood after the last step.
-    std::unique_ptr<WindowState> m_settled;
-    int m_historyIndex = -1; // -1: not walking the history
+    std::unique_ptr<UndoRecorder> m_undo;
+    std::size_t m_shownLogLength = 0; // bytes of the log that Memo1 shows
+    bool m_logShownWhole = false;     // false: Memo1 must be set afresh
+    int m_historyIndex = -1;          // -1: not walking the history
     QString m_historyDraft;
 };
 

@@ -6,6 +6,7 @@
 #include "app/gui/diagram_view.h"
 #include "app/gui/message_boxes.h"
 #include "app/gui/picture_export.h"
+#include "app/gui/qt_text.h"
 #include "app/gui/spin_edit.h"
 #include "app/gui/up_down.h"
 #include "app/gui/window_state.h"
@@ -56,7 +57,9 @@ bool Matches(const QKeyEvent *key, std::initializer_list<QKeySequence::StandardK
 void TForm1::BuildActions()
 {
     undoStack = new QUndoStack(this);
-    m_settled = std::make_unique<WindowState>();
+    m_undo = std::make_unique<UndoRecorder>(
+        undoStack, m_session.log(), [this] { return CaptureState(); },
+        [this](const WindowState &state, const LogChange &log, bool undo) { RestoreState(state, log, undo); });
     m_chooseExport = [this] { return ChooseExportPath(this, QStringLiteral("wykres.png")); };
 
     labelsAction = new QAction(QStringLiteral("Etykiety"), this);
@@ -89,75 +92,6 @@ void TForm1::BuildActions()
     shortcut({QKeySequence(Qt::CTRL | Qt::Key_O)}, [this] { BitBtn2Click(); });
     shortcut({QKeySequence(Qt::CTRL | Qt::Key_S)}, [this] { BitBtn1Click(); });
     setAcceptDrops(true);
-}
-
-WindowState TForm1::CaptureState() const
-{
-    WindowState state;
-    state.table = m_session.table();
-    state.logText = m_session.log().Text();
-    state.scaleU = skalau->text();
-    state.scaleI = skalai->text();
-    state.gridStepText = SpinEdit1->text();
-    state.upDown1 = UpDown1->position();
-    state.upDown2 = UpDown2->position();
-    state.gridStep = m_gridStep;
-    state.grid = CheckSiatka->isChecked();
-    state.axes = CheckOs->isChecked();
-    return state;
-}
-
-void TForm1::RestoreState(const WindowState &state)
-{
-    m_restoring = true;
-    m_session.table() = state.table;
-    m_session.log().SetText(state.logText);
-    skalau->setText(state.scaleU);
-    skalai->setText(state.scaleI);
-    UpDown1->setPosition(state.upDown1);
-    UpDown2->setPosition(state.upDown2);
-    SpinEdit1->blockSignals(true);
-    SpinEdit1->setText(state.gridStepText);
-    SpinEdit1->blockSignals(false);
-    m_gridStep = state.gridStep;
-    CheckSiatka->setChecked(state.grid);
-    CheckOs->setChecked(state.axes);
-    m_restoring = false;
-    *m_settled = state;
-    m_historyIndex = -1;
-    ShowLog();
-    Guarded([this] { RedrawDiagram(); });
-}
-
-void TForm1::RecordStep(const QString &text, int mergeId, const std::function<void()> &change)
-{
-    if (m_restoring) {
-        change();
-        return;
-    }
-    // Up-downs, the grid step box and the check boxes have already moved when
-    // their handler runs: their earlier state is the settled one.
-    WindowState before = CaptureState();
-    before.upDown1 = m_settled->upDown1;
-    before.upDown2 = m_settled->upDown2;
-    before.gridStepText = m_settled->gridStepText;
-    before.grid = m_settled->grid;
-    before.axes = m_settled->axes;
-    const auto push = [&] {
-        WindowState after = CaptureState();
-        *m_settled = after;
-        if (after == before)
-            return;
-        undoStack->push(new StateStep(text, mergeId, before, std::move(after),
-                                      [this](const WindowState &state) { RestoreState(state); }));
-    };
-    try {
-        change();
-    } catch (...) {
-        push(); // a failed command is a step too: it may have changed a slot, and it is logged
-        throw;
-    }
-    push();
 }
 
 void TForm1::ExportDiagram()
@@ -210,7 +144,7 @@ void TForm1::ShowHistoryLine(int index)
         komenda->setText(m_historyDraft);
     } else {
         const std::string_view line = log.Line(static_cast<std::size_t>(index));
-        komenda->setText(QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size())));
+        komenda->setText(FromUtf8(line));
     }
 }
 

@@ -3,8 +3,10 @@
 #include "model/command_interpreter.h"
 #include "text/errors.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 
@@ -33,10 +35,34 @@ QString Shortened(const QString &message)
 
 void ShowErrorBox(QWidget *parent, const QString &message)
 {
+    static bool open = false;
+    if (open)
+        return;
     QMessageBox box(QMessageBox::Critical, QString::fromUtf8(kApplicationTitle),
                     Shortened(QString::fromStdString(ErrorBoxText(message.toStdString()))), QMessageBox::Ok, parent);
     box.setObjectName(QStringLiteral("ErrorBox"));
+    box.button(QMessageBox::Ok)->setText(QStringLiteral("OK")); // in every language
+    open = true;
     box.exec();
+    open = false;
+}
+
+void RunWhenNoModalBox(QObject *context, std::function<void()> work)
+{
+    QWidget *modal = QApplication::activeModalWidget();
+    if (!modal) {
+        work();
+        return;
+    }
+    // Looked at again once the box has gone and its event loop has returned.
+    QObject::connect(
+        modal, &QObject::destroyed, context,
+        [context, work = std::move(work)]() mutable {
+            QMetaObject::invokeMethod(
+                context, [context, work = std::move(work)]() mutable { RunWhenNoModalBox(context, std::move(work)); },
+                Qt::QueuedConnection);
+        },
+        Qt::DirectConnection);
 }
 
 bool AskClearConfirmation()

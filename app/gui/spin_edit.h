@@ -23,8 +23,6 @@ public:
     void setValue(int value);
     QString text() const;
     void setText(const QString &text);
-    int minimum() const { return m_minimum; }
-    int maximum() const { return m_maximum; }
 
     // The decimal separator the box lets through when typed.
     void setDecimalSeparator(const QString &separator) { m_separator = separator; }

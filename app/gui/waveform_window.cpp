@@ -78,8 +78,21 @@ void TForm3::resizeEvent(QResizeEvent *event)
     QWidget::resizeEvent(event);
     // The image has taken the new client size before the repaint reads it.
     ws->setGeometry(rect());
-    if (isVisible())
-        FormResize();
+    if (!isVisible() || m_resizePending)
+        return;
+    // Repainted once control is back in the event loop: an error box must
+    // not open inside a resize, and a burst of resizes repaints once.
+    m_resizePending = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            RunWhenNoModalBox(this, [this] {
+                m_resizePending = false;
+                if (isVisible())
+                    FormResize();
+            });
+        },
+        Qt::QueuedConnection);
 }
 
 } // namespace fazorys

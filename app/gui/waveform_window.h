@@ -29,6 +29,7 @@ public:
     // was drawn before the error.
     void RedrawWaveforms();
 
+    // Repaints for the new size; an error shows the error box.
     void FormResize();
 
     // The context menu of the picture: "Eksportuj obraz…" and "Kopiuj obraz".
@@ -46,6 +47,7 @@ private:
     VectorTable m_paintedTable; // what the picture shows
     WaveformSettings m_paintedSettings;
     std::function<QString()> m_chooseExport;
+    bool m_resizePending = false;
 };
 
 } // namespace fazorys

@@ -5,16 +5,22 @@
 #include <QString>
 #include <QUndoCommand>
 
+#include <cstddef>
 #include <functional>
+#include <memory>
 #include <string>
+
+class QUndoStack;
 
 namespace fazorys {
 
-// Everything an undo step brings back: the table, the log and the settings.
+class CommandLog;
+
+// The phasors and the settings an undo step brings back. The log is not in
+// it: a step keeps only what it changed of the log (LogChange).
 struct WindowState
 {
     VectorTable table;
-    std::string logText;
     QString scaleU, scaleI, gridStepText;
     int upDown1 = 0, upDown2 = 0, gridStep = 0;
     bool grid = false, axes = false;
@@ -22,12 +28,28 @@ struct WindowState
     bool operator==(const WindowState &) const = default;
 };
 
-// One undoable step: the window's state before and after it.
+// What a step did to the log: the texts before and after it share their
+// first `kept` bytes. A typed line keeps the whole earlier text and adds the
+// line; C and an open keep nothing and hold both texts.
+struct LogChange
+{
+    std::size_t kept = 0;
+    std::string removed; // the rest of the text before the step
+    std::string added;   // the rest of the text after it
+
+    bool IsNone() const { return removed.empty() && added.empty(); }
+    // Brings the log to the text before (undo) or after (redo) the step.
+    void ApplyTo(CommandLog &log, bool undo) const;
+};
+
+// One undoable step: the window's state before and after it, and its change
+// of the log.
 class StateStep : public QUndoCommand
 {
 public:
-    StateStep(const QString &text, int mergeId, WindowState before, WindowState after,
-              std::function<void(const WindowState &)> restore);
+    using Restore = std::function<void(const WindowState &, const LogChange &, bool undo)>;
+
+    StateStep(const QString &text, int mergeId, WindowState before, WindowState after, LogChange log, Restore restore);
 
     void undo() override;
     void redo() override;
@@ -37,8 +59,47 @@ public:
 private:
     int m_mergeId;
     WindowState m_before, m_after;
-    std::function<void(const WindowState &)> m_restore;
+    LogChange m_log;
+    Restore m_restore;
     bool m_done = true; // pushed after the change was made
+};
+
+// Records the window's changes as undo steps. Up-downs, the grid step box
+// and the check boxes have already moved when their handler runs, so their
+// state before a step is the one they settled at after the last step.
+class UndoRecorder
+{
+public:
+    // How many steps are kept; the oldest are dropped beyond it.
+    static constexpr int kStepLimit = 1000;
+
+    UndoRecorder(QUndoStack *stack, const CommandLog &log, std::function<WindowState()> capture,
+                 StateStep::Restore restore);
+
+    // Runs a change as one undo step (also when it fails part-way). Inside
+    // a restore it only runs the change.
+    void Record(const QString &text, int mergeId, const std::function<void()> &change);
+
+    // The log was emptied while a change ran; `text` is all it held.
+    void LogDiscarded(std::string text);
+
+    // The window's present state becomes the settled one (start-up, a
+    // restore).
+    void Settle(const WindowState &state);
+    void Settle() { Settle(m_capture()); }
+
+    bool restoring() const { return m_restoring; }
+    void setRestoring(bool restoring) { m_restoring = restoring; }
+
+private:
+    QUndoStack *m_stack;
+    const CommandLog &m_log;
+    std::function<WindowState()> m_capture;
+    StateStep::Restore m_restore;
+    WindowState m_settled;
+    bool m_restoring = false;
+    bool m_recording = false;
+    std::unique_ptr<std::string> m_discarded; // the log's text when a step first emptied it
 };
 
 } // namespace fazorys

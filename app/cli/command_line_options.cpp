@@ -1,0 +1,99 @@
+#include "app/cli/command_line_options.h"
+
+#include <QCommandLineParser>
+
+namespace fazorys {
+
+namespace {
+
+// Any of these makes the run headless; help and version need no window either.
+const QStringList kOutputOptions = {"export", "waveform-export", "listing", "json", "save", "help", "version"};
+
+// What only a headless run can use.
+const QStringList kHeadlessOnlyOptions = {"size", "waveform-size", "answer"};
+
+} // namespace
+
+void AddCommandLineOptions(QCommandLineParser &parser)
+{
+    parser.setApplicationDescription(
+        QStringLiteral("Fazorys: phasor diagrams of AC voltages and currents.\n"
+                       "Without an output option the main window opens (with FILE replayed in it) and takes\n"
+                       "--grid, --axes, --grid-step, --scale-u, --scale-i, --labels and --fit."));
+    parser.addHelpOption();
+    parser.addVersionOption();
+    parser.addOptions({
+        {"export", "After the replay, write the diagram to PATH (.png, .svg or .pdf).", "PATH"},
+        {"listing", "Print the vector listing, one line each."},
+        {"json", "Print the state as one JSON document."},
+        {"save", "After the replay, write the command log to PATH as the save button does.", "PATH"},
+        {"size", "Size of the diagram surface.", "WxH", "1128x743"},
+        {"waveform-export", "After the replay, write the time waveforms to PATH (.png, .svg or .pdf).", "PATH"},
+        {"waveform-size", "Size of the waveform surface.", "WxH", "942x822"},
+        {"grid", "Grid on."},
+        {"axes", "Axes on."},
+        {"grid-step", "Text of the grid step box, read as the box reads it.", "TEXT", "40"},
+        {"scale-u", "Text of the voltage scale box.", "TEXT", "1"},
+        {"scale-i", "Text of the current scale box.", "TEXT", "1"},
+        {"answer", "Answer to \"Jesteś pewny?\" whenever a C command asks it.", "yes|no", "yes"},
+        {"labels", "Draw each phasor's name beside its arrow."},
+        {"fit", "After the replay, set each scale to the smallest that shows all phasors of its kind, and repaint."},
+    });
+    parser.addPositionalArgument("FILE", "A command log to replay, or - for standard input.", "[FILE]");
+}
+
+bool IsHeadlessInvocation(const QStringList &arguments)
+{
+    for (const QString &argument : arguments.mid(1)) {
+        if (argument == QLatin1String("--"))
+            return false;
+        if (argument == QLatin1String("-h") || argument == QLatin1String("-v") || argument == QLatin1String("-?"))
+            return true;
+        for (const QString &option : kOutputOptions) {
+            const QString flag = "--" + option;
+            if (argument == flag || argument.startsWith(flag + "="))
+                return true;
+        }
+    }
+    return false;
+}
+
+std::optional<WindowArguments> ParseWindowArguments(const QStringList &arguments, QString &error)
+{
+    QCommandLineParser parser;
+    AddCommandLineOptions(parser);
+    if (!parser.parse(arguments)) {
+        error = parser.errorText() + QStringLiteral(" (see fazorys --help)");
+        return std::nullopt;
+    }
+    for (const QString &option : kHeadlessOnlyOptions) {
+        if (parser.isSet(option)) {
+            error = QStringLiteral("--%1 needs an output option such as --export (see fazorys --help)").arg(option);
+            return std::nullopt;
+        }
+    }
+    const QStringList files = parser.positionalArguments();
+    if (files.size() > 1) {
+        error = QStringLiteral("at most one FILE may be given");
+        return std::nullopt;
+    }
+    WindowArguments result;
+    if (!files.isEmpty())
+        result.file = files.first();
+    StartSettings &settings = result.settings;
+    settings.grid = parser.isSet("grid");
+    settings.axes = parser.isSet("axes");
+    settings.labels = parser.isSet("labels");
+    settings.fit = parser.isSet("fit");
+    const auto text = [&](const char *name) -> std::optional<QString> {
+        if (!parser.isSet(name))
+            return std::nullopt;
+        return parser.value(name);
+    };
+    settings.gridStepText = text("grid-step");
+    settings.scaleU = text("scale-u");
+    settings.scaleI = text("scale-i");
+    return result;
+}
+
+} // namespace fazorys

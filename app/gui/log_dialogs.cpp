@@ -1,0 +1,36 @@
+#include "app/gui/log_dialogs.h"
+
+#include <QDir>
+#include <QFileDialog>
+
+namespace fazorys {
+
+QString ChooseLogToOpen(QWidget *parent)
+{
+    QFileDialog dialog(parent);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::AnyFile); // a typed name of a missing file is returned too
+    dialog.setNameFilters({QStringLiteral("Pliki wektorów (*.fzr)"), QStringLiteral("Inne pliki (*)")});
+    dialog.setDefaultSuffix(QStringLiteral("fzr"));
+    dialog.setDirectory(QDir::currentPath());
+    dialog.setOption(QFileDialog::ReadOnly, false);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().first();
+}
+
+QString ChooseLogToSave(QWidget *parent)
+{
+    QFileDialog dialog(parent);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setDefaultSuffix(QStringLiteral("fzr"));
+    dialog.setDirectory(QDir::currentPath());
+    dialog.selectFile(QStringLiteral("wektory"));
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, true); // an existing file is overwritten without a question
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().first();
+}
+
+} // namespace fazorys

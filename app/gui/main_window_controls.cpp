@@ -1,0 +1,198 @@
+// Building the main window's controls at their designed places, and wiring
+// their events to the handlers.
+#include "app/gui/main_window.h"
+
+#include "app/gui/diagram_view.h"
+#include "app/gui/group_box.h"
+#include "app/gui/spin_edit.h"
+#include "app/gui/up_down.h"
+#include "ui/instructions/instruction_frame.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSplitter>
+
+namespace fazorys {
+
+namespace {
+
+constexpr int kMinimumDiagramWidth = 120;
+constexpr int kPanelBottomGap = 8;
+
+QString FromUtf8(const std::string &text)
+{
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+} // namespace
+
+QFont TForm1::UiFont(int pixelSize, bool bold)
+{
+    QFont font(QStringLiteral("Liberation Sans"));
+    font.setStyleHint(QFont::SansSerif);
+    font.setPixelSize(pixelSize);
+    font.setBold(bold);
+    return font;
+}
+
+QFont TForm1::MonoFont(int pixelSize)
+{
+    QFont font(QStringLiteral("Liberation Mono")); // metric-compatible with Courier New
+    font.setStyleHint(QFont::TypeWriter);
+    font.setPixelSize(pixelSize);
+    return font;
+}
+
+void TForm1::BuildControls()
+{
+    auto *layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    Splitter1 = new QSplitter(Qt::Horizontal, this);
+    Splitter1->setObjectName(QStringLiteral("Splitter1"));
+    Splitter1->setHandleWidth(3);
+    Splitter1->setChildrenCollapsible(false);
+    layout->addWidget(Splitter1);
+
+    Panel1 = new QWidget(Splitter1);
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    Panel1->setMinimumWidth(30);
+    Panel1->installEventFilter(this);
+    Panel2 = new QFrame(Splitter1);
+    Panel2->setObjectName(QStringLiteral("Panel2"));
+    Panel2->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    Panel2->setLineWidth(1);
+    Panel2->installEventFilter(this);
+    Splitter1->addWidget(Panel1);
+    Splitter1->addWidget(Panel2);
+    Splitter1->setStretchFactor(0, 0);
+    Splitter1->setStretchFactor(1, 1);
+    Splitter1->setSizes({kPanel1Width, 1130});
+
+    w = new DiagramView(Panel2);
+    w->setObjectName(QStringLiteral("w"));
+    Frame2 = new TFrame2(Panel2);
+    Frame2->setGeometry(8, 8, 777, 681);
+    Frame2->hide();
+    Frame2->raise();
+
+    const auto button = [this](const char *name, const QString &text, const char *icon, QRect place) {
+        auto *b = new QPushButton(QIcon(QString::fromLatin1(icon)), text, Panel1);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setFont(UiFont(16));
+        b->setGeometry(place);
+        return b;
+    };
+    BitBtn2 = button("BitBtn2", QStringLiteral("Otwórz"), ":/icons/open.xpm", {8, 8, 97, 25});
+    BitBtn1 = button("BitBtn1", QStringLiteral("Zapisz"), ":/icons/save.xpm", {112, 8, 97, 25});
+    BitBtn4 = button("BitBtn4", QStringLiteral("Wykresy czasowe"), ":/icons/waves.xpm", {8, 48, 201, 25});
+
+    CheckSiatka = new QCheckBox(QStringLiteral("Siatka"), Panel1);
+    CheckSiatka->setObjectName(QStringLiteral("CheckSiatka"));
+    CheckSiatka->setGeometry(16, 88, 97, 17);
+    Label1 = new QLabel(QStringLiteral("Skala siatki"), Panel1);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->move(112, 88);
+    Label1->adjustSize();
+    SpinEdit1 = new SpinEdit(Panel1);
+    SpinEdit1->setObjectName(QStringLiteral("SpinEdit1"));
+    SpinEdit1->setFont(UiFont(19));
+    SpinEdit1->setGeometry(112, 104, 57, 34);
+    SpinEdit1->setDecimalSeparator(FromUtf8(m_separator));
+    CheckOs = new QCheckBox(QStringLiteral("Osie"), Panel1);
+    CheckOs->setObjectName(QStringLiteral("CheckOs"));
+    CheckOs->setGeometry(16, 112, 97, 17);
+    Label2 = new QLabel(QStringLiteral("Wprowadź polecenie:"), Panel1);
+    Label2->setObjectName(QStringLiteral("Label2"));
+    Label2->setFont(UiFont(13, true));
+    Label2->move(16, 144);
+    Label2->adjustSize();
+
+    komenda = new QLineEdit(Panel1);
+    komenda->setObjectName(QStringLiteral("komenda"));
+    komenda->setGeometry(8, 160, 217, 21);
+    komenda->installEventFilter(this);
+
+    Memo1 = new QPlainTextEdit(Panel1);
+    Memo1->setObjectName(QStringLiteral("Memo1"));
+    Memo1->setGeometry(8, 184, 217, 153);
+    Memo1->setReadOnly(true);
+    Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Memo1->setLineWrapMode(QPlainTextEdit::WidgetWidth); // wrapped on screen only
+    // Breaking at any character: looking for word breaks in a line of
+    // megabytes without spaces takes Qt's layout quadratic time.
+    Memo1->setWordWrapMode(QTextOption::WrapAnywhere);
+    Memo1->setFont(MonoFont(16));
+    Memo1->setTabChangesFocus(true);  // the memos take no tab characters
+    Memo1->setUndoRedoEnabled(false); // the window's own undo covers the log
+
+    Memo2 = new QPlainTextEdit(Panel1);
+    Memo2->setObjectName(QStringLiteral("Memo2"));
+    Memo2->setGeometry(8, 344, 217, 177);
+    Memo2->setReadOnly(true);
+    Memo2->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Memo2->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Memo2->setFont(MonoFont(16));
+    Memo2->setTabChangesFocus(true);
+    Memo2->setUndoRedoEnabled(false);
+    QPalette cream = Memo2->palette();
+    cream.setColor(QPalette::Base, QColor(0xFF, 0xFB, 0xF0));
+    Memo2->setPalette(cream);
+
+    const auto scaleGroup = [this](const char *name, const QString &title, QRect place, QPoint upDownAt,
+                                   const char *boxName, QLineEdit *&box, const char *upDownName, UpDown *&upDown) {
+        auto *group = new GroupBox(title, Panel1);
+        group->setObjectName(QString::fromLatin1(name));
+        group->setGeometry(place);
+        upDown = new UpDown(group);
+        upDown->setObjectName(QString::fromLatin1(upDownName));
+        upDown->setGeometry(upDownAt.x(), upDownAt.y(), 19, 41);
+        upDown->setRange(-9, 9);
+        box = new QLineEdit(QStringLiteral("1"), group);
+        box->setObjectName(QString::fromLatin1(boxName));
+        box->setGeometry(8, 16, 121, 29);
+        box->setFont(MonoFont(19));
+        return group;
+    };
+    GroupBox7 = scaleGroup("GroupBox7", QStringLiteral("Skala napięcia U [V/dz]"), {16, 528, 185, 65}, {145, 16},
+                           "skalau", skalau, "UpDown1", UpDown1);
+    GroupBox8 = scaleGroup("GroupBox8", QStringLiteral("Skala prądu I [A/dz]"), {16, 598, 185, 65}, {144, 8}, "skalai",
+                           skalai, "UpDown2", UpDown2);
+
+    BitBtn3 = button("BitBtn3", QStringLiteral("Instrukcja"), ":/icons/book.xpm", {16, 670, 185, 33});
+
+    // The designed tab order: the left panel's controls, then the diagram's
+    // panel with the instruction memo. The spin box takes part through its
+    // text box.
+    const QList<QWidget *> order = {
+        skalau,  skalai,  CheckSiatka,           CheckOs, Memo1,        komenda, Memo2, BitBtn1,
+        BitBtn2, BitBtn3, SpinEdit1->lineEdit(), BitBtn4, Frame2->Memo1};
+    for (qsizetype i = 1; i < order.size(); ++i)
+        setTabOrder(order[i - 1], order[i]);
+    komenda->setFocus();
+
+    // Every control of the left panel stays in sight: the panel's height and
+    // a strip of the diagram beside it.
+    setMinimumSize(kPanel1Width + Splitter1->handleWidth() + kMinimumDiagramWidth,
+                   BitBtn3->geometry().bottom() + 1 + kPanelBottomGap);
+}
+
+void TForm1::ConnectHandlers()
+{
+    connect(CheckSiatka, &QCheckBox::clicked, this, [this] { CheckSiatkaClick(); });
+    connect(CheckOs, &QCheckBox::clicked, this, [this] { CheckSiatkaClick(); });
+    connect(UpDown1, &UpDown::clicked, this, [this] { UpDown1Click(); });
+    connect(UpDown2, &UpDown::clicked, this, [this] { UpDown2Click(); });
+    connect(SpinEdit1, &SpinEdit::changed, this, [this] { SpinEdit1Change(); });
+    connect(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
+    connect(BitBtn2, &QPushButton::clicked, this, [this] { BitBtn2Click(); });
+    connect(BitBtn3, &QPushButton::clicked, this, [this] { BitBtn3Click(); });
+    connect(BitBtn4, &QPushButton::clicked, this, [this] { BitBtn4Click(); });
+    connect(w, &DiagramView::resized, this, [this] { ScheduleRepaint(); });
+}
+
+} // namespace fazorys
