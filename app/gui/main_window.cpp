@@ -2,6 +2,7 @@
 
 #include "app/gui/diagram_view.h"
 #include "app/gui/log_dialogs.h"
+#include "app/gui/log_view.h"
 #include "app/gui/message_boxes.h"
 #include "app/gui/qt_text.h"
 #include "app/gui/spin_edit.h"
@@ -156,8 +157,7 @@ void TForm1::RedrawDiagram()
         QMetaObject::invokeMethod(
             this, [this] { FlushPicture(); }, Qt::QueuedConnection);
     }
-    NullCanvas nowhere;
-    fazorys::RedrawDiagram(m_paintedTable, m_paintedSettings, nowhere, m_listing);
+    CheckDiagramScales(m_paintedTable, m_paintedSettings);
 }
 
 void TForm1::FlushPicture()
@@ -185,24 +185,16 @@ void TForm1::FlushPicture()
 
 void TForm1::ShowLog()
 {
-    const std::string &text = m_session.log().Text();
-    if (m_logShownWhole && text.size() == m_shownLogLength)
+    const std::size_t length = m_session.log().Text().size();
+    if (m_logShownWhole && length == m_shownLogLength)
         return;
-    if (m_logShownWhole && text.size() > m_shownLogLength) {
-        // Only appended to since it was shown: a typed line costs its length.
-        QString added = FromUtf8(std::string_view(text).substr(m_shownLogLength));
-        added.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-        QTextCursor end(Memo1->document());
-        end.movePosition(QTextCursor::End);
-        end.insertText(added);
-    } else {
-        QString whole = FromUtf8(text);
-        whole.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-        Memo1->setPlainText(whole);
-    }
-    m_shownLogLength = text.size();
+    if (m_logShownWhole && length > m_shownLogLength)
+        Memo1->Appended(); // a typed line costs its own length
+    else
+        Memo1->Reset();
+    m_shownLogLength = length;
     m_logShownWhole = true;
-    Memo1->verticalScrollBar()->setValue(Memo1->verticalScrollBar()->maximum());
+    Memo1->scrollToEnd();
 }
 
 void TForm1::ScheduleRepaint()
@@ -310,7 +302,8 @@ void TForm1::Replay(std::string text, bool askFirst)
         std::move(text),
         [this] {
             RedrawDiagram();
-            komenda->clear();
+            if (!komenda->text().isEmpty()) // clearing an empty box still notifies input methods
+                komenda->clear();
         },
         askFirst);
     ShowLog();

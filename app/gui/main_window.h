@@ -27,6 +27,7 @@ namespace fazorys {
 
 class DiagramView;
 class GroupBox;
+class LogView;
 class SpinEdit;
 class TForm3;
 class TFrame2;
@@ -76,7 +77,7 @@ public:
     QLineEdit *skalai = nullptr;
     QCheckBox *CheckSiatka = nullptr;
     QCheckBox *CheckOs = nullptr;
-    QPlainTextEdit *Memo1 = nullptr;
+    LogView *Memo1 = nullptr;
     QLineEdit *komenda = nullptr;
     QPlainTextEdit *Memo2 = nullptr;
     TFrame2 *Frame2 = nullptr;

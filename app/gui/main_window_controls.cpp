@@ -4,6 +4,7 @@
 
 #include "app/gui/diagram_view.h"
 #include "app/gui/group_box.h"
+#include "app/gui/log_view.h"
 #include "app/gui/spin_edit.h"
 #include "app/gui/up_down.h"
 #include "ui/instructions/instruction_frame.h"
@@ -116,19 +117,12 @@ void TForm1::BuildControls()
     komenda->setGeometry(8, 160, 217, 21);
     komenda->installEventFilter(this);
 
-    Memo1 = new QPlainTextEdit(Panel1);
+    // The log box shows the session's log itself; long lines wrap on
+    // screen only.
+    Memo1 = new LogView(m_session.log(), Panel1);
     Memo1->setObjectName(QStringLiteral("Memo1"));
     Memo1->setGeometry(8, 184, 217, 153);
-    Memo1->setReadOnly(true);
-    Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    Memo1->setLineWrapMode(QPlainTextEdit::WidgetWidth); // wrapped on screen only
-    // Breaking at any character: looking for word breaks in a line of
-    // megabytes without spaces takes Qt's layout quadratic time.
-    Memo1->setWordWrapMode(QTextOption::WrapAnywhere);
     Memo1->setFont(MonoFont(16));
-    Memo1->setTabChangesFocus(true);  // the memos take no tab characters
-    Memo1->setUndoRedoEnabled(false); // the window's own undo covers the log
 
     Memo2 = new QPlainTextEdit(Panel1);
     Memo2->setObjectName(QStringLiteral("Memo2"));
