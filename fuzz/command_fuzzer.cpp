@@ -88,6 +88,8 @@ Settings ChooseSettings(std::string_view bytes)
     s.diagram.scaleU = s.waveform.scaleU = in.ConsumeRandomLengthString(24);
     s.diagram.scaleI = s.waveform.scaleI = in.ConsumeRandomLengthString(24);
     s.waveform.gridStepText = in.ConsumeRandomLengthString(16);
+    // Taken last, so the seeds written before they were keep their meaning.
+    s.diagram.labels = in.ConsumeBool();
     return s;
 }
 

@@ -142,10 +142,14 @@ void DiagramPainter::DrawVectorArrow(const VectorRecord &record)
     const long double vx = RoundHalfEven(k * record.re * s);
     const long double vy = -RoundHalfEven(k * record.im * s);
 
+    // The tip is the centre plus the sum of the offsets: for offsets within
+    // 2^62 that is the same integer as the start plus the phasor, and for
+    // offsets far beyond the 32-bit range that cancel, the centre is not lost
+    // in a sum with the far start.
     const long double sx = m_geometry.centerX + ox;
     const long double sy = m_geometry.centerY + oy;
-    const long double tx = sx + vx;
-    const long double ty = sy + vy;
+    const long double tx = m_geometry.centerX + (ox + vx);
+    const long double ty = m_geometry.centerY + (oy + vy);
 
     m_arrows.push_back({sx, sy, tx, ty, record.name,
                         record.kind == Voltage ? PenTable[PenVoltage].color : PenTable[PenCurrent].color});

@@ -19,8 +19,8 @@ bool FitsInside(const VectorTable &table, VectorKind kind, double scale, const D
         // The same offsets the arrow is drawn with.
         const long double sx = cx + RoundHalfEven(k * r.originX * s);
         const long double sy = cy - RoundHalfEven(k * r.originY * s);
-        const long double tx = sx + RoundHalfEven(k * r.re * s);
-        const long double ty = sy - RoundHalfEven(k * r.im * s);
+        const long double tx = cx + (RoundHalfEven(k * r.originX * s) + RoundHalfEven(k * r.re * s));
+        const long double ty = cy - (RoundHalfEven(k * r.originY * s) + RoundHalfEven(k * r.im * s));
         if (!inside(sx, sy) || !inside(tx, ty))
             return false;
     }
