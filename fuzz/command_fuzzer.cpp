@@ -9,6 +9,7 @@
 #include "text/errors.h"
 #include "text/utf8.h"
 #include "view/diagram/diagram_renderer.h"
+#include "view/diagram/fit_scales.h"
 #include "view/raster/raster_canvas.h"
 #include "view/waveform/waveform_renderer.h"
 
@@ -43,6 +44,7 @@ struct Settings
     DiagramSettings diagram;
     WaveformSettings waveform;
     bool answer = true;
+    bool fit = false; // both scales fitted to the view before every repaint
 };
 
 // A surface of exactly width x height pixels: any write past it is a heap
@@ -88,6 +90,9 @@ Settings ChooseSettings(std::string_view bytes)
     s.diagram.scaleU = s.waveform.scaleU = in.ConsumeRandomLengthString(24);
     s.diagram.scaleI = s.waveform.scaleI = in.ConsumeRandomLengthString(24);
     s.waveform.gridStepText = in.ConsumeRandomLengthString(16);
+    // Taken last, so the seeds written before they were keep their meaning.
+    s.diagram.labels = in.ConsumeBool();
+    s.fit = in.ConsumeBool();
     return s;
 }
 
@@ -104,8 +109,15 @@ void CheckTable(const VectorTable &table)
     }
 }
 
-void Repaint(const VectorTable &table, const Settings &s)
+void Repaint(const VectorTable &table, Settings s)
 {
+    if (s.fit) {
+        // As the window's "Dopasuj skale" does: the boxes take the fitted
+        // texts, and the waveforms read the same boxes.
+        FitDiagramScales(table, s.diagram).ApplyTo(s.diagram);
+        s.waveform.scaleU = s.diagram.scaleU;
+        s.waveform.scaleI = s.diagram.scaleI;
+    }
     Surface diagram(s.diagram.width, s.diagram.height);
     std::vector<std::string> listing;
     try {
@@ -117,6 +129,8 @@ void Repaint(const VectorTable &table, const Settings &s)
             std::abort(); // a complete repaint lists every active phasor
     } catch (const FazorysError &) {
         // A scale that does not convert: the repaint stops, as it should.
+        if (s.fit)
+            std::abort(); // a fitted text reads back as a scale, and the kind without one is never read
     }
     if (listing.size() % 3 != 0)
         std::abort(); // a phasor is listed whole or not at all

@@ -30,18 +30,78 @@ bool ClipSegmentToBox(long double x0, long double y0, long double x1, long doubl
     return clip(-dx, x0 - minX) && clip(dx, maxX - x0) && clip(-dy, y0 - minY) && clip(dy, maxY - y0);
 }
 
+namespace {
+
+// Cuts the segment, seen along coordinate c (the other one being o), to
+// [lo, hi] in c; false when it lies wholly beyond one side. A cut end's o is
+// formed from the other end, which lies nearer or as far: the fraction of the
+// way and the difference it scales are then of like size.
+bool CutToBand(long double &c0, long double &o0, long double &c1, long double &o1, long double lo, long double hi,
+               bool &cut0, bool &cut1)
+{
+    const bool out0 = c0 < lo || c0 > hi, out1 = c1 < lo || c1 > hi;
+    if ((c0 < lo && c1 < lo) || (c0 > hi && c1 > hi))
+        return false;
+    const long double C0 = c0, O0 = o0, C1 = c1, O1 = o1;
+    if (out0) {
+        const long double edge = C0 < lo ? lo : hi;
+        o0 = O1 + (edge - C1) / (C0 - C1) * (O0 - O1);
+        c0 = edge;
+        cut0 = true;
+    }
+    if (out1) {
+        const long double edge = C1 < lo ? lo : hi;
+        o1 = O0 + (edge - C0) / (C1 - C0) * (O1 - O0);
+        c1 = edge;
+        cut1 = true;
+    }
+    return true;
+}
+
+} // namespace
+
+std::optional<ClippedSegment> ClipToBox(long double x0, long double y0, long double x1, long double y1,
+                                        const ClipBox &box)
+{
+    const auto anyNaN = [&] { return std::isnan(x0) || std::isnan(y0) || std::isnan(x1) || std::isnan(y1); };
+    if (anyNaN())
+        return std::nullopt;
+    // The band's edges are powers of two, which keeps the differences with
+    // far ends exact more often than edges beside the box would.
+    bool cut0 = false, cut1 = false;
+    const bool boxInBand = box.minX >= -kClipBand / 2 && box.maxX <= kClipBand / 2 && box.minY >= -kClipBand / 2 &&
+        box.maxY <= kClipBand / 2;
+    if (boxInBand &&
+        (!CutToBand(y0, x0, y1, x1, -kClipBand, kClipBand, cut0, cut1) ||
+         !CutToBand(x0, y0, x1, y1, -kClipBand, kClipBand, cut0, cut1) || anyNaN()))
+        return std::nullopt;
+    long double t0 = 0, t1 = 1;
+    if (!ClipSegmentToBox(x0, y0, x1, y1, box.minX, box.minY, box.maxX, box.maxY, t0, t1))
+        return std::nullopt;
+    // An end the clip left in place is passed on as it is, not formed again
+    // as x0 + 1 * dx, which loses it when the other end lies far out.
+    ClippedSegment part{x0, y0, x1, y1, !cut0 && t0 == 0, !cut1 && t1 == 1};
+    const long double dx = x1 - x0, dy = y1 - y0;
+    if (t0 != 0) {
+        part.x0 = x0 + t0 * dx;
+        part.y0 = y0 + t0 * dy;
+    }
+    if (t1 != 1) {
+        part.x1 = x0 + t1 * dx;
+        part.y1 = y0 + t1 * dy;
+    }
+    return part;
+}
+
 ClippedPath::ClippedPath(Canvas &canvas, int width, int height)
     : m_canvas(canvas)
-    , m_minX(-kReach)
-    , m_minY(-kReach)
-    , m_maxX(width + kReach)
-    , m_maxY(height + kReach)
+    , m_box{-kReach, -kReach, width + kReach, height + kReach}
 {
 }
 
 bool ClippedPath::InBox(long double x, long double y) const
 {
-    return x >= m_minX && x <= m_maxX && y >= m_minY && y <= m_maxY;
+    return x >= m_box.minX && x <= m_box.maxX && y >= m_box.minY && y <= m_box.maxY;
 }
 
 void ClippedPath::MoveTo(long double x, long double y)
@@ -66,21 +126,20 @@ void ClippedPath::LineTo(long double x, long double y)
         return;
     }
 
-    const long double dx = x - x0, dy = y - y0;
-    long double t0 = 0, t1 = 1;
     const bool wasHere = m_penHere;
     m_penHere = false;
-    if (!ClipSegmentToBox(x0, y0, x, y, m_minX, m_minY, m_maxX, m_maxY, t0, t1))
+    const std::optional<ClippedSegment> part = ClipToBox(x0, y0, x, y, m_box);
+    if (!part)
         return;
     const auto inside = [](long double v, long double lo, long double hi) { return std::fmin(std::fmax(v, lo), hi); };
-    const long double ax = inside(RoundHalfEven(x0 + t0 * dx), m_minX, m_maxX);
-    const long double ay = inside(RoundHalfEven(y0 + t0 * dy), m_minY, m_maxY);
-    const long double bx = inside(RoundHalfEven(x0 + t1 * dx), m_minX, m_maxX);
-    const long double by = inside(RoundHalfEven(y0 + t1 * dy), m_minY, m_maxY);
-    if (!(wasHere && t0 == 0))
+    const long double ax = inside(RoundHalfEven(part->x0), m_box.minX, m_box.maxX);
+    const long double ay = inside(RoundHalfEven(part->y0), m_box.minY, m_box.maxY);
+    const long double bx = inside(RoundHalfEven(part->x1), m_box.minX, m_box.maxX);
+    const long double by = inside(RoundHalfEven(part->y1), m_box.minY, m_box.maxY);
+    if (!(wasHere && part->startKept))
         m_canvas.MoveTo(TruncateToInt(ax), TruncateToInt(ay));
     m_canvas.LineTo(TruncateToInt(bx), TruncateToInt(by));
-    m_penHere = t1 == 1;
+    m_penHere = part->endKept;
 }
 
 } // namespace fazorys

@@ -134,10 +134,7 @@ int RunHeadless(const QStringList &arguments, const std::string &decimalSeparato
     // "Dopasuj skale": the fitted scales are written as an up-down step writes
     // them, and the diagram is repainted with them.
     if (parser.isSet("fit")) {
-        if (const auto u = FitScalePosition(session.table(), Voltage, settings))
-            settings.scaleU = FormatGeneral(ScaleAt(*u), decimalSeparator);
-        if (const auto i = FitScalePosition(session.table(), Current, settings))
-            settings.scaleI = FormatGeneral(ScaleAt(*i), decimalSeparator);
+        FitDiagramScales(session.table(), settings).ApplyTo(settings);
         try {
             repaint();
         } catch (const FazorysError &e) {

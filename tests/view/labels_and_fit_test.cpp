@@ -3,7 +3,6 @@
 
 #include "model/command_interpreter.h"
 #include "recording_canvas.h"
-#include "text/number_text.h"
 #include "view_test_support.h"
 
 #include <gtest/gtest.h>
@@ -20,10 +19,7 @@ const std::initializer_list<const char *> kThreePhaseStar = {"UA 230 90 b", "UB 
 
 DiagramSettings Fitted(const VectorTable &table, DiagramSettings settings)
 {
-    if (const auto u = FitScalePosition(table, Voltage, settings))
-        settings.scaleU = FormatGeneral(ScaleAt(*u), ".");
-    if (const auto i = FitScalePosition(table, Current, settings))
-        settings.scaleI = FormatGeneral(ScaleAt(*i), ".");
+    FitDiagramScales(table, settings).ApplyTo(settings);
     return settings;
 }
 
@@ -123,6 +119,34 @@ TEST(FitScales, KindWithoutActivePhasorKeepsItsScale)
     EXPECT_FALSE(FitScalePosition(table, Current, DiagramSettings{}).has_value());
     // 0.5 V/dz (position -1) puts the tip 320 px above the centre; 0.2 would need 800.
     EXPECT_EQ(FitScalePosition(table, Voltage, DiagramSettings{}), -1);
+}
+
+TEST(FitScales, PositionsAndTextsForBothBoxes)
+{
+    // 0.5 V/dz fits U1 (tip 320 px above the centre); 0.005 A/dz fits I1
+    // (0.03 A is 240 px, 600 px at 0.002); the texts are those an up-down
+    // step writes.
+    DiagramSettings settings;
+    settings.decimalSeparator = ",";
+    settings.scaleU = settings.scaleI = "7";
+    const FittedScales both = FitDiagramScales(TableOf({"U1 3 4", "I1 0.03 0"}), settings);
+    ASSERT_TRUE(both.voltage && both.current);
+    EXPECT_EQ(both.voltage->position, -1);
+    EXPECT_EQ(both.voltage->text, "0,5");
+    EXPECT_EQ(both.current->position, -7);
+    EXPECT_EQ(both.current->text, "0,005");
+    DiagramSettings applied = settings;
+    both.ApplyTo(applied);
+    EXPECT_EQ(applied.scaleU, "0,5");
+    EXPECT_EQ(applied.scaleI, "0,005");
+
+    const FittedScales voltsOnly = FitDiagramScales(TableOf({"U1 300 0"}), settings);
+    EXPECT_FALSE(voltsOnly.current.has_value());
+    ASSERT_TRUE(voltsOnly.voltage.has_value());
+    EXPECT_EQ(voltsOnly.voltage->text, "50"); // 240 px; 600 px at 20 V/dz
+    applied = settings;
+    voltsOnly.ApplyTo(applied);
+    EXPECT_EQ(applied.scaleI, "7") << "a kind without phasors keeps its box";
 }
 
 } // namespace

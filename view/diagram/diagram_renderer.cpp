@@ -123,6 +123,22 @@ double DiagramScaleOf(const VectorRecord &record, const DiagramSettings &setting
 
 } // namespace
 
+ArrowEnds PhasorArrowEnds(const VectorRecord &record, double scale, int gridStep, int centerX, int centerY)
+{
+    // Each product is formed from the left, in extended precision.
+    const long double k = 1.0L / scale;
+    const long double s = gridStep;
+    const long double ox = RoundHalfEven(k * record.originX * s);
+    const long double oy = -RoundHalfEven(k * record.originY * s);
+    const long double vx = RoundHalfEven(k * record.re * s);
+    const long double vy = -RoundHalfEven(k * record.im * s);
+    // The tip is the centre plus the sum of the offsets: for offsets within
+    // 2^62 that is the same integer as the start plus the phasor, and for
+    // offsets far beyond the 32-bit range that cancel, the centre is not lost
+    // in a sum with the far start.
+    return {centerX + ox, centerY + oy, centerX + (ox + vx), centerY + (oy + vy)};
+}
+
 void DiagramPainter::DrawVectorArrow(const VectorRecord &record)
 {
     // The arrowhead follows the stored angle, not re and im.
@@ -134,18 +150,8 @@ void DiagramPainter::DrawVectorArrow(const VectorRecord &record)
     SelectDiagramPen(record.kind == Voltage ? PenVoltage : PenCurrent);
     if (scale == 0)
         throw ZeroDivideError();
-    const long double k = 1.0L / scale;
-    const long double s = m_geometry.gridStep;
-
-    const long double ox = RoundHalfEven(k * record.originX * s);
-    const long double oy = -RoundHalfEven(k * record.originY * s);
-    const long double vx = RoundHalfEven(k * record.re * s);
-    const long double vy = -RoundHalfEven(k * record.im * s);
-
-    const long double sx = m_geometry.centerX + ox;
-    const long double sy = m_geometry.centerY + oy;
-    const long double tx = sx + vx;
-    const long double ty = sy + vy;
+    const auto [sx, sy, tx, ty] =
+        PhasorArrowEnds(record, scale, m_geometry.gridStep, m_geometry.centerX, m_geometry.centerY);
 
     m_arrows.push_back({sx, sy, tx, ty, record.name,
                         record.kind == Voltage ? PenTable[PenVoltage].color : PenTable[PenCurrent].color});

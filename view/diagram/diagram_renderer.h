@@ -35,6 +35,19 @@ struct DiagramGeometry
 inline constexpr int arrowLength = 15;
 inline constexpr int arrowHalfWidth = 3;
 
+// A phasor's arrow on the surface, in exact pixel values, which may lie far
+// beyond the 32-bit range.
+struct ArrowEnds
+{
+    long double startX, startY, tipX, tipY;
+};
+
+// Where the arrow of `record` starts and ends with `scale` (not zero) and
+// `gridStep` around the centre (centerX, centerY): the four offsets
+// R(((1 / scale) * value) * gridStep) of the start and of the phasor, each
+// rounded ties to even, the vertical ones turned upwards.
+ArrowEnds PhasorArrowEnds(const VectorRecord &record, double scale, int gridStep, int centerX, int centerY);
+
 // Draws one diagram on a canvas that already has the settings' size.
 class DiagramPainter
 {

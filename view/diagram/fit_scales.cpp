@@ -1,14 +1,16 @@
 #include "view/diagram/fit_scales.h"
 
-#include "view/clipped_path.h"
+#include "text/number_text.h"
 
 namespace fazorys {
 
+std::string ScaleTextAt(int position, const std::string &decimalSeparator)
+{
+    return FormatGeneral(ScaleAt(position), decimalSeparator);
+}
+
 bool FitsInside(const VectorTable &table, VectorKind kind, double scale, const DiagramSettings &settings)
 {
-    const long double k = 1.0L / scale;
-    const long double s = settings.gridStep;
-    const long double cx = settings.width / 2, cy = settings.height / 2;
     const long double m = settings.plotMargin;
     const long double right = settings.width - m, bottom = settings.height - m;
     const auto inside = [&](long double x, long double y) { return x >= m && x <= right && y >= m && y <= bottom; };
@@ -16,12 +18,9 @@ bool FitsInside(const VectorTable &table, VectorKind kind, double scale, const D
         const VectorRecord &r = table[slot];
         if (r.active == 0 || r.kind != kind)
             continue;
-        // The same offsets the arrow is drawn with.
-        const long double sx = cx + RoundHalfEven(k * r.originX * s);
-        const long double sy = cy - RoundHalfEven(k * r.originY * s);
-        const long double tx = sx + RoundHalfEven(k * r.re * s);
-        const long double ty = sy - RoundHalfEven(k * r.im * s);
-        if (!inside(sx, sy) || !inside(tx, ty))
+        // The same ends the arrow is drawn with.
+        const ArrowEnds ends = PhasorArrowEnds(r, scale, settings.gridStep, settings.width / 2, settings.height / 2);
+        if (!inside(ends.startX, ends.startY) || !inside(ends.tipX, ends.tipY))
             return false;
     }
     return true;
@@ -39,6 +38,27 @@ std::optional<int> FitScalePosition(const VectorTable &table, VectorKind kind, c
             return position;
     }
     return kScalePositionMax;
+}
+
+void FittedScales::ApplyTo(DiagramSettings &settings) const
+{
+    if (voltage)
+        settings.scaleU = voltage->text;
+    if (current)
+        settings.scaleI = current->text;
+}
+
+FittedScales FitDiagramScales(const VectorTable &table, const DiagramSettings &settings)
+{
+    FittedScales fitted;
+    const auto fit = [&](VectorKind kind) -> std::optional<FittedScale> {
+        if (const std::optional<int> position = FitScalePosition(table, kind, settings))
+            return FittedScale{*position, ScaleTextAt(*position, settings.decimalSeparator)};
+        return std::nullopt;
+    };
+    fitted.voltage = fit(Voltage);
+    fitted.current = fit(Current);
+    return fitted;
 }
 
 } // namespace fazorys

@@ -4,6 +4,7 @@
 #include "view/diagram/diagram_renderer.h"
 
 #include <optional>
+#include <string>
 
 namespace fazorys {
 
@@ -18,6 +19,10 @@ inline double ScaleAt(int position)
     return ScaleTable[position - kScalePositionMin];
 }
 
+// The text an up-down at `position` writes into its scale box: the scale's
+// shortest general form with the locale's separator.
+std::string ScaleTextAt(int position, const std::string &decimalSeparator);
+
 // Whether every active phasor of `kind`, start and tip, lies inside the
 // margins when drawn with `scale`, as the diagram rounds them.
 bool FitsInside(const VectorTable &table, VectorKind kind, double scale, const DiagramSettings &settings);
@@ -25,5 +30,29 @@ bool FitsInside(const VectorTable &table, VectorKind kind, double scale, const D
 // The up-down position of the smallest scale at which FitsInside holds; the
 // largest when none does; nullopt when no phasor of that kind is active.
 std::optional<int> FitScalePosition(const VectorTable &table, VectorKind kind, const DiagramSettings &settings);
+
+// One kind's fitted scale: the up-down's new position and the text it writes
+// into the scale box.
+struct FittedScale
+{
+    int position;
+    std::string text;
+};
+
+// What fitting the scales to the view sets, for each kind that has an active
+// phasor: voltage for UpDown1 and skalau, current for UpDown2 and skalai.
+struct FittedScales
+{
+    std::optional<FittedScale> voltage;
+    std::optional<FittedScale> current;
+
+    // Writes the fitted texts into the settings' scale boxes; a kind without
+    // a fit keeps its text.
+    void ApplyTo(DiagramSettings &settings) const;
+};
+
+// Fits both scales to the diagram `settings` describes (its size, margin and
+// grid step), the texts formed with its decimal separator.
+FittedScales FitDiagramScales(const VectorTable &table, const DiagramSettings &settings);
 
 } // namespace fazorys

@@ -25,21 +25,31 @@ struct Box
     }
 };
 
-// The part of a segment inside the rectangle [0, W] x [0, H], if any.
+// The part of a segment inside the rectangle [0, W] x [0, H], if any. Its
+// ends lie on the surface, however far out the arrow's ends do.
 std::optional<Segment> ClipToSurface(long double ax, long double ay, long double bx, long double by, int W, int H)
 {
-    long double t0 = 0, t1 = 1;
-    const long double dx = bx - ax, dy = by - ay;
-    if (!ClipSegmentToBox(ax, ay, bx, by, 0, 0, W, H, t0, t1))
+    const std::optional<ClippedSegment> part = ClipToBox(ax, ay, bx, by, {0, 0, W * 1.0L, H * 1.0L});
+    if (!part)
         return std::nullopt;
-    return Segment{static_cast<double>(ax + t0 * dx), static_cast<double>(ay + t0 * dy),
-                   static_cast<double>(ax + t1 * dx), static_cast<double>(ay + t1 * dy)};
+    // The clip leaves the ends on the surface, up to its rounding: clamp
+    // them there, so that no later step meets a point far out (or a NaN).
+    const long double ends[4] = {part->x0, part->y0, part->x1, part->y1};
+    double clamped[4];
+    for (int i = 0; i < 4; ++i) {
+        if (std::isnan(ends[i]))
+            return std::nullopt;
+        clamped[i] = static_cast<double>(std::clamp<long double>(ends[i], 0, i % 2 == 0 ? W : H));
+    }
+    return Segment{clamped[0], clamped[1], clamped[2], clamped[3]};
 }
 
 bool SegmentHitsBox(const Segment &s, const Box &b)
 {
     // Sample the segment finely enough for boxes of a few pixels.
     const double length = std::hypot(s.bx - s.ax, s.by - s.ay);
+    if (!std::isfinite(length))
+        return false; // never for ends on the surface; no infinity is ever made an int
     const int steps = std::max(1, static_cast<int>(length / 2));
     for (int i = 0; i <= steps; ++i) {
         const double t = static_cast<double>(i) / steps;

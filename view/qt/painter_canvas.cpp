@@ -1,5 +1,6 @@
 #include "view/qt/painter_canvas.h"
 
+#include "view/clipped_path.h"
 #include "view/qt/label_text.h"
 
 #include <QColor>
@@ -19,35 +20,6 @@ QColor ToQColor(PenColor color)
 {
     return QColor(static_cast<int>(color & 0xFFu), static_cast<int>((color >> 8) & 0xFFu),
                   static_cast<int>((color >> 16) & 0xFFu));
-}
-
-// Cuts the segment to `box` (Liang-Barsky) so that vector files never carry
-// coordinates billions of pixels off the page.
-std::optional<QLineF> ClipSegment(QLineF line, const QRectF &box)
-{
-    const double dx = line.dx();
-    const double dy = line.dy();
-    double t0 = 0.0;
-    double t1 = 1.0;
-    const double p[4] = {-dx, dx, -dy, dy};
-    const double q[4] = {line.x1() - box.left(), box.right() - line.x1(), line.y1() - box.top(),
-                         box.bottom() - line.y1()};
-    for (int i = 0; i < 4; ++i) {
-        if (p[i] == 0.0) {
-            if (q[i] < 0.0)
-                return std::nullopt;
-            continue;
-        }
-        const double t = q[i] / p[i];
-        if (p[i] < 0.0)
-            t0 = std::max(t0, t);
-        else
-            t1 = std::min(t1, t);
-        if (t0 > t1)
-            return std::nullopt;
-    }
-    const QPointF start = line.p1();
-    return QLineF(start + QPointF(dx * t0, dy * t0), start + QPointF(dx * t1, dy * t1));
 }
 
 } // namespace
@@ -92,14 +64,17 @@ void PainterCanvas::LineTo(int x, int y)
     m_curY = y;
     if (empty)
         return;
-    // Margin wide enough that the cut ends and their caps fall off the page.
-    const double margin = m_penWidth + 2.0;
-    const QRectF box(-margin, -margin, m_width + 2 * margin, m_height + 2 * margin);
-    const std::optional<QLineF> visible = ClipSegment(line, box);
+    // Cut to just beyond the page, so that vector files never carry
+    // coordinates billions of pixels off it; the margin is wide enough that
+    // the cut ends and their caps fall off the page.
+    const long double margin = m_penWidth + 2.0L;
+    const std::optional<ClippedSegment> visible =
+        ClipToBox(line.x1(), line.y1(), line.x2(), line.y2(), {-margin, -margin, m_width + margin, m_height + margin});
     if (!visible)
         return;
     m_painter->setPen(QPen(ToQColor(m_color), m_penWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    m_painter->drawLine(*visible);
+    m_painter->drawLine(QLineF(static_cast<double>(visible->x0), static_cast<double>(visible->y0),
+                               static_cast<double>(visible->x1), static_cast<double>(visible->y1)));
 }
 
 void PainterCanvas::Rectangle(int x1, int y1, int x2, int y2)

@@ -18,64 +18,6 @@ constexpr int kTickHalfLength = 5;
 // However small the grid step, at most this many pairs of horizontal lines.
 constexpr int kMaxGridPairs = 100;
 
-// A curve's samples may lie as far as 1e640 pixels off the surface. When
-// both ends of a step are that far out, the clipped path would lose the
-// crossing point in its arithmetic, so every step is first cut, in y alone,
-// to a band far wider than the path's own clip box. Steps within the band,
-// which is all of them on any sensible scale, pass through untouched.
-class CurvePath
-{
-public:
-    CurvePath(Canvas &canvas, int width, int height)
-        : m_path(canvas, width, height)
-        , m_low(-kBand)
-        , m_high(height + kBand)
-    {
-    }
-
-    void MoveTo(long double x, long double y)
-    {
-        m_x = x;
-        m_y = y;
-        m_path.MoveTo(x, y);
-    }
-
-    void LineTo(long double x, long double y)
-    {
-        const long double xa = m_x, ya = m_y;
-        m_x = x;
-        m_y = y;
-        const bool startIn = ya >= m_low && ya <= m_high, endIn = y >= m_low && y <= m_high;
-        if (startIn && endIn) {
-            m_path.LineTo(x, y);
-            return;
-        }
-        if ((ya < m_low && y < m_low) || (ya > m_high && y > m_high))
-            return; // wholly beyond one side of the band
-        // Where the step meets an edge of the band; the fraction is taken
-        // from differences of like size, so it keeps its precision.
-        const auto at = [&](long double edge) { return xa + (edge - ya) / (y - ya) * (x - xa); };
-        if (!startIn) {
-            const long double edge = ya < m_low ? m_low : m_high;
-            m_path.MoveTo(at(edge), edge);
-        }
-        if (endIn) {
-            m_path.LineTo(x, y);
-        } else {
-            const long double edge = y < m_low ? m_low : m_high;
-            m_path.LineTo(at(edge), edge);
-        }
-    }
-
-    // Far beyond ClippedPath::kReach, well within exact long double integers.
-    static constexpr long double kBand = 0x1p40L;
-
-private:
-    ClippedPath m_path;
-    long double m_low, m_high;
-    long double m_x = 0, m_y = 0; // the true current point
-};
-
 // The fast lane of a curve: amplitudes and phases for which every sample
 // lies well inside the clip box, so the paths pass each point to the canvas
 // unchanged.
@@ -266,7 +208,9 @@ void WaveformPainter::DrawWaveform(const VectorRecord &record)
         DrawSampledCurve(m_canvas, g.axisX, g.axisY, length, phase, amplitude, sample);
         return;
     }
-    CurvePath path(m_canvas, g.width, g.height);
+    // Samples may lie as far as 1e640 pixels off the surface; the clipped
+    // path keeps what is visible of every step.
+    ClippedPath path(m_canvas, g.width, g.height);
     path.MoveTo(x0, sample(phase));
 
     // A period of no pixels draws nothing (and divides by nothing).
