@@ -52,6 +52,7 @@ TEST_F(HostileFilesTest, FailedOpensChangeNothing)
     } cases[] = {
         {"Missing", dir.filePath("missing.fzr"), "Cannot open file \""},
         {"Folder", dir.filePath("folder"), "Cannot open file \""},
+        // The real capacity, end to end; the reader's own test uses a small one.
         {"OverCapacity", dir.filePath("huge.fzr"), "Text exceeds memo capacity."},
         // Root reads any file: one that opens but fails on reading stands in.
         {"Unreadable", geteuid() == 0 ? QString("/proc/self/mem") : dir.filePath("secret.fzr"), "Cannot open file \""},
