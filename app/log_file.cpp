@@ -31,7 +31,7 @@ std::string FullPath(const QString &path)
 
 } // namespace
 
-std::string ReadLogFile(const QString &path)
+std::string ReadLogFile(const QString &path, std::size_t capacity)
 {
     QFile file;
     bool opened;
@@ -60,13 +60,13 @@ std::string ReadLogFile(const QString &path)
         const std::string_view chunk(buffer, static_cast<std::size_t>(n));
         const std::size_t nul = chunk.find('\0');
         bytes.append(chunk.substr(0, nul));
-        if (bytes.size() > kLogCapacity)
+        if (bytes.size() > capacity)
             ThrowTooLarge();
         if (nul != std::string_view::npos)
             break;
     }
     std::string text = LogTextFromFileBytes(bytes);
-    if (text.size() > kLogCapacity)
+    if (text.size() > capacity)
         ThrowTooLarge();
     return text;
 }

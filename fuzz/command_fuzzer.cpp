@@ -3,7 +3,7 @@
 //
 // Input: command lines separated by LF, optionally followed by a NUL byte and
 // bytes that choose the settings. Plain command text therefore works as a
-// seed, and runs against the worked example's four phasors so that S, T and
+// seed, and runs against the four-line example's four phasors so that S, T and
 // K have something to act on.
 #include "model/command_interpreter.h"
 #include "text/errors.h"

@@ -10,8 +10,6 @@ namespace fazorys {
 
 namespace {
 
-constexpr int kWordCount = 10;
-
 bool IsBlank(char c)
 {
     return static_cast<unsigned char>(c) <= 32;
@@ -34,7 +32,19 @@ char CommandLetter(std::string_view word)
     return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
 }
 
-using Words = std::array<std::string, kWordCount + 1>; // index 1 to 10
+// Word n of the line, numbered 1 to 10 as the commands count them.
+class Words
+{
+public:
+    explicit Words(std::string_view line)
+        : m_words(SplitCommandWords(line))
+    {
+    }
+    const std::string &operator[](std::size_t n) const { return m_words[n - 1]; }
+
+private:
+    std::array<std::string, kCommandWords> m_words;
+};
 
 std::string CutName(std::string_view word)
 {
@@ -92,16 +102,22 @@ void NextWord(std::string &rest, std::string &word)
     }
 }
 
+std::array<std::string, kCommandWords> SplitCommandWords(std::string_view line)
+{
+    std::array<std::string, kCommandWords> words;
+    std::string rest(line);
+    for (std::string &word : words)
+        NextWord(rest, word);
+    return words;
+}
+
 void ExecuteCommand(VectorTable &table, std::string_view line, std::string_view decimalSeparator, CommandHost &host)
 {
     if (TrimBlanks(line).empty())
         return;
     const int t = table.FirstFreeSlot();
 
-    Words w;
-    std::string rest(line);
-    for (int i = 1; i <= kWordCount; ++i)
-        NextWord(rest, w[static_cast<std::size_t>(i)]);
+    const Words w(line);
 
     // With every slot active, U, I and S work on a scratch record: the user
     // still sees the error the command would raise, otherwise the table-full

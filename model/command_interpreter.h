@@ -2,6 +2,8 @@
 
 #include "model/vector_table.h"
 
+#include <array>
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -25,6 +27,13 @@ inline constexpr std::string_view kConfirmClearTitle = "Confirm";
 // Splits the next word off `rest`: characters of code 0 to 32 are trimmed
 // from both ends, and the word runs to the first space.
 void NextWord(std::string &rest, std::string &word);
+
+// The number of words a command line is split into.
+inline constexpr std::size_t kCommandWords = 10;
+
+// Words 1 to 10 of a line, split off by NextWord in turn; a missing word is
+// empty and whatever follows the tenth word is dropped.
+std::array<std::string, kCommandWords> SplitCommandWords(std::string_view line);
 
 // Runs one command line against the table. Numbers are read with
 // `decimalSeparator`. May throw ConversionError, OverflowError or

@@ -28,16 +28,6 @@ int VectorTable::FindVector(std::string_view word) const
     return 0;
 }
 
-void VectorTable::PolarFromCartesian(int slot)
-{
-    fazorys::PolarFromCartesian((*this)[slot]);
-}
-
-void VectorTable::CartesianFromPolar(int slot)
-{
-    fazorys::CartesianFromPolar((*this)[slot]);
-}
-
 void VectorTable::DeactivateAll()
 {
     for (auto &record : m_slots)

@@ -51,13 +51,6 @@ public:
     // letters a to z compared case-insensitively; 0 when there is none.
     int FindVector(std::string_view word) const;
 
-    // Sets magnitude, then angle, from re and im. Throws OverflowError (and
-    // changes nothing) when the magnitude does not fit a double.
-    void PolarFromCartesian(int slot);
-
-    // Sets re, then im, from magnitude and angle.
-    void CartesianFromPolar(int slot);
-
     // Clears the active flag of every slot and touches nothing else.
     void DeactivateAll();
 
@@ -67,8 +60,11 @@ private:
     std::array<VectorRecord, MaxVectors> m_slots{};
 };
 
-// The conversions on a single record, for callers that work on a copy.
+// Sets magnitude, then angle, from re and im. Throws OverflowError (and
+// changes nothing) when the magnitude does not fit a double.
 void PolarFromCartesian(VectorRecord &record);
+
+// Sets re, then im, from magnitude and angle.
 void CartesianFromPolar(VectorRecord &record);
 
 } // namespace fazorys

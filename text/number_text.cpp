@@ -311,44 +311,15 @@ std::string FormatFixed2(double value, std::string_view separator)
         return result;
     }
 
-    // Keep the digits down to hundredths (at most 20: the integer part is
-    // below 10^18); round on the next one, half away from zero. Digits past
-    // the eighteenth are zeros.
-    const int keep = d.exponent + 3;
-    if (keep < 0)
-        return zero();
-    char buffer[24];
-    char *const kept = buffer + 1; // room for a carry in front
-    for (int i = 0; i < keep; ++i)
-        kept[i] = i < d.count ? d.digits[i] : '0';
-    const char next = keep < d.count ? d.digits[keep] : '0';
-    char *first = kept;
-    int length = keep;
-    if (next >= '5') {
-        int i = keep - 1;
-        for (; i >= 0 && kept[i] == '9'; --i)
-            kept[i] = '0';
-        if (i >= 0) {
-            ++kept[i];
-        } else {
-            *--first = '1';
-            ++length;
-        }
-    }
-    bool allZero = true;
-    for (int i = 0; i < length; ++i)
-        allZero = allZero && first[i] == '0';
-    if (allZero)
-        return zero();
-    // At least "0" before the separator and two digits after it.
-    const int integerDigits = length > 2 ? length - 2 : 0;
-    if (integerDigits == 0)
-        result += '0';
-    else
-        result.append(first, static_cast<std::size_t>(integerDigits));
+    // From 10^15 to below 10^18 the first digit weighs 10^15 to 10^17, so
+    // the 18 digits reach down to the hundredths or stop above them: the
+    // integer part is the first exponent + 1 digits, the hundredths are the
+    // next two (zeros past the eighteenth), and nothing is left to round.
+    const int integerDigits = d.exponent + 1;
+    result.append(d.digits, static_cast<std::size_t>(integerDigits));
     result += separator;
-    for (int i = length - 2; i < length; ++i)
-        result += i >= 0 ? first[i] : '0';
+    for (int i = integerDigits; i < integerDigits + 2; ++i)
+        result += i < d.count ? d.digits[i] : '0';
     return result;
 }
 

@@ -31,9 +31,10 @@ TEST_F(ExtrasTest, UndoAndRedoTypedCommandsIncludingFailedOnes)
 {
     Type("U1 3 4");
     const QString listingAfterU1 = Listing();
-    auto error = AnswerNextBox("OK");
+    BoxAnswerer boxes({"OK"});
     Type("U2 7 x");
-    ASSERT_TRUE(error->seen);
+    ASSERT_EQ(boxes.boxes().size(), 1);
+    EXPECT_EQ(boxes.boxes()[0].text, "'x' is not a valid floating point value.");
     EXPECT_EQ(form->session().table()[2].name, "U2") << "the failed command wrote its name";
 
     QTest::keyClick(form->komenda, Qt::Key_Z, Qt::ControlModifier);
@@ -81,10 +82,10 @@ TEST_F(ExtrasTest, UndoTakesBackAnOpen)
     testing_support::WriteBytes(path, "I1 1 1\r\nI2 2 2\r\n");
     Type("U1 3 4");
     form->setFileChoosers([path] { return path; }, [] { return QString(); });
-    auto yes = AnswerNextBox("&Yes");
+    BoxAnswerer boxes({"&Yes"});
     QTest::keyClick(form->komenda, Qt::Key_O, Qt::ControlModifier);
     QApplication::processEvents();
-    ASSERT_TRUE(yes->seen);
+    ASSERT_EQ(boxes.boxes().size(), 1);
     EXPECT_EQ(Log(), "I1 1 1\nI2 2 2\n");
     form->undoStack->undo();
     QApplication::processEvents();
@@ -125,10 +126,10 @@ TEST_F(ExtrasTest, DroppedLogOpensWithItsQuestion)
     QApplication::sendEvent(form.get(), &enter);
     EXPECT_TRUE(enter.isAccepted());
     QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    auto yes = AnswerNextBox("&Yes");
+    BoxAnswerer boxes({"&Yes"});
     QApplication::sendEvent(form.get(), &drop);
-    QTest::qWait(100);
-    EXPECT_TRUE(yes->seen);
+    QApplication::processEvents(); // the file opens once the drop has been taken
+    EXPECT_EQ(boxes.boxes().size(), 1);
     EXPECT_EQ(Log(), "U1 3 4\n");
 
     QMimeData other;

@@ -5,14 +5,13 @@
 
 #include "model/command_log.h"
 
-#include <QAbstractButton>
 #include <QDir>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
 
 #include <unistd.h>
@@ -21,45 +20,6 @@ namespace fazorys {
 namespace {
 
 using testing_support::WriteBytes;
-
-// Answers every modal box while it lives: "Jesteś pewny?" with Yes, an
-// error box with OK, keeping the error texts.
-class BoxAnswerer
-{
-public:
-    BoxAnswerer()
-    {
-        QObject::connect(&m_timer, &QTimer::timeout, [this] {
-            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-            if (!box || !box->isVisible())
-                return;
-            if (box->text() == QStringLiteral("Jesteś pewny?")) {
-                ++questions;
-                Click(box, "&Yes");
-            } else {
-                errors << box->text();
-                Click(box, "OK");
-            }
-        });
-        m_timer.start(10);
-    }
-    int questions = 0;
-    QStringList errors;
-
-private:
-    static void Click(QMessageBox *box, const QString &text)
-    {
-        for (QAbstractButton *b : box->buttons()) {
-            if (b->text() == text) {
-                b->click();
-                return;
-            }
-        }
-        ADD_FAILURE() << "no button " << text.toStdString() << " on " << box->text().toStdString();
-        box->reject();
-    }
-    QTimer m_timer;
-};
 
 class HostileFilesTest : public MainWindowTest
 {
@@ -92,18 +52,23 @@ TEST_F(HostileFilesTest, FailedOpensChangeNothing)
     } cases[] = {
         {"Missing", dir.filePath("missing.fzr"), "Cannot open file \""},
         {"Folder", dir.filePath("folder"), "Cannot open file \""},
+        // The real capacity, end to end; the reader's own test uses a small one.
         {"OverCapacity", dir.filePath("huge.fzr"), "Text exceeds memo capacity."},
         // Root reads any file: one that opens but fails on reading stands in.
         {"Unreadable", geteuid() == 0 ? QString("/proc/self/mem") : dir.filePath("secret.fzr"), "Cannot open file \""},
     };
+    // One error box a file, and no question: nothing is cleared before the
+    // file is read.
+    BoxAnswerer boxes(QStringList(static_cast<qsizetype>(std::size(cases)), "OK"));
     for (const auto &c : cases) {
-        BoxAnswerer boxes;
+        SCOPED_TRACE(c.name);
+        const qsizetype shown = boxes.boxes().size();
         Open(c.path);
-        EXPECT_EQ(boxes.questions, 0) << c.name << ": nothing is cleared before the file is read";
-        ASSERT_EQ(boxes.errors.size(), 1) << c.name;
-        EXPECT_TRUE(boxes.errors[0].startsWith(c.message)) << c.name << ": " << boxes.errors[0].toStdString();
-        EXPECT_EQ(Log(), log) << c.name;
-        EXPECT_EQ(Listing(), listing) << c.name;
+        ASSERT_EQ(boxes.boxes().size(), shown + 1);
+        const QString &text = boxes.boxes().last().text;
+        EXPECT_TRUE(text.startsWith(c.message)) << text.toStdString();
+        EXPECT_EQ(Log(), log);
+        EXPECT_EQ(Listing(), listing);
     }
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), before)
         << "no file written";
@@ -116,11 +81,10 @@ TEST_F(HostileFilesTest, TenMegabyteWordShowsAShortBox)
     const QString path = dir.filePath("long.fzr");
     const std::string word(10 * 1024 * 1024, 'x');
     WriteBytes(path, QByteArray::fromStdString("U1 " + word + " 1\r\n"));
-    BoxAnswerer boxes;
+    BoxAnswerer boxes({"&Yes", "OK"});
     Open(path);
-    EXPECT_EQ(boxes.questions, 1);
-    ASSERT_EQ(boxes.errors.size(), 1);
-    const QString &text = boxes.errors[0];
+    ASSERT_EQ(boxes.boxes().size(), 2);
+    const QString &text = boxes.boxes()[1].text;
     EXPECT_LE(text.size(), 401);
     EXPECT_TRUE(text.startsWith("'xxxxxxxx")) << text.toStdString();
     EXPECT_TRUE(text.endsWith("xxxxxxxx' is not a valid floating point value.")) << text.toStdString();
@@ -135,10 +99,9 @@ TEST_F(HostileFilesTest, MillionLinesOpenWhole)
     for (int i = 0; i < 500000; ++i)
         bytes += "U1 3 4\r\nk U1\r\n";
     WriteBytes(path, bytes + "U2 1 1\r\n");
-    BoxAnswerer boxes;
+    BoxAnswerer boxes({"&Yes"});
     Open(path);
-    EXPECT_EQ(boxes.questions, 1);
-    EXPECT_TRUE(boxes.errors.isEmpty()) << boxes.errors.join('\n').toStdString();
+    EXPECT_EQ(boxes.boxes().size(), 1) << "the question, and no error";
     EXPECT_EQ(form->Memo1->document()->blockCount(), 1000002) << "every line, then the empty one after the last break";
     EXPECT_EQ(Listing(), "U2=\n(1.00,1.00)\n1.41* e^j 45.00");
 }

@@ -85,22 +85,25 @@ TEST(LogFile, SaveErrors)
     }
 }
 
-TEST(LogFile, OddAndHugeFilesReadByTheRules)
+TEST(LogFile, OddAndLargeFilesReadByTheRules)
 {
     // Whatever a file holds, the reader gives the text of the log's reading
     // rules, or the capacity error; it never stops part-way or grows past
-    // the capacity. Large files also cross the reader's 64 KiB pieces.
+    // the capacity. The capacity here spans a few of the reader's 64 KiB
+    // pieces, so long files cross them; the real one is checked through the
+    // window.
+    constexpr std::size_t capacity = 200000;
     std::string binary;
     for (int i = 1; i < 256; ++i)
         binary += static_cast<char>(i);
     std::string lateNul(100000, 'a');
     lateNul += '\0';
     lateNul += "b\r\n";
-    std::string millionLines;
-    for (int i = 0; i < 1000000; ++i)
-        millionLines += "k x\n";
-    const std::string tenMegabyteLine = "U1 " + std::string(10 * 1024 * 1024, '7') + " 1";
-    const std::string full(kLogCapacity, 'a');
+    std::string manyLines;
+    for (int i = 0; i < 39000; ++i)
+        manyLines += "k x\n"; // 195000 bytes once the breaks are CR LF
+    const std::string longLine = "U1 " + std::string(150000, '7') + " 1";
+    const std::string full(capacity, 'a');
     const struct
     {
         const char *name;
@@ -111,26 +114,27 @@ TEST(LogFile, OddAndHugeFilesReadByTheRules)
         {"InvalidUtf8", "U\xc3 1 2\r\nI\xe2\x82 3 4\r\n\xed\xa0\x80\xf4\x90\x80\x80", false},
         {"NulInALaterPiece", lateNul, false},
         {"MixedBreaks", "a\nb\rc\r\n\n\rd", false},
-        {"MillionLines", millionLines, false},
-        {"TenMegabyteLine", tenMegabyteLine, false},
+        {"ManyLines", manyLines, false},
+        {"LongLine", longLine, false},
         {"AtCapacity", full, false},
         {"OverCapacity", full + "a", true},
         {"NulBeforeTheExcess", "a\r\n" + std::string(1, '\0') + full, false},
-        {"BreaksGrowPastCapacity", std::string(kLogCapacity / 2 + 1, '\n'), true},
+        {"BreaksGrowToCapacity", std::string(capacity / 2, '\n'), false},
+        {"BreaksGrowPastCapacity", std::string(capacity / 2 + 1, '\n'), true},
     };
     QTemporaryDir dir;
     for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
         const QString path = dir.filePath(c.name);
         WriteBytes(path, QByteArray(c.bytes.data(), static_cast<qsizetype>(c.bytes.size())));
         try {
-            const std::string text = ReadLogFile(path);
-            EXPECT_FALSE(c.tooLarge) << c.name << ": read " << text.size() << " bytes";
-            EXPECT_TRUE(text == LogTextFromFileBytes(c.bytes)) << c.name;
+            const std::string text = ReadLogFile(path, capacity);
+            EXPECT_FALSE(c.tooLarge) << "read " << text.size() << " bytes";
+            EXPECT_TRUE(text == LogTextFromFileBytes(c.bytes));
         } catch (const FileError &e) {
-            EXPECT_TRUE(c.tooLarge) << c.name << ": " << e.what();
-            EXPECT_EQ(std::string(e.what()), "Text exceeds memo capacity") << c.name;
+            EXPECT_TRUE(c.tooLarge) << e.what();
+            EXPECT_EQ(std::string(e.what()), "Text exceeds memo capacity");
         }
-        QFile::remove(path);
     }
 }
 

@@ -8,17 +8,14 @@
 #include "app/gui/waveform_window.h"
 #include "ui/instructions/instruction_frame.h"
 
-#include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QFile>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -67,12 +64,12 @@ TEST_F(MainWindowTest, TypedCommandsAreLoggedRunAndDrawn)
 
 TEST_F(MainWindowTest, FailingCommandStaysInTheLogAndTheBox)
 {
+    BoxAnswerer boxes({"OK"});
     Type("U1 3 4");
-    auto box = AnswerNextBox("OK");
     Type("U2 1,5 2");
-    ASSERT_TRUE(box->seen);
-    EXPECT_EQ(box->title, "Fazorys");
-    EXPECT_EQ(box->text, "'1,5' is not a valid floating point value.");
+    ASSERT_EQ(boxes.boxes().size(), 1);
+    EXPECT_EQ(boxes.boxes()[0].title, "Fazorys");
+    EXPECT_EQ(boxes.boxes()[0].text, "'1,5' is not a valid floating point value.");
     EXPECT_EQ(form->komenda->text(), "U2 1,5 2");
     EXPECT_EQ(Log(), "U1 3 4\nU2 1,5 2\n");
     EXPECT_EQ(Listing(), "U1=\n(3.00,4.00)\n5.00* e^j 53.13");
@@ -91,19 +88,27 @@ TEST_F(MainWindowTest, ClearAsksThroughTheRealBox)
         const char *answer;
         bool cleared;
     } cases[] = {{"&Yes", true}, {"&No", false}, {"Cancel", false}, {"Esc", false}};
+    // Each answer that keeps the phasors is followed by a Yes that clears them.
+    QStringList script;
     for (const auto &c : cases) {
+        script << c.answer;
+        if (!c.cleared)
+            script << "&Yes";
+    }
+    BoxAnswerer boxes(script);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.answer);
         Type("U1 3 4");
-        auto box = AnswerNextBox(c.answer);
+        const qsizetype asked = boxes.boxes().size();
         Type("c");
-        ASSERT_TRUE(box->seen) << c.answer;
-        EXPECT_EQ(box->title, "Confirm");
-        EXPECT_EQ(box->text, "Jesteś pewny?");
-        EXPECT_TRUE(Log().isEmpty()) << c.answer << ": the log is emptied whatever the answer";
-        EXPECT_EQ(Listing().isEmpty(), c.cleared) << c.answer;
-        if (!c.cleared) {
-            auto yes = AnswerNextBox("&Yes");
+        ASSERT_EQ(boxes.boxes().size(), asked + 1);
+        EXPECT_EQ(boxes.boxes().last().title, "Confirm");
+        EXPECT_EQ(boxes.boxes().last().text, "Jesteś pewny?");
+        EXPECT_TRUE(Log().isEmpty()) << "the log is emptied whatever the answer";
+        EXPECT_EQ(Listing().isEmpty(), c.cleared);
+        if (!c.cleared)
             Type("c");
-        }
+        EXPECT_TRUE(Listing().isEmpty());
     }
 }
 
@@ -224,10 +229,10 @@ TEST_F(MainWindowTest, FailedWaveformRepaintKeepsTheWindowHidden)
 {
     Type("I1 1 1");
     form->skalai->setText("0");
-    auto error = AnswerNextBox("OK");
+    BoxAnswerer boxes({"OK"});
     form->BitBtn4->click();
-    EXPECT_TRUE(error->seen);
-    EXPECT_EQ(error->text, "Floating point division by zero.");
+    ASSERT_EQ(boxes.boxes().size(), 1);
+    EXPECT_EQ(boxes.boxes()[0].text, "Floating point division by zero.");
     EXPECT_FALSE(form->Form3->isVisible());
 }
 
@@ -252,11 +257,11 @@ TEST_F(LogFilesTest, SaveAndOpenRoundTrip)
     QTest::mouseClick(form->BitBtn1, Qt::LeftButton);
     EXPECT_EQ(ReadBytes(path), QByteArray("U1 3 4 k\r\nU2 10 60 b\r\ns Ux U1 U2\r\nI1 -2 0 k\r\n"));
 
-    auto box = AnswerNextBox("&Yes");
+    BoxAnswerer boxes({"&Yes"});
     form->komenda->setText("unfinished");
     QTest::mouseClick(form->BitBtn2, Qt::LeftButton);
     QApplication::processEvents();
-    EXPECT_TRUE(box->seen);
+    EXPECT_EQ(boxes.boxes().size(), 1);
     EXPECT_EQ(Log(), "U1 3 4 k\nU2 10 60 b\ns Ux U1 U2\nI1 -2 0 k\n");
     EXPECT_EQ(Listing().count('='), 4);
     EXPECT_TRUE(form->komenda->text().isEmpty());
@@ -267,7 +272,7 @@ TEST_F(LogFilesTest, LfOnlyAndNoFinalBreak)
     const QString path = dir.filePath("lf.fzr");
     WriteBytes(path, "U1 3 4\nU2 1 1");
     UseFile(path);
-    auto box = AnswerNextBox("&Yes");
+    BoxAnswerer boxes({"&Yes"});
     QTest::mouseClick(form->BitBtn2, Qt::LeftButton);
     QApplication::processEvents();
     EXPECT_EQ(Listing().count('='), 2);
@@ -283,14 +288,13 @@ TEST_F(LogFilesTest, ReplayStopsAtTheFailingLine)
     const QString path = dir.filePath("bad.fzr");
     WriteBytes(path, "U1 3 4\r\nU2 x 1\r\nU3 1 1\r\n");
     UseFile(path);
-    auto yes = AnswerNextBox("&Yes");
-    QTest::qWait(50);
-    auto error = AnswerNextBox("OK");
+    BoxAnswerer boxes({"&Yes", "OK"});
     form->komenda->setText("typed");
     QTest::mouseClick(form->BitBtn2, Qt::LeftButton);
     QApplication::processEvents();
-    EXPECT_TRUE(error->seen);
-    EXPECT_EQ(error->text, "'x' is not a valid floating point value.");
+    ASSERT_EQ(boxes.boxes().size(), 2);
+    EXPECT_EQ(boxes.boxes()[0].text, "Jesteś pewny?");
+    EXPECT_EQ(boxes.boxes()[1].text, "'x' is not a valid floating point value.");
     EXPECT_EQ(Log(), "U1 3 4\nU2 x 1\nU3 1 1\n");
     EXPECT_EQ(Listing(), "U1=\n(3.00,4.00)\n5.00* e^j 53.13");
     EXPECT_TRUE(form->komenda->text().isEmpty()) << "emptied after the first line ran";
@@ -298,18 +302,19 @@ TEST_F(LogFilesTest, ReplayStopsAtTheFailingLine)
 
 TEST_F(LogFilesTest, FailedOrCancelledOpenChangesNothing)
 {
+    BoxAnswerer boxes({"OK"});
     Type("U1 3 4");
     const QString before = Listing();
     form->setFileChoosers([] { return QString(); }, [] { return QString(); });
     QTest::mouseClick(form->BitBtn2, Qt::LeftButton); // cancelled: no question, no replay
     QApplication::processEvents();
     EXPECT_EQ(Log(), "U1 3 4\n");
+    EXPECT_TRUE(boxes.boxes().isEmpty()) << "a cancelled open asks nothing";
     UseFile(dir.filePath("missing.fzr"));
-    auto error = AnswerNextBox("OK");
     QTest::mouseClick(form->BitBtn2, Qt::LeftButton);
     QApplication::processEvents();
-    EXPECT_TRUE(error->seen);
-    EXPECT_TRUE(error->text.startsWith("Cannot open file \"")) << error->text.toStdString();
+    ASSERT_EQ(boxes.boxes().size(), 1);
+    EXPECT_TRUE(boxes.boxes()[0].text.startsWith("Cannot open file \"")) << boxes.boxes()[0].text.toStdString();
     EXPECT_EQ(Log(), "U1 3 4\n");
     EXPECT_EQ(Listing(), before);
 }

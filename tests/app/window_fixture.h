@@ -4,11 +4,15 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDialog>
+#include <QEvent>
 #include <QLineEdit>
+#include <QList>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QPointer>
+#include <QStringList>
 #include <QTest>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -16,44 +20,91 @@
 
 namespace fazorys {
 
-// Answers the next modal box with the button whose text is `button` and
-// keeps its title and text, so tests go through the real boxes.
-struct BoxAnswer
+// Answers the modal boxes of one test, in the order given: each box with the
+// button whose text is its answer ("Esc" presses Escape instead). A box
+// beyond the script, or a script answer that no box takes, fails the test;
+// so does an answer that is no button of its box. Keeps each box's title and
+// text. Answers only while it lives, and leaves nothing behind.
+class BoxAnswerer : public QObject
 {
-    QString title, text;
-    bool seen = false;
-};
+public:
+    struct Box
+    {
+        QString title, text;
+    };
 
-inline std::shared_ptr<BoxAnswer> AnswerNextBox(const QString &button)
-{
-    auto answer = std::make_shared<BoxAnswer>();
-    auto *timer = new QTimer;
-    timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, [answer, button, timer] {
-        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-        if (!box)
-            return;
-        answer->seen = true;
-        answer->title = box->windowTitle();
-        answer->text = box->text();
-        timer->stop();
-        timer->deleteLater();
-        if (button == QLatin1String("Esc")) {
-            QTest::keyClick(box, Qt::Key_Escape);
+    explicit BoxAnswerer(QStringList answers)
+        : m_answers(std::move(answers))
+    {
+        qApp->installEventFilter(this);
+    }
+
+    ~BoxAnswerer() override
+    {
+        qApp->removeEventFilter(this);
+        EXPECT_EQ(m_boxes.size(), m_answers.size())
+            << "boxes expected: " << m_answers.join(", ").toStdString() << "; boxes seen: " << Texts().toStdString();
+    }
+
+    // The boxes shown so far, in order.
+    const QList<Box> &boxes() const { return m_boxes; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        auto *dialog = qobject_cast<QDialog *>(watched);
+        if (!dialog || event->type() != QEvent::Show || event->spontaneous())
+            return false;
+        auto *box = qobject_cast<QMessageBox *>(dialog);
+        m_boxes.append({dialog->windowTitle(), box ? box->text() : QString()});
+        const qsizetype index = m_boxes.size() - 1;
+        QString answer;
+        if (index < m_answers.size()) {
+            answer = m_answers[index];
+        } else {
+            ADD_FAILURE() << "unexpected box " << index + 1 << ": " << m_boxes.last().text.toStdString();
+        }
+        // The box is shown before its own event loop runs: the answer is
+        // queued for that loop, and is dropped with the box if it goes first.
+        QMetaObject::invokeMethod(
+            dialog, [dialog, answer] { Answer(dialog, answer); }, Qt::QueuedConnection);
+        return false;
+    }
+
+private:
+    static void Answer(QDialog *dialog, const QString &answer)
+    {
+        if (answer.isEmpty()) {
+            dialog->reject();
             return;
         }
-        for (QAbstractButton *b : box->buttons()) {
-            if (b->text() == button) {
-                b->click();
+        if (answer == QLatin1String("Esc")) {
+            QTest::keyClick(dialog, Qt::Key_Escape);
+            return;
+        }
+        for (QAbstractButton *button : dialog->findChildren<QAbstractButton *>()) {
+            if (button->text() == answer && button->isVisible()) {
+                button->click();
                 return;
             }
         }
-        ADD_FAILURE() << "no button " << button.toStdString();
-        box->reject();
-    });
-    timer->start();
-    return answer;
-}
+        auto *box = qobject_cast<QMessageBox *>(dialog);
+        ADD_FAILURE() << "no button " << answer.toStdString() << " on the box "
+                      << (box ? box->text() : dialog->windowTitle()).toStdString();
+        dialog->reject();
+    }
+
+    QString Texts() const
+    {
+        QStringList texts;
+        for (const Box &box : m_boxes)
+            texts << box.text;
+        return texts.join(", ");
+    }
+
+    QStringList m_answers;
+    QList<Box> m_boxes;
+};
 
 class MainWindowTest : public testing::Test
 {

@@ -41,10 +41,11 @@ QStringList Lines(const QString &path)
     return lines;
 }
 
+// The case folders as the build found them.
 std::vector<std::string> CaseNames()
 {
     std::vector<std::string> names;
-    for (const QString &name : QDir(FAZORYS_CASES_DIR).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name))
+    for (const QString &name : QString(FAZORYS_CASES).split(',', Qt::SkipEmptyParts))
         names.push_back(name.toStdString());
     return names;
 }
@@ -56,6 +57,7 @@ class CliCase : public testing::TestWithParam<std::string>
 TEST_P(CliCase, MatchesExpectedOutput)
 {
     const QString dir = QString(FAZORYS_CASES_DIR) + "/" + QString::fromStdString(GetParam());
+    ASSERT_TRUE(QFileInfo(dir).isDir()) << "the case folder is gone; rebuild to refresh the list";
     QTemporaryDir out;
     ASSERT_TRUE(out.isValid());
 

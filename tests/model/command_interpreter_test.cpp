@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <functional>
 #include <string>
 #include <vector>
@@ -432,6 +433,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(ClearCommand, AsksAndAlwaysEmptiesTheLog)
 {
     for (const bool answer : {true, false}) {
+        SCOPED_TRACE(answer ? "answered Yes" : "answered not Yes");
         VectorTable table;
         FakeHost host;
         host.answer = answer;
@@ -464,12 +466,22 @@ TEST(NextWord, SplitsOnSpacesOnly)
     }
 }
 
-TEST(ExecuteCommand, IgnoresWordsAfterTheTenth)
+TEST(SplitCommandWords, KeepsTenWordsAndDropsTheRest)
 {
-    VectorTable table;
-    FakeHost host;
-    EXPECT_NO_THROW(ExecuteCommand(table, "U1 1 2 k 5 6 7 8 9 10 11 12 garbage", ".", host));
-    EXPECT_EQ(table[1].active, 1);
+    using Ten = std::array<std::string, kCommandWords>;
+    const struct
+    {
+        const char *name;
+        const char *line;
+        Ten words;
+    } cases[] = {
+        {"BeyondTheTenth", "U1 1 2 k 5 6 7 8 9 10 11 12 garbage", {"U1", "1", "2", "k", "5", "6", "7", "8", "9", "10"}},
+        {"ExactlyTen", " a  b c d e f g h i j ", {"a", "b", "c", "d", "e", "f", "g", "h", "i", "j"}},
+        {"Fewer", "s Ux\tU1 U2", {"s", "Ux\tU1", "U2", "", "", "", "", "", "", ""}},
+        {"Blank", " \t ", {}},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(SplitCommandWords(c.line), c.words) << c.name;
 }
 
 } // namespace

@@ -31,7 +31,7 @@ class NumberWordTest : public testing::TestWithParam<ParseCase>
 {
 };
 
-TEST_P(NumberWordTest, ReadsAsSpecified)
+TEST_P(NumberWordTest, GivesTheDoubleOrTheError)
 {
     const ParseCase &c = GetParam();
     switch (c.outcome) {

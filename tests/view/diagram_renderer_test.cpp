@@ -25,7 +25,7 @@ using testing_support::RecordingCanvas;
 using Op = RecordingCanvas::Op;
 using Steps = std::vector<RecordingCanvas::Step>;
 
-DiagramSettings WorkedExampleSettings()
+DiagramSettings GridAndAxesSettings()
 {
     DiagramSettings settings;
     settings.grid = true;
@@ -33,11 +33,11 @@ DiagramSettings WorkedExampleSettings()
     return settings;
 }
 
-TEST(DiagramRenderer, WorkedExampleGeometry)
+TEST(DiagramRenderer, U1WithGridAndAxesGeometry)
 {
     RecordingCanvas canvas;
     std::vector<std::string> listing;
-    RedrawDiagram(TableOf({"U1 3 4"}), WorkedExampleSettings(), canvas, listing);
+    RedrawDiagram(TableOf({"U1 3 4"}), GridAndAxesSettings(), canvas, listing);
 
     ASSERT_FALSE(canvas.steps.empty());
     EXPECT_EQ(canvas.steps.front(), (RecordingCanvas::Step{Op::Rect, 0, 0, 1128, 743, kGray, 6}));
@@ -76,13 +76,13 @@ TEST(DiagramRenderer, WorkedExampleGeometry)
     EXPECT_EQ(listing, (std::vector<std::string>{"U1=", "(3.00,4.00)", "5.00* e^j 53.13"}));
 }
 
-TEST(DiagramRenderer, WorkedExamplePixels)
+TEST(DiagramRenderer, U1WithGridAndAxesPixels)
 {
     const int W = 1128, H = 743;
     std::vector<std::uint32_t> pixels(static_cast<std::size_t>(W) * H, 0xFF123456);
     RasterCanvas canvas(pixels.data(), W, H, W);
     std::vector<std::string> listing;
-    RedrawDiagram(TableOf({"U1 3 4"}), WorkedExampleSettings(), canvas, listing);
+    RedrawDiagram(TableOf({"U1 3 4"}), GridAndAxesSettings(), canvas, listing);
     const auto at = [&](int x, int y) { return pixels[static_cast<std::size_t>(y) * W + x]; };
     const std::uint32_t gray = 0xFF808080, white = 0xFFFFFFFF, black = 0xFF000000, grid = 0xFFE0E0FF, blue = 0xFF0000FF;
     EXPECT_EQ(at(0, 0), gray);
