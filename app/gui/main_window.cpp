@@ -237,8 +237,7 @@ void TForm1::CheckSiatkaClick()
 
 void TForm1::SetScaleText(QLineEdit *box, const UpDown *upDown)
 {
-    const double value = ScaleAt(upDown->position());
-    box->setText(FromUtf8(FormatGeneral(value, m_separator)));
+    box->setText(FromUtf8(ScaleTextAt(upDown->position(), m_separator)));
 }
 
 void TForm1::UpDown1Click()

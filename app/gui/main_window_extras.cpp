@@ -114,14 +114,14 @@ void TForm1::FitScales()
 {
     Guarded([this] {
         RecordStep(QStringLiteral("Dopasuj skale"), -1, [this] {
-            const DiagramSettings settings = CurrentSettings();
-            if (const auto u = FitScalePosition(m_session.table(), Voltage, settings)) {
-                UpDown1->setPosition(*u);
-                SetScaleText(skalau, UpDown1);
+            const FittedScales fitted = FitDiagramScales(m_session.table(), CurrentSettings());
+            if (fitted.voltage) {
+                UpDown1->setPosition(fitted.voltage->position);
+                skalau->setText(FromUtf8(fitted.voltage->text));
             }
-            if (const auto i = FitScalePosition(m_session.table(), Current, settings)) {
-                UpDown2->setPosition(*i);
-                SetScaleText(skalai, UpDown2);
+            if (fitted.current) {
+                UpDown2->setPosition(fitted.current->position);
+                skalai->setText(FromUtf8(fitted.current->text));
             }
             RedrawDiagram();
         });

@@ -102,7 +102,7 @@ TEST_F(HostileFilesTest, MillionLinesOpenWhole)
     BoxAnswerer boxes({"&Yes"});
     Open(path);
     EXPECT_EQ(boxes.boxes().size(), 1) << "the question, and no error";
-    EXPECT_EQ(form->Memo1->document()->blockCount(), 1000002) << "every line, then the empty one after the last break";
+    EXPECT_EQ(form->Memo1->lineCount(), 1000001) << "every line of the file";
     EXPECT_EQ(Listing(), "U2=\n(1.00,1.00)\n1.41* e^j 45.00");
 }
 

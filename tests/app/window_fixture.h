@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/gui/log_view.h"
 #include "app/gui/main_window.h"
 
 #include <QAbstractButton>

@@ -106,7 +106,6 @@ public:
     // The picture of the last repaint (as far as it got).
     void Draw(Canvas &canvas) const;
 
-    const VectorTable &painted() const { return m_painted; }
 
 private:
     const DiagramSettings &m_settings;
