@@ -55,6 +55,7 @@ QString LogView::LineText(std::size_t line) const
 
 void LogView::Reset()
 {
+    ++m_resets;
     m_chars.clear();
     m_anchor = m_cursor = {};
     ReadLines(0);

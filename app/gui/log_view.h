@@ -29,6 +29,8 @@ public:
     // The lines shown, each ended by a line feed where the log's line has
     // its break.
     QString toPlainText() const;
+    // How often the whole log was read afresh (Reset).
+    int resets() const { return m_resets; }
     int lineCount() const { return static_cast<int>(m_chars.size()); }
     QString selectedText() const;
     void selectAll();
@@ -66,6 +68,7 @@ private:
     std::vector<std::uint64_t> m_rowStart; // first row of each line, then the total
     int m_charsPerRow = 1;
     bool m_endsWithBreak = false;
+    int m_resets = 0;
     Spot m_anchor, m_cursor; // the selection runs between them
 };
 

@@ -56,6 +56,9 @@ public:
     int id() const override { return m_mergeId; }
     bool mergeWith(const QUndoCommand *other) override;
 
+    // The bytes of log text the step keeps.
+    std::size_t LogBytes() const { return m_log.removed.size() + m_log.added.size(); }
+
 private:
     int m_mergeId;
     WindowState m_before, m_after;

@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 namespace fazorys {
@@ -32,6 +33,7 @@ public:
     struct Box
     {
         QString title, text;
+        int othersOpen = 0; // other boxes and dialogs in sight as it opened
     };
 
     explicit BoxAnswerer(QStringList answers)
@@ -50,6 +52,10 @@ public:
     // The boxes shown so far, in order.
     const QList<Box> &boxes() const { return m_boxes; }
 
+    // Runs inside the event loop of each box, just before it is answered,
+    // with the box's number from 0: what happens while a box is open.
+    void setWhileOpen(std::function<void(qsizetype)> whileOpen) { m_whileOpen = std::move(whileOpen); }
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
@@ -57,7 +63,10 @@ protected:
         if (!dialog || event->type() != QEvent::Show || event->spontaneous())
             return false;
         auto *box = qobject_cast<QMessageBox *>(dialog);
-        m_boxes.append({dialog->windowTitle(), box ? box->text() : QString()});
+        int others = 0;
+        for (QWidget *window : QApplication::topLevelWidgets())
+            others += window != dialog && qobject_cast<QDialog *>(window) && window->isVisible() ? 1 : 0;
+        m_boxes.append({dialog->windowTitle(), box ? box->text() : QString(), others});
         const qsizetype index = m_boxes.size() - 1;
         QString answer;
         if (index < m_answers.size()) {
@@ -68,7 +77,13 @@ protected:
         // The box is shown before its own event loop runs: the answer is
         // queued for that loop, and is dropped with the box if it goes first.
         QMetaObject::invokeMethod(
-            dialog, [dialog, answer] { Answer(dialog, answer); }, Qt::QueuedConnection);
+            dialog,
+            [dialog, answer, index, whileOpen = m_whileOpen] {
+                if (whileOpen)
+                    whileOpen(index);
+                Answer(dialog, answer);
+            },
+            Qt::QueuedConnection);
         return false;
     }
 
@@ -105,6 +120,7 @@ private:
 
     QStringList m_answers;
     QList<Box> m_boxes;
+    std::function<void(qsizetype)> m_whileOpen;
 };
 
 class MainWindowTest : public testing::Test

@@ -1,0 +1,254 @@
+// The window with large logs, modal boxes that meet, its keyboard order and
+// layout, and the settings it can be started with.
+#include "file_bytes.h"
+#include "window_fixture.h"
+
+#include "app/gui/diagram_view.h"
+#include "app/gui/group_box.h"
+#include "app/gui/spin_edit.h"
+#include "app/gui/up_down.h"
+#include "app/gui/waveform_window.h"
+#include "app/gui/window_state.h"
+#include "ui/instructions/instruction_frame.h"
+
+#include <QCheckBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QUndoStack>
+#include <QWindow>
+
+namespace fazorys {
+namespace {
+
+using WindowTest = MainWindowTest;
+
+// A log of `lines` lines of about 40 bytes each: a voltage and its
+// deletion in turn.
+QByteArray LargeLog(int lines)
+{
+    QByteArray log;
+    for (int i = 0; i < lines; ++i)
+        log += i % 2 == 0 ? "U5 3 4 k                   padding to forty\r\n" : "k U5\r\n";
+    return log;
+}
+
+class LargeLogTest : public WindowTest
+{
+protected:
+    void OpenLarge(int lines)
+    {
+        const QString path = dir.filePath("large.fzr");
+        testing_support::WriteBytes(path, LargeLog(lines) + "k U1\r\n");
+        form->setFileChoosers([path] { return path; }, [] { return QString(); });
+        BoxAnswerer boxes({"&Yes"});
+        QTest::mouseClick(form->BitBtn2, Qt::LeftButton);
+        QApplication::processEvents();
+    }
+
+    const StateStep *TopStep() const
+    {
+        return static_cast<const StateStep *>(form->undoStack->command(form->undoStack->count() - 1));
+    }
+
+    QTemporaryDir dir;
+};
+
+TEST_F(LargeLogTest, StepsAfterAnOpenKeepOnlyWhatTheyChanged)
+{
+    OpenLarge(25000); // 1 MB
+    ASSERT_EQ(form->session().log().LineCount(), 25001u);
+    Type("k U2");
+    EXPECT_EQ(TopStep()->LogBytes(), std::string("k U2\r\n").size()) << "a typed line keeps its own text";
+    form->CheckSiatka->click();
+    EXPECT_EQ(TopStep()->LogBytes(), 0u) << "a click of Siatka keeps no log";
+    form->SpinEdit1->setText("30");
+    EXPECT_EQ(TopStep()->LogBytes(), 0u);
+}
+
+TEST_F(LargeLogTest, TypedLinesAreAppendedToTheLogBox)
+{
+    OpenLarge(2000);
+    const int resets = form->Memo1->resets();
+    Type("U9 1 1");
+    Type("");
+    EXPECT_EQ(form->Memo1->resets(), resets) << "typing appends to the box, it does not set it afresh";
+    EXPECT_EQ(form->Memo1->lineCount(), 2003);
+    EXPECT_TRUE(Log().endsWith("k U1\nU9 1 1\n\n"));
+}
+
+TEST_F(WindowTest, UndoBringsBackTheLogAcrossClearAndOpen)
+{
+    Type("U1 3 4");
+    Type("U2 1 1");
+    {
+        BoxAnswerer boxes({"&Yes"});
+        Type("c");
+    }
+    EXPECT_TRUE(Log().isEmpty());
+    Type("I1 1 0");
+    form->undoStack->undo();
+    EXPECT_TRUE(Log().isEmpty());
+    form->undoStack->undo(); // the C line
+    EXPECT_EQ(Log(), "U1 3 4\nU2 1 1\n");
+    EXPECT_EQ(form->session().table()[2].name, "U2");
+    form->undoStack->redo();
+    EXPECT_TRUE(Log().isEmpty());
+    form->undoStack->redo();
+    EXPECT_EQ(Log(), "I1 1 0\n");
+    form->undoStack->undo();
+    form->undoStack->undo();
+    form->undoStack->undo();
+    EXPECT_EQ(Log(), "U1 3 4\n");
+    Type("U3 2 2"); // after an undo the log goes on from the text brought back
+    EXPECT_EQ(Log(), "U1 3 4\nU3 2 2\n");
+    EXPECT_EQ(form->session().log().LineCount(), 2u);
+}
+
+TEST_F(WindowTest, WaveformResizeShowsItsErrorFromTheEventLoop)
+{
+    Type("U1 3 4");
+    form->BitBtn4->click();
+    QApplication::processEvents();
+    form->skalau->setText("0");
+    BoxAnswerer boxes({"OK"});
+    form->Form3->resize(800, 600);
+    EXPECT_TRUE(boxes.boxes().isEmpty()) << "no box inside the resize";
+    QApplication::processEvents();
+    ASSERT_EQ(boxes.boxes().size(), 1);
+    EXPECT_EQ(boxes.boxes()[0].text, "Floating point division by zero.");
+}
+
+TEST_F(WindowTest, NoErrorBoxOpensOverAnother)
+{
+    Type("U1 3 4");
+    form->skalau->setText("0");
+    // While the question of C is open the window is resized: its repaint,
+    // which fails on the scale, waits until no box is open.
+    BoxAnswerer boxes({"&No", "OK", "OK"});
+    boxes.setWhileOpen([this](qsizetype index) {
+        if (index == 0) {
+            form->resize(form->width() - 40, form->height());
+            QApplication::processEvents();
+        }
+    });
+    Type("c");
+    QApplication::processEvents();
+    ASSERT_EQ(boxes.boxes().size(), 3);
+    for (const auto &box : boxes.boxes()) {
+        SCOPED_TRACE(box.text.toStdString());
+        EXPECT_EQ(box.othersOpen, 0) << "one box at a time";
+    }
+    EXPECT_EQ(boxes.boxes()[2].text, "Floating point division by zero.");
+}
+
+TEST_F(WindowTest, SecondErrorWhileABoxIsOpenShowsNoSecondBox)
+{
+    Type("U1 3 4");
+    form->skalau->setText("0");
+    BoxAnswerer boxes({"OK"});
+    boxes.setWhileOpen([this](qsizetype) {
+        form->CheckSiatka->click(); // fails on the scale as well
+    });
+    Type("U2 1 1");
+    QApplication::processEvents();
+    EXPECT_EQ(boxes.boxes().size(), 1);
+}
+
+TEST_F(WindowTest, TabFollowsTheDesignedOrder)
+{
+    form->BitBtn3->click(); // the instruction panel is shown: it comes last
+    QApplication::processEvents();
+    const QList<QWidget *> order = {form->skalau,
+                                    form->skalai,
+                                    form->CheckSiatka,
+                                    form->CheckOs,
+                                    form->Memo1,
+                                    form->komenda,
+                                    form->Memo2,
+                                    form->BitBtn1,
+                                    form->BitBtn2,
+                                    form->BitBtn3,
+                                    form->SpinEdit1->lineEdit(),
+                                    form->BitBtn4,
+                                    form->Frame2->Memo1};
+    form->activateWindow();
+    order.first()->setFocus();
+    QApplication::processEvents();
+    for (qsizetype i = 1; i < order.size(); ++i) {
+        SCOPED_TRACE(order[i - 1]->objectName().toStdString());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), order[i]) << "after " << order[i - 1]->objectName().toStdString();
+    }
+    const QString text = form->Frame2->Memo1->toPlainText();
+    QTest::keyClick(form->Frame2->Memo1, Qt::Key_Tab);
+    EXPECT_NE(QApplication::focusWidget(), form->Frame2->Memo1) << "Tab leaves the instruction memo";
+    EXPECT_EQ(form->Frame2->Memo1->toPlainText(), text) << "and types no tab";
+}
+
+TEST_F(WindowTest, ScaleBoxesLieInsideTheirFrames)
+{
+    for (const auto &[group, box, upDown] : {std::tuple{form->GroupBox7, form->skalau, (QWidget *)form->UpDown1},
+                                             std::tuple{form->GroupBox8, form->skalai, (QWidget *)form->UpDown2}}) {
+        SCOPED_TRACE(group->objectName().toStdString());
+        const QRect frame = group->frameRect();
+        const QRect title = group->titleRect();
+        EXPECT_TRUE(title.top() < frame.top() && frame.top() < title.bottom()) << "the caption sits on the top line";
+        EXPECT_TRUE(frame.contains(box->geometry())) << "the scale box lies inside the frame";
+        EXPECT_TRUE(frame.contains(upDown->geometry())) << "and so does the up-down";
+        EXPECT_EQ(box->geometry(), QRect(8, 16, 121, 29));
+    }
+    EXPECT_EQ(form->UpDown1->geometry(), QRect(145, 16, 19, 41));
+    EXPECT_EQ(form->UpDown2->geometry(), QRect(144, 8, 19, 41));
+}
+
+TEST_F(WindowTest, WaveformWindowIsAToolWindowOfItsOwn)
+{
+    form->BitBtn4->click();
+    QApplication::processEvents();
+    EXPECT_EQ(form->Form3->windowType(), Qt::Tool);
+    EXPECT_EQ(form->Form3->parentWidget(), nullptr) << "a window manager would minimise its owner with it";
+    ASSERT_NE(form->Form3->windowHandle(), nullptr);
+    EXPECT_NE(form->Form3->windowHandle()->transientParent(), form->windowHandle());
+    form->close();
+    EXPECT_FALSE(form->Form3->isVisible()) << "closing the main window closes the waveforms";
+}
+
+TEST_F(WindowTest, MinimumSizeKeepsTheLeftPanelInSight)
+{
+    form->resize(10, 10);
+    QApplication::processEvents();
+    for (QWidget *control : form->Panel1->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+        SCOPED_TRACE(control->objectName().toStdString());
+        EXPECT_TRUE(form->Panel1->rect().contains(control->geometry()));
+    }
+    EXPECT_GT(form->w->width(), 0);
+}
+
+TEST_F(WindowTest, StartSettingsFillTheBoxesAndFitAfterTheOpen)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("three.fzr");
+    testing_support::WriteBytes(path, "U1 230 0 b\r\nU2 230 -120 b\r\nU3 230 120 b\r\n");
+    StartSettings start;
+    start.grid = true;
+    start.axes = true;
+    start.gridStepText = "25";
+    start.scaleI = "0,5";
+    start.fit = true;
+    form->ApplyStartSettings(start);
+    form->OpenAtStart(path);
+    form->FitAfterStart();
+    QApplication::processEvents();
+    EXPECT_TRUE(form->CheckSiatka->isChecked());
+    EXPECT_TRUE(form->CheckOs->isChecked());
+    EXPECT_EQ(form->SpinEdit1->text(), "25");
+    EXPECT_EQ(form->gridStep(), 25);
+    EXPECT_EQ(form->skalai->text(), "0,5") << "no current: its scale stays as given";
+    EXPECT_EQ(form->skalau->text(), "20") << "the smallest scale that shows 230 V in 25-pixel divisions";
+    EXPECT_EQ(form->UpDown1->position(), 4);
+    EXPECT_EQ(form->undoStack->count(), 0) << "the start is no undo step";
+}
+
+} // namespace
+} // namespace fazorys
