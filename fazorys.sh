@@ -16,7 +16,7 @@ action="${1:-run}"
 # What building and running needs; the tests add the fuzzer's compiler and
 # the menu entry's validator.
 packages="cmake make g++ pkg-config qt6-base-dev qt6-svg-dev libgl-dev \
-libgtest-dev libgmock-dev libbenchmark-dev fonts-liberation"
+libgtest-dev libgmock-dev libbenchmark-dev fonts-liberation qt6-translations-l10n"
 if [ "$action" = test ]; then
     packages="$packages clang-14 libclang-rt-14-dev desktop-file-utils"
 fi

@@ -16,7 +16,7 @@ packages="cmake make g++ pkg-config qt6-base-dev qt6-svg-dev libgl-dev libbenchm
 
 jobs=$(nproc 2>/dev/null || echo 2)
 cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=Release -DFAZORYS_BUILD_BENCHMARKS=ON -DFAZORYS_BUILD_TESTS=OFF >/dev/null
-cmake --build "$build" -j "$jobs" --target fazorys fazorys_bench_render fazorys_bench_commands fazorys_bench_canvas
+cmake --build "$build" -j "$jobs" --target fazorys fazorys_bench_render fazorys_bench_commands fazorys_bench_canvas fazorys_bench_window
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -81,3 +81,28 @@ awk '
 peak=$(/usr/bin/time -v "$fazorys" --export "$work/many.png" --grid --axes "$work/log10000.fzr" 2>&1 |
     sed -n 's/.*Maximum resident set size (kbytes): //p')
 echo "  peak resident memory of the 10,000-line export: $((peak / 1024)) MB ($peak kB)"
+
+# The window with large logs: opening against the headless replay of the same
+# log, a typed command after it, and the resident memory that typed commands
+# and clicks of "Siatka" add. The 64 MiB log is just under the log's capacity.
+echo
+echo "The window with large logs (offscreen platform):"
+"$here/bench/make_log.sh" 1000000 >"$work/log1m.fzr"
+"$here/bench/make_log.sh" 5700000 >"$work/log64m.fzr"
+head -c 10000000 "$work/log1m.fzr" | head -n -1 >"$work/log10mb.fzr"
+for log in log1m log64m log10mb; do
+    bytes=$(stat -c %s "$work/$log.fzr")
+    headless=$( { /usr/bin/time -f "%e" "$fazorys" --listing "$work/$log.fzr" >/dev/null; } 2>&1 | tail -n 1)
+    "$build/bench/fazorys_bench_window" "$work/$log.fzr" 500 2>/dev/null >"$work/$log.window"
+    awk -v name="$log" -v bytes="$bytes" -v headless="$headless" '
+        $1 == "open" { open = $2 }
+        $1 == "typed_command_median" { median = $2 }
+        $1 == "typed_command_max" { max = $2 }
+        $1 ~ /^resident_growth_500/ { typed = $2 }
+        $1 == "resident_growth_10_grid_clicks" { clicks = $2 }
+        $1 == "log_lines" { lines = $2 }
+        END {
+            printf "  %-8s %9d bytes %8d lines: open %7.0f ms (headless --listing %6.0f ms, ratio %.2f), typed command median %.2f ms, max %.2f ms\n", name, bytes, lines, open, headless * 1000, open / (headless * 1000), median, max
+            printf "  %-8s resident memory: +%d kB after 500 typed commands, +%d kB after 10 clicks of Siatka\n", "", typed, clicks
+        }' "$work/$log.window"
+done
