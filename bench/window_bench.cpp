@@ -76,9 +76,7 @@ int main(int argc, char *argv[])
         Settle();
     };
     // A voltage and its deletion in turn: the table never fills up.
-    const auto line = [](int i) {
-        return i % 2 == 0 ? QStringLiteral("Ub %1 4").arg(i % 10) : QStringLiteral("k Ub");
-    };
+    const auto line = [](int i) { return i % 2 == 0 ? QStringLiteral("Ub %1 4").arg(i % 10) : QStringLiteral("k Ub"); };
     for (int i = 0; i < 6; ++i)
         type(line(i));
     const long openKb = ResidentKilobytes();

@@ -106,7 +106,6 @@ public:
     // The picture of the last repaint (as far as it got).
     void Draw(Canvas &canvas) const;
 
-
 private:
     const DiagramSettings &m_settings;
     VectorTable m_painted;
