@@ -13,6 +13,8 @@
 #include <cstdlib>
 #include <iostream>
 
+#include <unistd.h>
+
 namespace {
 
 // Standard error of a headless run belongs to its own messages: Qt's
@@ -37,7 +39,8 @@ int main(int argc, char *argv[])
             qputenv("QT_QPA_PLATFORM", "offscreen");
         qInstallMessageHandler(QuietMessages);
         QGuiApplication app(argc, argv);
-        return fazorys::RunHeadless(arguments, fazorys::SystemDecimalSeparator(), std::cout, std::cerr);
+        return fazorys::RunHeadless(arguments, fazorys::SystemDecimalSeparator(), std::cout, std::cerr,
+                                    isatty(STDOUT_FILENO) == 1);
     }
     // The window takes the settings options and FILE; anything else is
     // refused before any display is needed.

@@ -6,6 +6,7 @@
 #include "model/session.h"
 #include "text/errors.h"
 #include "text/number_text.h"
+#include "text/terminal_text.h"
 #include "view/diagram/diagram_renderer.h"
 #include "view/diagram/fit_scales.h"
 #include "view/qt/surface_export.h"
@@ -44,12 +45,13 @@ std::optional<Size> ParseSize(const QString &text)
 
 } // namespace
 
-int RunHeadless(const QStringList &arguments, const std::string &decimalSeparator, std::ostream &out, std::ostream &err)
+int RunHeadless(const QStringList &arguments, const std::string &decimalSeparator, std::ostream &out, std::ostream &err,
+                bool outIsTerminal)
 {
     QCommandLineParser parser;
     AddCommandLineOptions(parser);
     if (!parser.parse(arguments)) {
-        err << "fazorys: " << parser.errorText().toStdString() << "\n";
+        err << "fazorys: " << TerminalMessage(parser.errorText().toStdString()) << "\n";
         return 2;
     }
     if (parser.isSet("help")) {
@@ -62,7 +64,7 @@ int RunHeadless(const QStringList &arguments, const std::string &decimalSeparato
     }
 
     const auto fail = [&](const std::string &message) {
-        err << "fazorys: " << message << "\n";
+        err << "fazorys: " << TerminalMessage(message) << "\n";
         return 2;
     };
     const QStringList files = parser.positionalArguments();
@@ -127,7 +129,7 @@ int RunHeadless(const QStringList &arguments, const std::string &decimalSeparato
             session.OpenLog(std::move(text), repaint, false);
         } catch (const FazorysError &e) {
             failure = ReplayFailure{session.failedLine(), ErrorBoxText(e.what())};
-            err << "line " << failure->line << ": " << failure->message << "\n";
+            err << "line " << failure->line << ": " << TerminalMessage(failure->message) << "\n";
         }
     }
 
@@ -140,7 +142,7 @@ int RunHeadless(const QStringList &arguments, const std::string &decimalSeparato
         } catch (const FazorysError &e) {
             if (!failure) {
                 failure = ReplayFailure{0, ErrorBoxText(e.what())};
-                err << "fit: " << failure->message << "\n";
+                err << "fit: " << TerminalMessage(failure->message) << "\n";
             }
         }
     }
@@ -173,7 +175,7 @@ int RunHeadless(const QStringList &arguments, const std::string &decimalSeparato
                 }
             });
         if (waveformError) {
-            err << "waveform: " << *waveformError << "\n";
+            err << "waveform: " << TerminalMessage(*waveformError) << "\n";
             if (status != 2)
                 status = 1;
         }
@@ -188,8 +190,10 @@ int RunHeadless(const QStringList &arguments, const std::string &decimalSeparato
         }
     }
     if (parser.isSet("listing")) {
+        // Raw into a pipe or a file; on a terminal a name cannot send it
+        // control sequences.
         for (const std::string &line : listing)
-            out << line << "\n";
+            out << (outIsTerminal ? EscapedControls(line) : line) << "\n";
     }
     if (parser.isSet("json"))
         out << StateJson(session.table(), session.log(), listing, failure);

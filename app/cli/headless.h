@@ -10,8 +10,10 @@ namespace fazorys {
 // Runs the command line without a window: replays FILE, then writes the
 // requested outputs. Returns the exit status: 0 when every line and repaint
 // ran, 1 when one failed (the outputs are still written), 2 for bad arguments
-// or a file that cannot be read or written. Needs a QGuiApplication.
-int RunHeadless(const QStringList &arguments, const std::string &decimalSeparator, std::ostream &out,
-                std::ostream &err);
+// or a file that cannot be read or written. Needs a QGuiApplication. Every
+// message on `err` is shortened and has its control characters written out;
+// the listing has them written out only when `out` is a terminal.
+int RunHeadless(const QStringList &arguments, const std::string &decimalSeparator, std::ostream &out, std::ostream &err,
+                bool outIsTerminal = false);
 
 } // namespace fazorys

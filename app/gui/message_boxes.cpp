@@ -2,6 +2,7 @@
 
 #include "model/command_interpreter.h"
 #include "text/errors.h"
+#include "text/terminal_text.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -12,34 +13,14 @@
 
 namespace fazorys {
 
-namespace {
-
-// A message that quotes a word of a log line of megabytes would take the box
-// minutes to lay out: beyond this many characters its middle is left out.
-constexpr qsizetype kLongestShownMessage = 400;
-
-QString Shortened(const QString &message)
-{
-    if (message.size() <= kLongestShownMessage)
-        return message;
-    qsizetype head = kLongestShownMessage / 2;
-    qsizetype tail = kLongestShownMessage / 2;
-    if (message.at(head - 1).isHighSurrogate())
-        --head; // never half a character
-    if (message.at(message.size() - tail).isLowSurrogate())
-        --tail;
-    return message.left(head) + QStringLiteral("\u2026") + message.right(tail);
-}
-
-} // namespace
-
 void ShowErrorBox(QWidget *parent, const QString &message)
 {
     static bool open = false;
     if (open)
         return;
     QMessageBox box(QMessageBox::Critical, QString::fromUtf8(kApplicationTitle),
-                    Shortened(QString::fromStdString(ErrorBoxText(message.toStdString()))), QMessageBox::Ok, parent);
+                    QString::fromStdString(ShortenedMessage(ErrorBoxText(message.toStdString()))), QMessageBox::Ok,
+                    parent);
     box.setObjectName(QStringLiteral("ErrorBox"));
     box.button(QMessageBox::Ok)->setText(QStringLiteral("OK")); // in every language
     open = true;

@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -128,5 +129,26 @@ INSTANTIATE_TEST_SUITE_P(Cases, CliCase, testing::ValuesIn(CaseNames()),
                                      c = '_';
                              return name;
                          });
+
+} // namespace
+
+namespace {
+
+// On a terminal the listing cannot send it control sequences: the same
+// listing that goes raw into a pipe (the case folder above) comes written out.
+TEST(CliTerminal, ListingOnATerminalShowsControlsWrittenOut)
+{
+    if (QStandardPaths::findExecutable("script").isEmpty())
+        GTEST_SKIP() << "no script(1) to give the program a terminal";
+    const QString folder = QStringLiteral(FAZORYS_CASES_DIR "/control_characters_in_names_and_words");
+    QProcess process;
+    process.setWorkingDirectory(folder);
+    process.start("script", {"-qec", QStringLiteral(FAZORYS_BINARY " --listing input.fzr 2>/dev/null"), "/dev/null"});
+    ASSERT_TRUE(process.waitForFinished(30000));
+    const QByteArray shown = process.readAllStandardOutput();
+    EXPECT_TRUE(shown.contains("U\\x1B]0;x\\x07=")) << shown.toStdString();
+    EXPECT_FALSE(shown.contains('\x1b')) << "no raw escape reaches the terminal";
+    EXPECT_EQ(process.exitCode(), 1);
+}
 
 } // namespace
