@@ -1,5 +1,7 @@
 #include "model/session.h"
 
+#include "text/errors.h"
+
 namespace fazorys {
 
 Session::Session(std::string decimalSeparator)
@@ -9,6 +11,9 @@ Session::Session(std::string decimalSeparator)
 
 void Session::RunTypedLine(std::string_view line)
 {
+    // Appending adds the line and at most one line break.
+    if (m_log.Text().size() + line.size() + 2 > m_capacity)
+        throw CapacityError();
     m_log.Append(line);
     RunLine(line);
 }

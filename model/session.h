@@ -33,8 +33,14 @@ public:
     // keep it without copying every state of the log.
     void setLogDiscarded(std::function<void(std::string text)> discarded) { m_discarded = std::move(discarded); }
 
-    // A typed line: appended to the log, then run.
+    // A typed line: appended to the log, then run. A line that would take
+    // the log past its capacity is neither logged nor run (CapacityError),
+    // so every log a session holds can be saved and opened again.
     void RunTypedLine(std::string_view line);
+
+    // The most bytes the log's text may hold.
+    std::size_t logCapacity() const { return m_capacity; }
+    void setLogCapacity(std::size_t capacity) { m_capacity = capacity; }
 
     // Runs a line without logging it.
     void RunLine(std::string_view line);
@@ -61,6 +67,7 @@ private:
     std::function<bool()> m_confirm;
     std::function<void(std::string)> m_discarded;
     std::size_t m_failedLine = 0;
+    std::size_t m_capacity = kLogCapacity;
     bool m_logClearedInReplay = false;
 };
 

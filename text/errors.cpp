@@ -24,6 +24,11 @@ InvalidOperationError::InvalidOperationError()
 {
 }
 
+CapacityError::CapacityError()
+    : FazorysError("Text exceeds memo capacity")
+{
+}
+
 TableFullError::TableFullError()
     : FazorysError("Tabela wektorów jest pełna: można zdefiniować najwyżej 20 wektorów. "
                    "Usuń wektor poleceniem K albo wyczyść tabelę poleceniem C.")

@@ -57,6 +57,13 @@ public:
     using FazorysError::FazorysError;
 };
 
+// The log cannot take more text: "Text exceeds memo capacity".
+class CapacityError : public FazorysError
+{
+public:
+    CapacityError();
+};
+
 // The text the error box shows for a message: a full stop is added when the
 // message's last character sorts after ".".
 std::string ErrorBoxText(std::string_view message);

@@ -17,6 +17,9 @@
 #include <QPushButton>
 #include <QSplitter>
 
+#include <algorithm>
+#include <climits>
+
 namespace fazorys {
 
 namespace {
@@ -115,6 +118,8 @@ void TForm1::BuildControls()
     komenda = new QLineEdit(Panel1);
     komenda->setObjectName(QStringLiteral("komenda"));
     komenda->setGeometry(8, 160, 217, 21);
+    // A pasted line is taken whole: the log's capacity is its only bound.
+    komenda->setMaxLength(static_cast<int>(std::min<std::size_t>(m_session.logCapacity(), INT_MAX)));
     komenda->installEventFilter(this);
 
     // The log box shows the session's log itself; long lines wrap on

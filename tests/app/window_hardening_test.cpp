@@ -250,5 +250,22 @@ TEST_F(WindowTest, StartSettingsFillTheBoxesAndFitAfterTheOpen)
     EXPECT_EQ(form->undoStack->count(), 0) << "the start is no undo step";
 }
 
+TEST_F(WindowTest, PastedLineIsTakenWholeUpToTheLogsCapacity)
+{
+    const QString line = "U1 3 " + QString(100000, '0') + " 4";
+    form->komenda->setText(line);
+    QTest::keyClick(form->komenda, Qt::Key_Return);
+    EXPECT_EQ(form->session().log().Line(0).size(), static_cast<std::size_t>(line.size()));
+
+    form->session().setLogCapacity(form->session().log().Text().size() + 9);
+    BoxAnswerer boxes({"OK"});
+    Type("U2 1 2 k");
+    ASSERT_EQ(boxes.boxes().size(), 1);
+    EXPECT_EQ(boxes.boxes()[0].text, "Text exceeds memo capacity.");
+    EXPECT_EQ(form->session().log().LineCount(), 1u) << "the line is not logged";
+    EXPECT_EQ(form->session().table().FindVector("U2"), 0) << "nor run";
+    EXPECT_EQ(form->komenda->text(), "U2 1 2 k") << "and stays in the box";
+}
+
 } // namespace
 } // namespace fazorys

@@ -18,6 +18,28 @@ TEST(Session, TypedLinesAreLoggedBeforeTheyRun)
     EXPECT_EQ(session.log().Text(), "") << "the C line goes with the rest of the log";
 }
 
+TEST(Session, TypedLinePastTheCapacityIsNeitherLoggedNorRun)
+{
+    Session session;
+    session.setLogCapacity(20);
+    session.RunTypedLine("U1 3 4");   // 8 bytes with the break
+    session.RunTypedLine("I1 1 1 k"); // 18
+    EXPECT_THROW(session.RunTypedLine("U2"), CapacityError) << "22 bytes would not fit";
+    EXPECT_EQ(session.log().Text(), "U1 3 4\r\nI1 1 1 k\r\n");
+    EXPECT_EQ(session.table().FindVector("U2"), 0);
+    session.RunTypedLine(""); // exactly 20
+    EXPECT_EQ(session.log().Text().size(), 20u);
+    EXPECT_THROW(session.RunTypedLine(""), CapacityError);
+
+    // A log without its last break gets one in front of the new line.
+    Session open;
+    open.OpenLog("U1 3 4", {}, false);
+    open.setLogCapacity(9);
+    EXPECT_THROW(open.RunTypedLine("U2"), CapacityError) << "the break in front of it counts";
+    open.RunTypedLine("k");
+    EXPECT_EQ(open.log().Text(), "U1 3 4\r\nk");
+}
+
 TEST(Session, OpenReplaysEveryLineWithAHookAfterEach)
 {
     Session session;
