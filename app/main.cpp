@@ -61,9 +61,16 @@ int main(int argc, char *argv[])
     fazorys::TForm1 form(fazorys::SystemDecimalSeparator());
     form.ApplyStartSettings(window->settings);
     form.show();
-    if (window->file)
-        form.OpenAtStart(*window->file);
-    if (window->settings.fit)
-        form.FitAfterStart();
+    // The log is opened from the event loop, once the window is up: keys
+    // typed meanwhile wait in the loop's queue and run when the open ends.
+    QMetaObject::invokeMethod(
+        &form,
+        [&form, &window] {
+            if (window->file)
+                form.OpenAtStart(*window->file);
+            if (window->settings.fit)
+                form.FitAfterStart();
+        },
+        Qt::QueuedConnection);
     return app.exec();
 }
