@@ -13,12 +13,13 @@ build="${FAZORYS_BUILD_DIR:-$here/build}"
 action="${1:-run}"
 [ $# -gt 0 ] && shift
 
-# What building and running needs; the tests add the fuzzer's compiler and
+# What building and running needs; the tests add the fuzzer's compiler, an X
+# server with a window manager for the tool-window check, and
 # the menu entry's validator.
 packages="cmake make g++ pkg-config qt6-base-dev qt6-svg-dev libgl-dev \
 libgtest-dev libgmock-dev libbenchmark-dev fonts-liberation qt6-translations-l10n"
 if [ "$action" = test ]; then
-    packages="$packages clang-14 libclang-rt-14-dev desktop-file-utils"
+    packages="$packages clang-14 libclang-rt-14-dev desktop-file-utils xvfb openbox xdotool x11-utils"
 fi
 
 "$here/tools/install-packages.sh" $packages
