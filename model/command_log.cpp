@@ -1,6 +1,9 @@
 #include "model/command_log.h"
 
+#include "text/errors.h"
 #include "text/utf8.h"
+
+#include <limits>
 
 namespace fazorys {
 
@@ -117,26 +120,136 @@ std::vector<std::string> CommandLog::Lines() const
     return lines;
 }
 
-std::string LogTextFromFileBytes(std::string_view bytes)
+namespace {
+
+// Splits `bytes` at CR LF, lone LF and lone CR and joins the lines with CR
+// LF. Each line that is not valid UTF-8 is read as Windows-1250: a log
+// written in UTF-8 may have one line added by an older Windows program, and
+// its other lines keep their letters.
+std::string TextWithCrLfBreaks(std::string_view bytes)
 {
-    const std::size_t nul = bytes.find('\0');
-    if (nul != std::string_view::npos)
-        bytes = bytes.substr(0, nul);
     std::string text;
     text.reserve(bytes.size() + bytes.size() / 16);
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-        const char c = bytes[i];
-        if (c == '\r') {
-            text += kLineBreak;
-            if (i + 1 < bytes.size() && bytes[i + 1] == '\n')
-                ++i;
-        } else if (c == '\n') {
-            text += kLineBreak;
-        } else {
-            text += c;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t end = bytes.find_first_of("\r\n", start);
+        const std::string_view line = bytes.substr(start, end == std::string_view::npos ? end : end - start);
+        if (IsValidUtf8(line))
+            text += line;
+        else
+            text += Windows1250ToUtf8(line);
+        if (end == std::string_view::npos)
+            break;
+        text += kLineBreak;
+        start = end + 1;
+        if (bytes[end] == '\r' && start < bytes.size() && bytes[start] == '\n')
+            ++start;
+        if (start == bytes.size())
+            break;
+    }
+    return text;
+}
+
+[[noreturn]] void ThrowTooLarge()
+{
+    throw FileError("Text exceeds memo capacity");
+}
+
+constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
+constexpr std::string_view kUtf16LeBom = "\xFF\xFE";
+constexpr std::string_view kUtf16BeBom = "\xFE\xFF";
+
+} // namespace
+
+LogFileDecoder::LogFileDecoder(std::size_t capacity)
+    : m_capacity(capacity)
+{
+}
+
+bool LogFileDecoder::Add(std::string_view bytes)
+{
+    if (m_ended)
+        return false;
+    m_bytes += bytes;
+    // The longest byte-order mark has three bytes.
+    if (m_encoding == Encoding::Unknown && m_bytes.size() < kUtf8Bom.size())
+        return true;
+    FindEnd();
+    return !m_ended;
+}
+
+void LogFileDecoder::ChooseEncoding()
+{
+    const std::string_view start(m_bytes);
+    if (start.starts_with(kUtf8Bom)) {
+        m_encoding = Encoding::Bytes;
+        m_textStart = kUtf8Bom.size();
+    } else if (start.starts_with(kUtf16LeBom)) {
+        m_encoding = Encoding::Utf16Le;
+        m_textStart = kUtf16LeBom.size();
+    } else if (start.starts_with(kUtf16BeBom)) {
+        m_encoding = Encoding::Utf16Be;
+        m_textStart = kUtf16BeBom.size();
+    } else {
+        m_encoding = Encoding::Bytes;
+    }
+    m_scanned = m_textStart;
+}
+
+void LogFileDecoder::FindEnd()
+{
+    if (m_encoding == Encoding::Unknown)
+        ChooseEncoding();
+    if (m_encoding == Encoding::Bytes) {
+        const std::size_t nul = m_bytes.find('\0', m_scanned);
+        if (nul != std::string::npos) {
+            m_bytes.resize(nul);
+            m_ended = true;
+        }
+        m_scanned = m_bytes.size();
+        // A byte gives at least one byte of text.
+        if (m_bytes.size() - m_textStart > m_capacity)
+            ThrowTooLarge();
+        return;
+    }
+    // UTF-16: a NUL is a code unit of two zero bytes, not any zero byte.
+    std::size_t i = m_scanned;
+    for (; i + 1 < m_bytes.size(); i += 2) {
+        if (m_bytes[i] == '\0' && m_bytes[i + 1] == '\0') {
+            m_bytes.resize(i);
+            m_ended = true;
+            break;
         }
     }
-    return IsValidUtf8(text) ? text : Windows1250ToUtf8(text);
+    m_scanned = i;
+    // A code unit gives at least one byte of text.
+    if ((m_bytes.size() - m_textStart) / 2 > m_capacity)
+        ThrowTooLarge();
+}
+
+std::string LogFileDecoder::Finish()
+{
+    if (m_encoding == Encoding::Unknown)
+        FindEnd();
+    const std::string_view body = std::string_view(m_bytes).substr(m_textStart);
+    std::string text;
+    if (m_encoding == Encoding::Bytes) {
+        text = TextWithCrLfBreaks(body);
+    } else {
+        const std::string utf8 = Utf16ToUtf8(body, m_encoding == Encoding::Utf16Be);
+        std::string().swap(m_bytes); // two copies of a large text at a time, not three
+        text = TextWithCrLfBreaks(utf8);
+    }
+    if (text.size() > m_capacity)
+        ThrowTooLarge();
+    return text;
+}
+
+std::string LogTextFromFileBytes(std::string_view bytes)
+{
+    LogFileDecoder decoder(std::numeric_limits<std::size_t>::max());
+    decoder.Add(bytes);
+    return decoder.Finish();
 }
 
 } // namespace fazorys
