@@ -3,7 +3,8 @@
 #include "text/errors.h"
 #include "text/utf8.h"
 
-#include <limits>
+#include <tuple>
+#include <utility>
 
 namespace fazorys {
 
@@ -122,42 +123,87 @@ std::vector<std::string> CommandLog::Lines() const
 
 namespace {
 
+using Encoding = LogFileDecoder::Encoding;
+
 // Splits `bytes` at CR LF, lone LF and lone CR and joins the lines with CR
 // LF. Each line that is not valid UTF-8 is read as Windows-1250: a log
 // written in UTF-8 may have one line added by an older Windows program, and
 // its other lines keep their letters.
 std::string TextWithCrLfBreaks(std::string_view bytes)
 {
+    // Most logs are valid UTF-8 throughout: then no line needs a look of its own.
+    const bool allUtf8 = IsValidUtf8(bytes);
     std::string text;
     text.reserve(bytes.size() + bytes.size() / 16);
     std::size_t start = 0;
-    for (;;) {
-        const std::size_t end = bytes.find_first_of("\r\n", start);
-        const std::string_view line = bytes.substr(start, end == std::string_view::npos ? end : end - start);
-        if (IsValidUtf8(line))
+    const auto addLine = [&](std::size_t end) {
+        const std::string_view line = bytes.substr(start, end - start);
+        if (allUtf8 || IsValidUtf8(line))
             text += line;
         else
             text += Windows1250ToUtf8(line);
-        if (end == std::string_view::npos)
-            break;
+    };
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        const char c = bytes[i];
+        if (c != '\r' && c != '\n')
+            continue;
+        addLine(i);
         text += kLineBreak;
-        start = end + 1;
-        if (bytes[end] == '\r' && start < bytes.size() && bytes[start] == '\n')
-            ++start;
-        if (start == bytes.size())
-            break;
+        if (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n')
+            ++i;
+        start = i + 1;
     }
+    addLine(bytes.size()); // the last line, when it has no break
     return text;
+}
+
+constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
+constexpr std::string_view kUtf16LeBom = "\xFF\xFE";
+constexpr std::string_view kUtf16BeBom = "\xFE\xFF";
+
+// The encoding the first bytes of a file tell (all of them, or at least
+// three), and where its text starts.
+std::pair<Encoding, std::size_t> EncodingOf(std::string_view start)
+{
+    if (start.starts_with(kUtf8Bom))
+        return {Encoding::Bytes, kUtf8Bom.size()};
+    if (start.starts_with(kUtf16LeBom))
+        return {Encoding::Utf16Le, kUtf16LeBom.size()};
+    if (start.starts_with(kUtf16BeBom))
+        return {Encoding::Utf16Be, kUtf16BeBom.size()};
+    return {Encoding::Bytes, 0};
+}
+
+// The first NUL at or after `from` (a code unit of two zero bytes in UTF-16,
+// with `from` at the start of one), or npos. `next` is where a search in
+// more bytes goes on.
+std::size_t FindNul(std::string_view bytes, Encoding encoding, std::size_t from, std::size_t &next)
+{
+    if (encoding == Encoding::Bytes) {
+        next = bytes.size();
+        return bytes.find('\0', from);
+    }
+    std::size_t i = from;
+    for (; i + 1 < bytes.size(); i += 2) {
+        if (bytes[i] == '\0' && bytes[i + 1] == '\0')
+            return i;
+    }
+    next = i;
+    return std::string_view::npos;
+}
+
+// The text of the bytes between the byte-order mark and the NUL.
+std::string TextOf(std::string_view body, Encoding encoding)
+{
+    if (encoding == Encoding::Bytes)
+        return TextWithCrLfBreaks(body);
+    return TextWithCrLfBreaks(Utf16ToUtf8(body, encoding == Encoding::Utf16Be));
 }
 
 [[noreturn]] void ThrowTooLarge()
 {
     throw FileError("Text exceeds memo capacity");
 }
-
-constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
-constexpr std::string_view kUtf16LeBom = "\xFF\xFE";
-constexpr std::string_view kUtf16BeBom = "\xFE\xFF";
 
 } // namespace
 
@@ -178,52 +224,20 @@ bool LogFileDecoder::Add(std::string_view bytes)
     return !m_ended;
 }
 
-void LogFileDecoder::ChooseEncoding()
-{
-    const std::string_view start(m_bytes);
-    if (start.starts_with(kUtf8Bom)) {
-        m_encoding = Encoding::Bytes;
-        m_textStart = kUtf8Bom.size();
-    } else if (start.starts_with(kUtf16LeBom)) {
-        m_encoding = Encoding::Utf16Le;
-        m_textStart = kUtf16LeBom.size();
-    } else if (start.starts_with(kUtf16BeBom)) {
-        m_encoding = Encoding::Utf16Be;
-        m_textStart = kUtf16BeBom.size();
-    } else {
-        m_encoding = Encoding::Bytes;
-    }
-    m_scanned = m_textStart;
-}
-
 void LogFileDecoder::FindEnd()
 {
-    if (m_encoding == Encoding::Unknown)
-        ChooseEncoding();
-    if (m_encoding == Encoding::Bytes) {
-        const std::size_t nul = m_bytes.find('\0', m_scanned);
-        if (nul != std::string::npos) {
-            m_bytes.resize(nul);
-            m_ended = true;
-        }
-        m_scanned = m_bytes.size();
-        // A byte gives at least one byte of text.
-        if (m_bytes.size() - m_textStart > m_capacity)
-            ThrowTooLarge();
-        return;
+    if (m_encoding == Encoding::Unknown) {
+        std::tie(m_encoding, m_textStart) = EncodingOf(m_bytes);
+        m_scanned = m_textStart;
     }
-    // UTF-16: a NUL is a code unit of two zero bytes, not any zero byte.
-    std::size_t i = m_scanned;
-    for (; i + 1 < m_bytes.size(); i += 2) {
-        if (m_bytes[i] == '\0' && m_bytes[i + 1] == '\0') {
-            m_bytes.resize(i);
-            m_ended = true;
-            break;
-        }
+    const std::size_t nul = FindNul(m_bytes, m_encoding, m_scanned, m_scanned);
+    if (nul != std::string::npos) {
+        m_bytes.resize(nul);
+        m_ended = true;
     }
-    m_scanned = i;
-    // A code unit gives at least one byte of text.
-    if ((m_bytes.size() - m_textStart) / 2 > m_capacity)
+    // A byte gives at least one byte of text, and so does a UTF-16 code unit.
+    const std::size_t bytes = m_bytes.size() - m_textStart;
+    if ((m_encoding == Encoding::Bytes ? bytes : bytes / 2) > m_capacity)
         ThrowTooLarge();
 }
 
@@ -231,15 +245,8 @@ std::string LogFileDecoder::Finish()
 {
     if (m_encoding == Encoding::Unknown)
         FindEnd();
-    const std::string_view body = std::string_view(m_bytes).substr(m_textStart);
-    std::string text;
-    if (m_encoding == Encoding::Bytes) {
-        text = TextWithCrLfBreaks(body);
-    } else {
-        const std::string utf8 = Utf16ToUtf8(body, m_encoding == Encoding::Utf16Be);
-        std::string().swap(m_bytes); // two copies of a large text at a time, not three
-        text = TextWithCrLfBreaks(utf8);
-    }
+    std::string text = TextOf(std::string_view(m_bytes).substr(m_textStart), m_encoding);
+    std::string().swap(m_bytes);
     if (text.size() > m_capacity)
         ThrowTooLarge();
     return text;
@@ -247,9 +254,10 @@ std::string LogFileDecoder::Finish()
 
 std::string LogTextFromFileBytes(std::string_view bytes)
 {
-    LogFileDecoder decoder(std::numeric_limits<std::size_t>::max());
-    decoder.Add(bytes);
-    return decoder.Finish();
+    const auto [encoding, textStart] = EncodingOf(bytes);
+    std::size_t next;
+    const std::size_t nul = FindNul(bytes, encoding, textStart, next);
+    return TextOf(bytes.substr(textStart, nul == std::string_view::npos ? nul : nul - textStart), encoding);
 }
 
 } // namespace fazorys

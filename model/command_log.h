@@ -80,15 +80,15 @@ public:
     // capacity" when it is longer than the capacity.
     std::string Finish();
 
-private:
+    // How the bytes are written, as their first bytes tell.
     enum class Encoding {
-        Unknown,
-        Bytes, // UTF-8 or Windows-1250, line by line
+        Unknown, // fewer than three bytes so far
+        Bytes,   // UTF-8 or Windows-1250, line by line
         Utf16Le,
         Utf16Be,
     };
 
-    void ChooseEncoding();
+private:
     void FindEnd();
 
     std::size_t m_capacity;
