@@ -9,12 +9,23 @@
 
 namespace fazorys {
 
+// What ReadLogFile may open.
+enum class LogSource {
+    // Regular files only (the window): a FIFO, a device, a socket or a
+    // directory is refused before anything is read, so opening never waits.
+    RegularFileOnly,
+    // Also FIFOs, devices and standard input ("-"), read to their end as
+    // command-line tools read them (the command line); a directory is refused.
+    AnyFile,
+};
+
 // Reads a command log file, or standard input for "-", and returns its text
-// by the log's reading rules. The whole file is read before the caller
-// changes anything. Throws FileError: "Cannot open file "%s". %s" or "Text
-// exceeds memo capacity" when the bytes before a NUL, or the text made of
-// them, are longer than `capacity` bytes.
-std::string ReadLogFile(const QString &path, std::size_t capacity = kLogCapacity);
+// by the log's reading rules (LogTextFromFileBytes). The whole file is read
+// before the caller changes anything. Throws FileError: "Cannot open file
+// "%s". %s" or "Text exceeds memo capacity" when the text is longer than
+// `capacity` bytes.
+std::string ReadLogFile(const QString &path, std::size_t capacity = kLogCapacity,
+                        LogSource source = LogSource::RegularFileOnly);
 
 // Writes the log's text to `path` atomically: on any failure an existing file
 // is left exactly as it was. Throws FileError: "Cannot create file "%s". %s"

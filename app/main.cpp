@@ -5,6 +5,7 @@
 #include "app/gui/main_window.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QGuiApplication>
 #include <QLibraryInfo>
 #include <QLocale>
@@ -12,6 +13,8 @@
 
 #include <cstdlib>
 #include <iostream>
+#include <optional>
+#include <string>
 
 #include <unistd.h>
 
@@ -25,13 +28,51 @@ void QuietMessages(QtMsgType type, const QMessageLogContext &, const QString &me
         std::cerr << message.toStdString() << "\n";
 }
 
+// An argument's bytes for a message: printable ASCII as it is, every other
+// byte as \xHH.
+std::string Printable(const QByteArray &bytes)
+{
+    std::string text;
+    for (const char c : bytes) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b >= 0x20 && b < 0x7F && b != '\\' && b != '"') {
+            text += c;
+        } else {
+            static const char digits[] = "0123456789ABCDEF";
+            text += {'\\', 'x', digits[b >> 4], digits[b & 0xF]};
+        }
+    }
+    return text;
+}
+
+// The arguments as text. File names reach the file system through
+// QFile::encodeName, which writes UTF-8 whatever the locale: a name whose
+// bytes are not UTF-8 would come back as another name (two such names as the
+// same one), so it is refused, as is any argument that is not UTF-8.
+std::optional<QStringList> DecodeArguments(int argc, char *argv[])
+{
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i) {
+        const QByteArray bytes(argv[i]);
+        QString argument = QFile::decodeName(bytes);
+        if (i > 0 && QFile::encodeName(argument) != bytes) {
+            std::cerr << "fazorys: argument \"" << Printable(bytes)
+                      << "\" is not valid UTF-8 (file names and texts must be UTF-8)\n";
+            return std::nullopt;
+        }
+        arguments << std::move(argument);
+    }
+    return arguments;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
-    QStringList arguments;
-    for (int i = 0; i < argc; ++i)
-        arguments << QString::fromLocal8Bit(argv[i]);
+    const auto decoded = DecodeArguments(argc, argv);
+    if (!decoded)
+        return 2;
+    const QStringList &arguments = *decoded;
 
     // The headless run is chosen before any window exists; it needs no display.
     if (fazorys::IsHeadlessInvocation(arguments)) {

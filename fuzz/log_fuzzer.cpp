@@ -1,5 +1,7 @@
 // The bytes of a log file through the reading rules and the whole replay,
 // with "Jesteś pewny?" answered Yes and No, and a repaint after every line.
+#include "log_text_checks.h"
+
 #include "model/command_log.h"
 #include "model/session.h"
 #include "text/errors.h"
@@ -16,21 +18,16 @@
 namespace {
 
 using namespace fazorys;
+using namespace fazorys::fuzzing;
 
-void CheckLogText(std::string_view bytes, const std::string &text)
+// A reader gets the file in pieces of whatever size the system gives: the
+// text is the same as from the whole file.
+void CheckPieces(std::string_view bytes, const std::string &text)
 {
-    if (!IsValidUtf8(text))
-        std::abort(); // the log holds UTF-8 only
-    if (text.find('\0') != std::string::npos)
-        std::abort(); // a NUL byte ends the text
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\r' && (i + 1 == text.size() || text[i + 1] != '\n'))
-            std::abort(); // a lone CR
-        if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r'))
-            std::abort(); // a lone LF
-    }
-    // A break at most doubles, a Windows-1250 byte takes at most 3 bytes.
-    if (text.size() > 3 * bytes.size())
+    const std::size_t piece = bytes.empty() ? 1 : 1 + static_cast<unsigned char>(bytes.back()) % 97;
+    LogFileDecoder decoder(kLogCapacity);
+    for (std::size_t at = 0; at < bytes.size() && decoder.Add(bytes.substr(at, piece)); at += piece) { }
+    if (decoder.Finish() != text)
         std::abort();
 }
 
@@ -54,10 +51,15 @@ void Replay(const std::string &text, bool answer)
     std::vector<std::uint32_t> pixels(40 * 30);
     RasterCanvas canvas(pixels.data(), 40, 30, 40);
     std::vector<std::string> listing;
+    // A repaint takes microseconds under the sanitizers: past the first
+    // lines only the count is kept, so that a megabyte of short lines stays
+    // well within the time limit of an input. Any table a longer log
+    // reaches, a log of a few dozen lines reaches too.
+    constexpr std::size_t kDrawnLines = 10000;
     std::size_t repaints = 0;
     const auto repaint = [&] {
-        ++repaints;
-        RedrawDiagram(session.table(), settings, canvas, listing);
+        if (++repaints <= kDrawnLines)
+            RedrawDiagram(session.table(), settings, canvas, listing);
     };
 
     CommandLog source;
@@ -88,6 +90,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const std::string_view bytes(reinterpret_cast<const char *>(data), size);
     const std::string text = LogTextFromFileBytes(bytes);
     CheckLogText(bytes, text);
+    CheckUtf8LinesKept(bytes, text);
+    CheckPieces(bytes, text);
     Replay(text, true);
     Replay(text, false);
     return 0;

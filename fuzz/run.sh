@@ -3,6 +3,8 @@
 # for SECONDS (default 300), starting from the seeds in fuzz/corpus. Inputs the
 # fuzzer finds stay in the build folder's corpus/, so a later run goes on
 # from them; a crash, hang or leak is written to its artifacts/ and fails.
+# Each target's libFuzzer flags (the time and memory limits, the largest input)
+# are set in fuzz/CMakeLists.txt.
 #   fuzz/run.sh [SECONDS]
 # The build folder is $FAZORYS_BUILD_DIR-fuzz, or build-fuzz in the project.
 set -eu

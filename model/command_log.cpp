@@ -1,6 +1,10 @@
 #include "model/command_log.h"
 
+#include "text/errors.h"
 #include "text/utf8.h"
+
+#include <tuple>
+#include <utility>
 
 namespace fazorys {
 
@@ -117,26 +121,143 @@ std::vector<std::string> CommandLog::Lines() const
     return lines;
 }
 
-std::string LogTextFromFileBytes(std::string_view bytes)
+namespace {
+
+using Encoding = LogFileDecoder::Encoding;
+
+// Splits `bytes` at CR LF, lone LF and lone CR and joins the lines with CR
+// LF. Each line that is not valid UTF-8 is read as Windows-1250: a log
+// written in UTF-8 may have one line added by an older Windows program, and
+// its other lines keep their letters.
+std::string TextWithCrLfBreaks(std::string_view bytes)
 {
-    const std::size_t nul = bytes.find('\0');
-    if (nul != std::string_view::npos)
-        bytes = bytes.substr(0, nul);
+    // Most logs are valid UTF-8 throughout: then no line needs a look of its own.
+    const bool allUtf8 = IsValidUtf8(bytes);
     std::string text;
     text.reserve(bytes.size() + bytes.size() / 16);
+    std::size_t start = 0;
+    const auto addLine = [&](std::size_t end) {
+        const std::string_view line = bytes.substr(start, end - start);
+        if (allUtf8 || IsValidUtf8(line))
+            text += line;
+        else
+            text += Windows1250ToUtf8(line);
+    };
     for (std::size_t i = 0; i < bytes.size(); ++i) {
         const char c = bytes[i];
-        if (c == '\r') {
-            text += kLineBreak;
-            if (i + 1 < bytes.size() && bytes[i + 1] == '\n')
-                ++i;
-        } else if (c == '\n') {
-            text += kLineBreak;
-        } else {
-            text += c;
-        }
+        if (c != '\r' && c != '\n')
+            continue;
+        addLine(i);
+        text += kLineBreak;
+        if (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n')
+            ++i;
+        start = i + 1;
     }
-    return IsValidUtf8(text) ? text : Windows1250ToUtf8(text);
+    addLine(bytes.size()); // the last line, when it has no break
+    return text;
+}
+
+constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
+constexpr std::string_view kUtf16LeBom = "\xFF\xFE";
+constexpr std::string_view kUtf16BeBom = "\xFE\xFF";
+
+// The encoding the first bytes of a file tell (all of them, or at least
+// three), and where its text starts.
+std::pair<Encoding, std::size_t> EncodingOf(std::string_view start)
+{
+    if (start.starts_with(kUtf8Bom))
+        return {Encoding::Bytes, kUtf8Bom.size()};
+    if (start.starts_with(kUtf16LeBom))
+        return {Encoding::Utf16Le, kUtf16LeBom.size()};
+    if (start.starts_with(kUtf16BeBom))
+        return {Encoding::Utf16Be, kUtf16BeBom.size()};
+    return {Encoding::Bytes, 0};
+}
+
+// The first NUL at or after `from` (a code unit of two zero bytes in UTF-16,
+// with `from` at the start of one), or npos. `next` is where a search in
+// more bytes goes on.
+std::size_t FindNul(std::string_view bytes, Encoding encoding, std::size_t from, std::size_t &next)
+{
+    if (encoding == Encoding::Bytes) {
+        next = bytes.size();
+        return bytes.find('\0', from);
+    }
+    std::size_t i = from;
+    for (; i + 1 < bytes.size(); i += 2) {
+        if (bytes[i] == '\0' && bytes[i + 1] == '\0')
+            return i;
+    }
+    next = i;
+    return std::string_view::npos;
+}
+
+// The text of the bytes between the byte-order mark and the NUL.
+std::string TextOf(std::string_view body, Encoding encoding)
+{
+    if (encoding == Encoding::Bytes)
+        return TextWithCrLfBreaks(body);
+    return TextWithCrLfBreaks(Utf16ToUtf8(body, encoding == Encoding::Utf16Be));
+}
+
+[[noreturn]] void ThrowTooLarge()
+{
+    throw FileError("Text exceeds memo capacity");
+}
+
+} // namespace
+
+LogFileDecoder::LogFileDecoder(std::size_t capacity)
+    : m_capacity(capacity)
+{
+}
+
+bool LogFileDecoder::Add(std::string_view bytes)
+{
+    if (m_ended)
+        return false;
+    m_bytes += bytes;
+    // The longest byte-order mark has three bytes.
+    if (m_encoding == Encoding::Unknown && m_bytes.size() < kUtf8Bom.size())
+        return true;
+    FindEnd();
+    return !m_ended;
+}
+
+void LogFileDecoder::FindEnd()
+{
+    if (m_encoding == Encoding::Unknown) {
+        std::tie(m_encoding, m_textStart) = EncodingOf(m_bytes);
+        m_scanned = m_textStart;
+    }
+    const std::size_t nul = FindNul(m_bytes, m_encoding, m_scanned, m_scanned);
+    if (nul != std::string::npos) {
+        m_bytes.resize(nul);
+        m_ended = true;
+    }
+    // A byte gives at least one byte of text, and so does a UTF-16 code unit.
+    const std::size_t bytes = m_bytes.size() - m_textStart;
+    if ((m_encoding == Encoding::Bytes ? bytes : bytes / 2) > m_capacity)
+        ThrowTooLarge();
+}
+
+std::string LogFileDecoder::Finish()
+{
+    if (m_encoding == Encoding::Unknown)
+        FindEnd();
+    std::string text = TextOf(std::string_view(m_bytes).substr(m_textStart), m_encoding);
+    std::string().swap(m_bytes);
+    if (text.size() > m_capacity)
+        ThrowTooLarge();
+    return text;
+}
+
+std::string LogTextFromFileBytes(std::string_view bytes)
+{
+    const auto [encoding, textStart] = EncodingOf(bytes);
+    std::size_t next;
+    const std::size_t nul = FindNul(bytes, encoding, textStart, next);
+    return TextOf(bytes.substr(textStart, nul == std::string_view::npos ? nul : nul - textStart), encoding);
 }
 
 } // namespace fazorys

@@ -55,9 +55,48 @@ private:
 // The largest text the log takes, in bytes.
 inline constexpr std::size_t kLogCapacity = 64u * 1024u * 1024u;
 
-// The text of a log file's bytes: a NUL byte ends the text; CR LF, a lone LF
-// and a lone CR each end a line and become CR LF; a file that is not valid
-// UTF-8 is read as Windows-1250.
+// The text of a log file's bytes. A byte-order mark tells UTF-8 or UTF-16
+// (either byte order) and is no part of the text; without one each line is
+// read as UTF-8 when it is valid UTF-8, and as Windows-1250 when it is not. A
+// NUL character ends the text. CR LF, a lone LF and a lone CR each end a line
+// and become CR LF. The text is UTF-8.
 std::string LogTextFromFileBytes(std::string_view bytes);
+
+// Turns a log file's bytes into the log's text as they arrive, so that a
+// reader stops where the text ends or as soon as it cannot fit: the text of
+// all the bytes given is that of LogTextFromFileBytes.
+class LogFileDecoder
+{
+public:
+    // `capacity` is the largest text taken, in bytes.
+    explicit LogFileDecoder(std::size_t capacity);
+
+    // Takes the next bytes of the file. Returns false once the text has
+    // ended (at a NUL), when the rest need not be read. Throws FileError
+    // "Text exceeds memo capacity" as soon as the text cannot fit.
+    bool Add(std::string_view bytes);
+
+    // The text of the bytes taken; throws FileError "Text exceeds memo
+    // capacity" when it is longer than the capacity.
+    std::string Finish();
+
+    // How the bytes are written, as their first bytes tell.
+    enum class Encoding {
+        Unknown, // fewer than three bytes so far
+        Bytes,   // UTF-8 or Windows-1250, line by line
+        Utf16Le,
+        Utf16Be,
+    };
+
+private:
+    void FindEnd();
+
+    std::size_t m_capacity;
+    std::string m_bytes; // the bytes of the text so far, byte-order mark included
+    Encoding m_encoding = Encoding::Unknown;
+    std::size_t m_textStart = 0; // past the byte-order mark
+    std::size_t m_scanned = 0;   // where the search for the end goes on
+    bool m_ended = false;
+};
 
 } // namespace fazorys

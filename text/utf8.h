@@ -30,4 +30,8 @@ bool IsValidUtf8(std::string_view bytes);
 // Windows-1250 bytes (the code page of Polish Windows systems) as UTF-8.
 std::string Windows1250ToUtf8(std::string_view bytes);
 
+// UTF-16 code units, two bytes each in the given byte order, as UTF-8. A
+// surrogate without its other half, and a last odd byte, become U+FFFD.
+std::string Utf16ToUtf8(std::string_view bytes, bool bigEndian);
+
 } // namespace fazorys

@@ -121,7 +121,7 @@ int RunHeadless(const QStringList &arguments, const std::string &decimalSeparato
     if (!files.isEmpty()) {
         std::string text;
         try {
-            text = ReadLogFile(files.first());
+            text = ReadLogFile(files.first(), kLogCapacity, LogSource::AnyFile);
         } catch (const FazorysError &e) {
             return fail(e.what());
         }

@@ -1,6 +1,7 @@
 // Files from e-mail and the web, opened through the window: none may hang it,
 // and one that cannot be read changes nothing.
 #include "file_bytes.h"
+#include "special_files.h"
 #include "window_fixture.h"
 
 #include "model/command_log.h"
@@ -19,6 +20,9 @@
 namespace fazorys {
 namespace {
 
+using testing_support::FifoUnblocker;
+using testing_support::MakeFifo;
+using testing_support::SocketFile;
 using testing_support::WriteBytes;
 
 class HostileFilesTest : public MainWindowTest
@@ -43,6 +47,12 @@ TEST_F(HostileFilesTest, FailedOpensChangeNothing)
         WriteBytes(dir.filePath("secret.fzr"), "U2 1 1\r\n");
         QFile::setPermissions(dir.filePath("secret.fzr"), QFileDevice::WriteOwner);
     }
+    // The window opens regular files only: a FIFO without a writer would
+    // hold it for ever (the unblocker ends such a wait, so it shows as a
+    // wrong result instead of a hang).
+    MakeFifo(dir.filePath("pipe.fzr"));
+    FifoUnblocker unblocker(dir.filePath("pipe.fzr"));
+    SocketFile socket(dir.filePath("socket.fzr"));
     const QStringList before = QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
     const struct
     {
@@ -52,6 +62,9 @@ TEST_F(HostileFilesTest, FailedOpensChangeNothing)
     } cases[] = {
         {"Missing", dir.filePath("missing.fzr"), "Cannot open file \""},
         {"Folder", dir.filePath("folder"), "Cannot open file \""},
+        {"Fifo", dir.filePath("pipe.fzr"), "Cannot open file \"" + dir.filePath("pipe.fzr") + "\". Is a FIFO"},
+        {"Device", "/dev/null", "Cannot open file \"/dev/null\". Is a device"},
+        {"Socket", dir.filePath("socket.fzr"), "Cannot open file \"" + dir.filePath("socket.fzr") + "\". Is a socket"},
         // The real capacity, end to end; the reader's own test uses a small one.
         {"OverCapacity", dir.filePath("huge.fzr"), "Text exceeds memo capacity."},
         // Root reads any file: one that opens but fails on reading stands in.

@@ -104,6 +104,14 @@ TEST(LogFile, OddAndLargeFilesReadByTheRules)
         manyLines += "k x\n"; // 195000 bytes once the breaks are CR LF
     const std::string longLine = "U1 " + std::string(150000, '7') + " 1";
     const std::string full(capacity, 'a');
+    // Text of single bytes in UTF-16 (little-endian) with its byte-order mark:
+    // twice the bytes for the same text, and a NUL byte in every character.
+    const auto utf16 = [](const std::string &text) {
+        std::string bytes = "\xff\xfe";
+        for (const char c : text)
+            bytes += {c, '\0'};
+        return bytes;
+    };
     const struct
     {
         const char *name;
@@ -121,6 +129,13 @@ TEST(LogFile, OddAndLargeFilesReadByTheRules)
         {"NulBeforeTheExcess", "a\r\n" + std::string(1, '\0') + full, false},
         {"BreaksGrowToCapacity", std::string(capacity / 2, '\n'), false},
         {"BreaksGrowPastCapacity", std::string(capacity / 2 + 1, '\n'), true},
+        {"Utf8BomAtCapacity", "\xef\xbb\xbf" + full, false},
+        {"Utf16AtCapacity", utf16(full), false},
+        {"Utf16OverCapacity", utf16(full + "a"), true},
+        {"Utf16OddByteOverCapacity", utf16(full) + "a", true},
+        {"Utf16NulInALaterPiece", utf16(lateNul), false},
+        {"Utf16NulBeforeTheExcess", utf16("a\r\n" + std::string(1, '\0') + full), false},
+        {"Utf16BreaksGrowPastCapacity", utf16(std::string(capacity / 2 + 1, '\n')), true},
     };
     QTemporaryDir dir;
     for (const auto &c : cases) {

@@ -1,4 +1,5 @@
 #include "model/command_log.h"
+#include "text/errors.h"
 
 #include <gtest/gtest.h>
 
@@ -67,6 +68,59 @@ TEST(LogFileText, ReadingRules)
         {"NulEndsText", std::string("a\nb\0c\nd", 7), "a\r\nb", {"a", "b"}},
         {"Utf8Kept", "Uą 1 2\n", "Uą 1 2\r\n", {"Uą 1 2"}},
         {"Windows1250Decoded", "U\xb9 1 2\r\n", "Uą 1 2\r\n", {"Uą 1 2"}},
+        // Each line is UTF-8 when it is valid UTF-8: one Windows-1250 line
+        // leaves the Polish letters of the others as they are.
+        {"Windows1250LineAmongUtf8",
+         "Uą 1 2\r\nU\xb9\xea 3 4\nIż 5 6",
+         "Uą 1 2\r\nUąę 3 4\r\nIż 5 6",
+         {"Uą 1 2", "Uąę 3 4", "Iż 5 6"}},
+        // A file saved by Notepad begins with a UTF-8 byte-order mark; only
+        // that first one is no character.
+        {"Utf8BomSkipped", "\xef\xbb\xbfU1 3 4 k\r\n", "U1 3 4 k\r\n", {"U1 3 4 k"}},
+        {"SecondUtf8BomKept", "\xef\xbb\xbf\xef\xbb\xbfU", "\xef\xbb\xbfU", {"\xef\xbb\xbfU"}},
+        {"Utf8BomThenWindows1250", "\xef\xbb\xbfU\xb9 1 2", "Uą 1 2", {"Uą 1 2"}},
+        {"Utf8BomAlone", "\xef\xbb\xbf", "", {}},
+        // UTF-16 with its byte-order mark, either byte order: "Uą 1\nIż 2\r\n".
+        {"Utf16Le",
+         std::string("\xff\xfeU\0\x05\x01 \0"
+                     "1\0\n\0I\0\x7c\x01 \0"
+                     "2\0\r\0\n\0",
+                     24),
+         "Uą 1\r\nIż 2\r\n",
+         {"Uą 1", "Iż 2"}},
+        {"Utf16Be",
+         std::string("\xfe\xff\0U\x01\x05\0 \0"
+                     "1\0\n\0I\x01\x7c\0 \0"
+                     "2\0\r\0\n",
+                     24),
+         "Uą 1\r\nIż 2\r\n",
+         {"Uą 1", "Iż 2"}},
+        {"Utf16NulEndsText",
+         std::string("\xff\xfe"
+                     "a\0\0\0"
+                     "b\0",
+                     8),
+         "a",
+         {"a"}},
+        {"Utf16ZeroBytesAcrossUnitsNoNul",
+         std::string("\xff\xfe"
+                     "a\0\0\x01",
+                     6),
+         "a\xc4\x80",
+         {"a\xc4\x80"}},
+        {"Utf16SurrogatePair", std::string("\xff\xfe\x3d\xd8\x00\xde", 6), "\xf0\x9f\x98\x80", {"\xf0\x9f\x98\x80"}},
+        // What no UTF-16 reader can decode becomes U+FFFD, never a byte lost
+        // silently or text that is not UTF-8.
+        {"Utf16LoneSurrogates",
+         std::string("\xff\xfe\x00\xdc"
+                     "a\0\x3d\xd8",
+                     8),
+         "\xef\xbf\xbd"
+         "a\xef\xbf\xbd",
+         {"\xef\xbf\xbd"
+          "a\xef\xbf\xbd"}},
+        {"Utf16OddLastByte", std::string("\xfe\xff\0a\x01", 5), "a\xef\xbf\xbd", {"a\xef\xbf\xbd"}},
+        {"Utf16BomAlone", "\xfe\xff", "", {}},
     };
     for (const auto &c : cases) {
         const std::string text = LogTextFromFileBytes(c.bytes);
@@ -74,6 +128,41 @@ TEST(LogFileText, ReadingRules)
         CommandLog log;
         log.SetText(text);
         EXPECT_EQ(log.Lines(), c.lines) << c.name;
+    }
+}
+
+// A reader hands the decoder a file in pieces of whatever size the system
+// gives; wherever the pieces break (inside a byte-order mark, a UTF-16 code
+// unit or a UTF-8 character), the text is that of the whole file, and so is
+// the capacity error.
+TEST(LogFileText, PiecesGiveTheTextOfTheWhole)
+{
+    const std::string files[] = {
+        "\xef\xbb\xbfU\xb9 1 2\r\nUą 3\r",
+        std::string("\xff\xfeU\0\x05\x01\r\0\n\0\0\x01\0\0x\0", 16),
+        std::string("\xfe\xff\0U\x01\x05\0\n\xd8\x3d\xde\0\0\0\0x", 16),
+        std::string("\xef\xbb\0a", 4),
+        std::string("a\nb\0c", 5),
+        "\xff",
+    };
+    for (const std::string &file : files) {
+        SCOPED_TRACE(testing::PrintToString(file));
+        const std::string whole = LogTextFromFileBytes(file);
+        for (std::size_t piece = 1; piece <= file.size(); ++piece) {
+            for (const std::size_t capacity : {whole.size(), whole.size() - 1}) {
+                LogFileDecoder decoder(capacity);
+                std::string text = "(too large)";
+                try {
+                    std::size_t at = 0;
+                    while (at < file.size() && decoder.Add(std::string_view(file).substr(at, piece)))
+                        at += piece;
+                    text = decoder.Finish();
+                } catch (const FileError &e) {
+                    EXPECT_EQ(std::string(e.what()), "Text exceeds memo capacity");
+                }
+                EXPECT_EQ(text, capacity < whole.size() ? "(too large)" : whole) << "pieces of " << piece;
+            }
+        }
     }
 }
 
