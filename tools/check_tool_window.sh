@@ -8,18 +8,23 @@ build=${1:-$(dirname "$0")/../build}
 for tool in Xvfb openbox xdotool xprop; do
     command -v "$tool" >/dev/null || { echo "no $tool: skipped"; exit 77; }
 done
-display=:${FAZORYS_SCREEN:-93}
-Xvfb "$display" -screen 0 1400x900x24 >/dev/null 2>&1 &
+app="" wm=""
+# A display number that no other server holds, chosen by Xvfb itself.
+numberFile=$(mktemp)
+Xvfb -displayfd 3 -screen 0 1400x900x24 3>"$numberFile" >/dev/null 2>&1 &
 xvfb=$!
-export DISPLAY=$display
-sleep 1
+trap 'kill $app $wm $xvfb 2>/dev/null; rm -f "$numberFile"' EXIT
+for _ in $(seq 100); do
+    [ -s "$numberFile" ] && break
+    sleep 0.1
+done
+export DISPLAY=:$(cat "$numberFile")
 openbox >/dev/null 2>&1 &
 wm=$!
-trap 'kill $app $wm $xvfb 2>/dev/null' EXIT
 sleep 1
 LC_ALL=C "$build/app/fazorys" >/dev/null 2>&1 &
 app=$!
-for _ in $(seq 50); do
+for _ in $(seq 200); do
     main=$(xdotool search --onlyvisible --name '^Fazorys$' 2>/dev/null | head -n 1)
     [ -n "$main" ] && break
     sleep 0.1
@@ -28,7 +33,7 @@ done
 # "Wykresy czasowe" lies at (8, 48) in the panel; clicked again until the
 # window is up, in case the first click came before the button was.
 waves=""
-for _ in $(seq 10); do
+for _ in $(seq 20); do
     xdotool mousemove --window "$main" 100 60 click 1
     for _ in $(seq 10); do
         waves=$(xdotool search --onlyvisible --name 'Przebiegi czasowe' 2>/dev/null | head -n 1)
