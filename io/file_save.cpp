@@ -83,7 +83,7 @@ std::optional<SaveFailure> SaveFile(const QString &path, QByteArrayView bytes)
         // Root could write it, but its owner made it read-only for everyone.
         if ((old.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
             return Failed(SaveFailure::Stage::Create, EACCES);
-        if (::access(name.constData(), W_OK) != 0)
+        if (::faccessat(AT_FDCWD, name.constData(), W_OK, AT_EACCESS) != 0)
             return Failed(SaveFailure::Stage::Create, errno);
         if (!S_ISREG(old.st_mode))
             return WriteInPlace(name, bytes);
@@ -100,15 +100,17 @@ std::optional<SaveFailure> SaveFile(const QString &path, QByteArrayView bytes)
         file.cancelWriting();
         return Failed(SaveFailure::Stage::Create, error);
     }
+    if (auto failure = WriteAll(fd, bytes)) {
+        file.cancelWriting();
+        return failure;
+    }
+    // After the writes: a write by a process without CAP_FSETID clears the
+    // set-user-ID and set-group-ID bits.
     const bool inPlace = exists && opened.st_dev == old.st_dev && opened.st_ino == old.st_ino;
     if (exists && !inPlace && !TakeOwnerAndMode(fd, old)) {
         const int error = errno;
         file.cancelWriting();
         return Failed(SaveFailure::Stage::Create, error);
-    }
-    if (auto failure = WriteAll(fd, bytes)) {
-        file.cancelWriting();
-        return failure;
     }
     // Some file systems report a full disk only when the data is flushed;
     // Qt's commit does not check that flush.
