@@ -1,11 +1,11 @@
 #include "app/log_file.h"
 
+#include "io/file_save.h"
 #include "model/command_log.h"
 #include "text/errors.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <string_view>
 #include <utility>
@@ -132,15 +132,13 @@ std::string ReadLogFile(const QString &path, std::size_t capacity, LogSource sou
 
 void WriteLogFile(const QString &path, const std::string &text)
 {
-    QSaveFile file(path);
-    // Unbuffered, so every byte goes out in write(), where a short write
-    // shows. A buffered tail would go out in commit(), and Qt's commit does
-    // not report a failed flush: the cut file would replace the old one.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        throw FileError("Cannot create file \"" + FullPath(path) + "\". " + file.errorString().toStdString());
-    const qint64 written = file.write(text.data(), static_cast<qint64>(text.size()));
-    if (written != static_cast<qint64>(text.size()) || !file.commit())
+    const auto failure = SaveFile(path, QByteArrayView(text.data(), static_cast<qsizetype>(text.size())));
+    if (!failure)
+        return;
+    if (failure->stage == SaveFailure::Stage::Write)
         throw FileError("Stream write error");
+    const std::string shown = path.isEmpty() ? std::string() : FullPath(path);
+    throw FileError("Cannot create file \"" + shown + "\". " + failure->reason.toStdString());
 }
 
 } // namespace fazorys

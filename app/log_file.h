@@ -27,9 +27,10 @@ enum class LogSource {
 std::string ReadLogFile(const QString &path, std::size_t capacity = kLogCapacity,
                         LogSource source = LogSource::RegularFileOnly);
 
-// Writes the log's text to `path` atomically: on any failure an existing file
-// is left exactly as it was. Throws FileError: "Cannot create file "%s". %s"
-// or "Stream write error".
+// Writes the log's text to `path` whole or not at all, as SaveFile does: a
+// regular file is replaced atomically, keeping its mode and owner; a FIFO or a
+// device is written in place. Throws FileError: "Cannot create file "%s". %s"
+// with the system's reason, or "Stream write error" when a write falls short.
 void WriteLogFile(const QString &path, const std::string &text);
 
 } // namespace fazorys

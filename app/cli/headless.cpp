@@ -13,10 +13,14 @@
 #include "view/waveform/waveform_renderer.h"
 
 #include <QCommandLineParser>
+#include <QDir>
+#include <QFileInfo>
 #include <QRegularExpression>
 
 #include <optional>
 #include <ostream>
+#include <string>
+#include <vector>
 
 namespace fazorys {
 
@@ -41,6 +45,49 @@ std::optional<Size> ParseSize(const QString &text)
     if (size.width > kMaxSurfaceSide || size.height > kMaxSurfaceSide)
         return std::nullopt;
     return size;
+}
+
+// One file an option writes.
+struct Output
+{
+    const char *option;
+    QString path;
+};
+
+// The file a path names, to tell whether two outputs would write the same
+// one: symbolic links, "." and ".." are resolved as far as the path exists.
+// "-" is standard output.
+QString OutputFile(const QString &path)
+{
+    if (path == QLatin1String("-"))
+        return path;
+    QFileInfo info(path);
+    // A link to a file not yet made has no canonical path: follow it by hand.
+    for (int links = 0; info.isSymLink() && !info.exists() && links < 40; ++links)
+        info = QFileInfo(info.symLinkTarget());
+    const QString canonical = info.canonicalFilePath();
+    if (!canonical.isEmpty())
+        return canonical;
+    const QString folder = QFileInfo(info.absolutePath()).canonicalFilePath();
+    if (!folder.isEmpty())
+        return folder + QLatin1Char('/') + info.fileName();
+    return QDir::cleanPath(info.absoluteFilePath());
+}
+
+// The message for the first two outputs that would write the same file.
+std::optional<std::string> SharedOutput(const std::vector<Output> &outputs)
+{
+    std::vector<QString> files;
+    for (const Output &output : outputs)
+        files.push_back(OutputFile(output.path));
+    for (std::size_t i = 0; i < outputs.size(); ++i) {
+        for (std::size_t j = i + 1; j < outputs.size(); ++j) {
+            if (files[i] == files[j])
+                return std::string(outputs[i].option) + " " + outputs[i].path.toStdString() + " and " +
+                    outputs[j].option + " " + outputs[j].path.toStdString() + " name the same file";
+        }
+    }
+    return std::nullopt;
 }
 
 } // namespace
@@ -79,19 +126,31 @@ int RunHeadless(const QStringList &arguments, const std::string &decimalSeparato
     const QString answer = parser.value("answer");
     if (answer != QLatin1String("yes") && answer != QLatin1String("no"))
         return fail("--answer wants yes or no");
-    const QString exportPath = parser.value("export");
-    std::optional<ImageFormat> exportFormat;
-    if (parser.isSet("export")) {
-        exportFormat = ImageFormatForPath(exportPath);
-        if (!exportFormat)
-            return fail("--export wants a path ending in .png, .svg or .pdf: " + exportPath.toStdString());
+    const QStringList exportPaths = parser.values("export");
+    for (const QString &path : exportPaths) {
+        if (!ImageFormatForPath(path))
+            return fail("--export wants a path ending in .png, .svg or .pdf: " + path.toStdString());
     }
-    const QString waveformPath = parser.value("waveform-export");
-    std::optional<ImageFormat> waveformFormat;
-    if (parser.isSet("waveform-export")) {
-        waveformFormat = ImageFormatForPath(waveformPath);
-        if (!waveformFormat)
-            return fail("--waveform-export wants a path ending in .png, .svg or .pdf: " + waveformPath.toStdString());
+    const QStringList waveformPaths = parser.values("waveform-export");
+    for (const QString &path : waveformPaths) {
+        if (!ImageFormatForPath(path))
+            return fail("--waveform-export wants a path ending in .png, .svg or .pdf: " + path.toStdString());
+    }
+    const QStringList savePaths = parser.values("save");
+    std::vector<Output> outputs;
+    for (const QString &path : exportPaths)
+        outputs.push_back({"--export", path});
+    for (const QString &path : waveformPaths)
+        outputs.push_back({"--waveform-export", path});
+    for (const QString &path : savePaths)
+        outputs.push_back({"--save", path});
+    if (const auto clash = SharedOutput(outputs))
+        return fail(*clash);
+    if (savePaths.contains(QLatin1String("-"))) {
+        for (const char *option : {"listing", "json"}) {
+            if (parser.isSet(option))
+                return fail(std::string("--save - and --") + option + " both write to standard output");
+        }
     }
 
     DiagramSettings settings;
@@ -149,13 +208,14 @@ int RunHeadless(const QStringList &arguments, const std::string &decimalSeparato
 
     const std::vector<std::string> listing = diagram.Listing();
     int status = failure ? 1 : 0;
-    if (exportFormat) {
-        const QString problem = ExportSurface(exportPath, *exportFormat, settings.width, settings.height,
+    for (const QString &path : exportPaths) {
+        const QString problem = ExportSurface(path, *ImageFormatForPath(path), settings.width, settings.height,
                                               [&](Canvas &canvas) { diagram.Draw(canvas); });
         if (!problem.isEmpty())
             status = fail(problem.toStdString());
     }
-    if (waveformFormat) {
+    bool waveformErrorShown = false;
+    for (const QString &path : waveformPaths) {
         // Drawn once from the state the replay ended in, with the same boxes.
         WaveformSettings waveform;
         waveform.width = waveformSize->width;
@@ -166,7 +226,7 @@ int RunHeadless(const QStringList &arguments, const std::string &decimalSeparato
         waveform.decimalSeparator = decimalSeparator;
         std::optional<std::string> waveformError;
         const QString problem =
-            ExportSurface(waveformPath, *waveformFormat, waveform.width, waveform.height, [&](Canvas &canvas) {
+            ExportSurface(path, *ImageFormatForPath(path), waveform.width, waveform.height, [&](Canvas &canvas) {
                 try {
                     RedrawWaveforms(session.table(), waveform, canvas);
                 } catch (const FazorysError &e) {
@@ -174,7 +234,9 @@ int RunHeadless(const QStringList &arguments, const std::string &decimalSeparato
                     waveformError = ErrorBoxText(e.what());
                 }
             });
-        if (waveformError) {
+        if (waveformError && !waveformErrorShown) {
+            // Every file stops at the same place: one message says it.
+            waveformErrorShown = true;
             err << "waveform: " << TerminalMessage(*waveformError) << "\n";
             if (status != 2)
                 status = 1;
@@ -182,9 +244,17 @@ int RunHeadless(const QStringList &arguments, const std::string &decimalSeparato
         if (!problem.isEmpty())
             status = fail(problem.toStdString());
     }
-    if (parser.isSet("save")) {
+    for (const QString &path : savePaths) {
+        const std::string &text = session.log().Text();
+        if (path == QLatin1String("-")) {
+            out.write(text.data(), static_cast<std::streamsize>(text.size()));
+            out.flush();
+            if (!out)
+                status = fail(ErrorBoxText("Stream write error"));
+            continue;
+        }
         try {
-            WriteLogFile(parser.value("save"), session.log().Text());
+            WriteLogFile(path, text);
         } catch (const FazorysError &e) {
             status = fail(ErrorBoxText(e.what()));
         }

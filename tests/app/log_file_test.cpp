@@ -1,4 +1,5 @@
 #include "file_bytes.h"
+#include "tests/support/file_faults.h"
 
 #include "app/log_file.h"
 #include "model/command_log.h"
@@ -6,21 +7,32 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <csignal>
+#include <fcntl.h>
 #include <string>
-#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 namespace fazorys {
 namespace {
 
+using testing_support::FileSizeLimit;
 using testing_support::ReadBytes;
 using testing_support::WriteBytes;
+
+struct stat StatOf(const QString &path)
+{
+    struct stat st = {};
+    EXPECT_EQ(::lstat(QFile::encodeName(path).constData(), &st), 0) << path.toStdString();
+    return st;
+}
 
 TEST(LogFile, RoundTripsTheFortyFiveByteExample)
 {
@@ -74,15 +86,42 @@ TEST(LogFile, UnreadableFileIsAnOpenError)
     }
 }
 
-TEST(LogFile, SaveErrors)
+TEST(LogFile, SaveErrorsGiveTheSystemsReason)
 {
     QTemporaryDir dir;
-    try {
-        WriteLogFile(dir.filePath("no/such/folder/x.fzr"), "U1 1 1\r\n");
-        ADD_FAILURE() << "saved into a missing folder";
-    } catch (const FileError &e) {
-        EXPECT_EQ(std::string(e.what()).rfind("Cannot create file \"", 0), 0u) << e.what();
+    QDir(dir.path()).mkdir("folder");
+    const QByteArray old = "U1 1 1\r\n";
+    const QString readOnly = dir.filePath("read-only.fzr");
+    WriteBytes(readOnly, old);
+    // No write bit at all: its owner meant it to stay, so root is refused too.
+    QFile::setPermissions(readOnly, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
+    const QString longName = dir.filePath(QString(256, 'a'));
+    const struct
+    {
+        const char *name;
+        QString path;
+        const char *reason;
+    } cases[] = {
+        {"MissingFolder", dir.filePath("no/such/folder/x.fzr"), "No such file or directory"},
+        {"EmptyName", "", "No such file or directory"},
+        {"LongName", longName, "File name too long"},
+        {"Folder", dir.filePath("folder"), "Is a directory"},
+        {"NobodyMayWrite", readOnly, "Permission denied"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        try {
+            WriteLogFile(c.path, "U2 2 2\r\n");
+            ADD_FAILURE() << "saved";
+        } catch (const FileError &e) {
+            const std::string path = c.path.isEmpty() ? "" : QFileInfo(c.path).absoluteFilePath().toStdString();
+            EXPECT_EQ(std::string(e.what()), "Cannot create file \"" + path + "\". " + c.reason);
+        }
     }
+    EXPECT_EQ(ReadBytes(readOnly), old);
+    EXPECT_EQ(StatOf(readOnly).st_mode & 07777, 0444u);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+              (QStringList{"folder", "read-only.fzr"}));
 }
 
 TEST(LogFile, OddAndLargeFilesReadByTheRules)
@@ -153,33 +192,6 @@ TEST(LogFile, OddAndLargeFilesReadByTheRules)
     }
 }
 
-// Sets a limit on the size of the files this process writes, with SIGXFSZ
-// ignored so an oversized write fails instead of killing the process, and
-// puts both back however the test ends.
-class FileSizeLimit
-{
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        getrlimit(RLIMIT_FSIZE, &m_saved);
-        m_handler = std::signal(SIGXFSZ, SIG_IGN);
-        struct rlimit limit = m_saved;
-        limit.rlim_cur = m_saved.rlim_max == RLIM_INFINITY ? bytes : std::min(bytes, m_saved.rlim_max);
-        m_set = setrlimit(RLIMIT_FSIZE, &limit) == 0;
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &m_saved);
-        std::signal(SIGXFSZ, m_handler);
-    }
-    bool set() const { return m_set; }
-
-private:
-    struct rlimit m_saved;
-    void (*m_handler)(int);
-    bool m_set = false;
-};
-
 TEST(LogFile, FailedSaveLeavesTheOldFileAsItWas)
 {
     // Texts just over the limit, one that a write buffer would hold whole,
@@ -204,6 +216,155 @@ TEST(LogFile, FailedSaveLeavesTheOldFileAsItWas)
         EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"old.fzr"})
             << size << ": no half-written file is left beside it";
     }
+}
+
+TEST(LogFile, SaveKeepsTheModeAndOwnerOfTheOldFile)
+{
+    const bool root = geteuid() == 0;
+    const struct
+    {
+        const char *name;
+        mode_t mode;
+        bool otherOwner; // owned by nobody:nogroup (only root can set that)
+    } cases[] = {
+        {"OwnerOnly", 0600, false},           {"GroupReadable", 0640, false}, {"OthersWriteOnly", 0402, false},
+        {"SetUserId", 04755, false},          {"SetGroupId", 02775, false},   {"Sticky", 01666, false},
+        {"OtherOwnerSetUserId", 04750, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!root && (c.otherOwner || (c.mode & S_IWUSR) == 0))
+            continue; // only root may give the file away or write where its owner may not
+        QTemporaryDir dir;
+        const QString path = dir.filePath("old.fzr");
+        WriteBytes(path, "U1 1 1\r\n");
+        const QByteArray name = QFile::encodeName(path);
+        if (c.otherOwner) {
+            ASSERT_EQ(::chown(name.constData(), 65534, 65534), 0);
+        }
+        ASSERT_EQ(::chmod(name.constData(), c.mode), 0);
+        const struct stat before = StatOf(path);
+
+        WriteLogFile(path, "U2 2 2\r\n");
+        EXPECT_EQ(ReadBytes(path), "U2 2 2\r\n");
+        const struct stat after = StatOf(path);
+        EXPECT_EQ(after.st_mode & 07777, c.mode);
+        EXPECT_EQ(after.st_uid, before.st_uid);
+        EXPECT_EQ(after.st_gid, before.st_gid);
+    }
+}
+
+TEST(LogFile, FilesThatAreNoRegularFilesAreWrittenInPlace)
+{
+    QTemporaryDir dir;
+    const std::string text = "U1 3 4 k\r\n";
+
+    // A FIFO: the reader gets the log, and the FIFO stays.
+    const QString fifo = dir.filePath("pipe.fzr");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0644), 0);
+    const int reader = ::open(QFile::encodeName(fifo).constData(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    try {
+        WriteLogFile(fifo, text);
+    } catch (const FileError &e) {
+        ADD_FAILURE() << e.what();
+    }
+    char buffer[64] = {};
+    const ssize_t n = ::read(reader, buffer, sizeof buffer);
+    ::close(reader);
+    EXPECT_EQ(std::string(buffer, static_cast<std::size_t>(std::max<ssize_t>(n, 0))), text);
+    EXPECT_TRUE(S_ISFIFO(StatOf(fifo).st_mode));
+
+    // Devices of our own (the kernel's null and full devices), never the
+    // system's: the node stays, and a device that takes nothing fails.
+    if (geteuid() != 0)
+        GTEST_SKIP() << "only root makes device nodes";
+    const struct
+    {
+        const char *name;
+        unsigned minor;
+        bool fails;
+    } devices[] = {{"null", 3, false}, {"full", 7, true}};
+    for (const auto &d : devices) {
+        SCOPED_TRACE(d.name);
+        const QString path = dir.filePath(d.name);
+        ASSERT_EQ(::mknod(QFile::encodeName(path).constData(), S_IFCHR | 0666, makedev(1, d.minor)), 0);
+        std::string message;
+        try {
+            WriteLogFile(path, text);
+        } catch (const FileError &e) {
+            message = e.what();
+        }
+        EXPECT_EQ(message, d.fails ? "Stream write error" : "");
+        EXPECT_TRUE(S_ISCHR(StatOf(path).st_mode));
+        EXPECT_EQ(StatOf(path).st_rdev, makedev(1, d.minor));
+    }
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot | QDir::Hidden),
+              (QStringList{"full", "null", "pipe.fzr"}))
+        << "nothing written beside them";
+}
+
+TEST(LogFile, SaveReplacesTheNameNotTheLinks)
+{
+    // A symbolic link is followed: its target gets the log and the link
+    // stays. The save writes a new file under the name, so another hard link
+    // keeps the old content.
+    QTemporaryDir dir;
+    const QByteArray old = "U1 1 1\r\n";
+    WriteBytes(dir.filePath("target.fzr"), old);
+    ASSERT_EQ(::symlink("target.fzr", QFile::encodeName(dir.filePath("link.fzr")).constData()), 0);
+    WriteLogFile(dir.filePath("link.fzr"), "U2 2 2\r\n");
+    EXPECT_TRUE(S_ISLNK(StatOf(dir.filePath("link.fzr")).st_mode));
+    EXPECT_EQ(ReadBytes(dir.filePath("target.fzr")), "U2 2 2\r\n");
+
+    ASSERT_EQ(::link(QFile::encodeName(dir.filePath("target.fzr")).constData(),
+                     QFile::encodeName(dir.filePath("hard.fzr")).constData()),
+              0);
+    WriteLogFile(dir.filePath("target.fzr"), "U3 3 3\r\n");
+    EXPECT_EQ(ReadBytes(dir.filePath("target.fzr")), "U3 3 3\r\n");
+    EXPECT_EQ(ReadBytes(dir.filePath("hard.fzr")), "U2 2 2\r\n");
+}
+
+// Runs the rest of a scope as the user nobody (effective user ID only), so
+// that folder permissions apply to a test run by root.
+class AsNobody
+{
+public:
+    AsNobody() { m_switched = geteuid() == 0 && ::seteuid(65534) == 0; }
+    ~AsNobody()
+    {
+        if (m_switched)
+            (void)::seteuid(0);
+    }
+    AsNobody(const AsNobody &) = delete;
+    AsNobody &operator=(const AsNobody &) = delete;
+
+private:
+    bool m_switched = false;
+};
+
+TEST(LogFile, WritableFileInAFolderWeMayNotWriteIsSavedInPlace)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("shared.fzr");
+    WriteBytes(path, "U1 1 1\r\n");
+    const QByteArray name = QFile::encodeName(path);
+    ASSERT_EQ(::chmod(name.constData(), 0666), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0555), 0);
+    const ino_t inode = StatOf(path).st_ino;
+    std::string message;
+    {
+        AsNobody nobody;
+        try {
+            WriteLogFile(path, "U2 2 2\r\n");
+        } catch (const FileError &e) {
+            message = e.what();
+        }
+    }
+    ::chmod(QFile::encodeName(dir.path()).constData(), 0700);
+    EXPECT_EQ(message, "");
+    EXPECT_EQ(ReadBytes(path), "U2 2 2\r\n");
+    EXPECT_EQ(StatOf(path).st_ino, inode) << "written in place";
 }
 
 } // namespace

@@ -2,10 +2,14 @@
 #include "view/qt/painter_canvas.h"
 #include "view/qt/surface_export.h"
 
+#include "tests/support/file_faults.h"
+
 #include <gtest/gtest.h>
 
 #include <QByteArray>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
@@ -16,6 +20,10 @@
 #include <climits>
 #include <cmath>
 #include <optional>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace fazorys {
 namespace {
@@ -39,6 +47,13 @@ QByteArray ReadAll(const QString &path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void WriteAll(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
+    ASSERT_EQ(file.write(bytes), bytes.size());
 }
 
 class SurfaceExportTest : public testing::Test
@@ -173,6 +188,76 @@ TEST_F(SurfaceExportTest, FailuresNameThePathAndLeaveNoFile)
         EXPECT_TRUE(message.contains(QLatin1String(name))) << message.toStdString();
         EXPECT_FALSE(QFile::exists(path));
     }
+}
+
+TEST_F(SurfaceExportTest, FailedWritesLeaveTheOldFileAsItWas)
+{
+    // Each format under a file-size limit below its size, and on a full disk:
+    // the export fails with the system's reason (and nothing else on standard
+    // error), and the old file keeps every byte.
+    const QByteArray old = "the old picture\n";
+    for (const char *ending : {"png", "svg", "pdf"}) {
+        const QString name = QStringLiteral("d.%1").arg(QLatin1String(ending));
+        const ImageFormat format = *ImageFormatForPath(name);
+        ASSERT_EQ(Export(QStringLiteral("whole.") + ending, format, 400, 300), QString());
+        const qint64 size = QFileInfo(PathOf(QStringLiteral("whole.") + ending)).size();
+        ASSERT_GT(size, 2);
+        SCOPED_TRACE(testing::Message() << ending << ", " << size << " bytes");
+
+        WriteAll(PathOf(name), old);
+        QString message;
+        QByteArray printed;
+        {
+            testing_support::FileSizeLimit limit(static_cast<rlim_t>(size / 2));
+            ASSERT_TRUE(limit.set());
+            testing_support::StderrCapture capture;
+            message = Export(name, format, 400, 300);
+            printed = capture.Text();
+        }
+        EXPECT_EQ(message.toStdString(),
+                  QStringLiteral("Cannot write \"%1\": File too large").arg(PathOf(name)).toStdString());
+        EXPECT_EQ(printed.toStdString(), "");
+        EXPECT_EQ(ReadAll(PathOf(name)).toStdString(), old.toStdString());
+
+        QDir(m_dir.path()).mkdir(QStringLiteral("small"));
+        testing_support::SmallTmpfs disk(PathOf(QStringLiteral("small")));
+        if (!disk.mounted())
+            continue; // only root mounts a file system
+        const QString onDisk = QStringLiteral("small/") + name;
+        WriteAll(PathOf(onDisk), old);
+        disk.Fill();
+        {
+            testing_support::StderrCapture capture;
+            message = Export(onDisk, format, 400, 300);
+            printed = capture.Text();
+        }
+        EXPECT_EQ(message.toStdString(),
+                  QStringLiteral("Cannot write \"%1\": No space left on device").arg(PathOf(onDisk)).toStdString());
+        EXPECT_EQ(printed.toStdString(), "");
+        EXPECT_EQ(ReadAll(PathOf(onDisk)).toStdString(), old.toStdString());
+        EXPECT_EQ(QDir(PathOf(QStringLiteral("small"))).entryList(QDir::Files | QDir::Hidden),
+                  (QStringList{name, QStringLiteral("filler")}))
+            << "no half-written file is left beside it";
+    }
+}
+
+TEST_F(SurfaceExportTest, AFifoIsWrittenThroughAndStays)
+{
+    const QString path = PathOf("pipe.svg");
+    const QByteArray name = QFile::encodeName(path);
+    ASSERT_EQ(::mkfifo(name.constData(), 0644), 0);
+    const int reader = ::open(name.constData(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    EXPECT_EQ(Export("pipe.svg", ImageFormat::Svg, 40, 30).toStdString(), "");
+    QByteArray svg;
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(reader, buffer, sizeof buffer)) > 0;)
+        svg.append(buffer, n);
+    ::close(reader);
+    EXPECT_TRUE(svg.trimmed().endsWith("</svg>")) << svg.right(40).toStdString();
+    struct stat st;
+    ASSERT_EQ(::lstat(name.constData(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
 }
 
 TEST_F(SurfaceExportTest, SizesBelowOnePixelAreRefused)

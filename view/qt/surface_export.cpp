@@ -1,15 +1,16 @@
 #include "view/qt/surface_export.h"
 
+#include "io/file_save.h"
 #include "view/qt/image_canvas.h"
 #include "view/qt/painter_canvas.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QMarginsF>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QSaveFile>
 #include <QSvgGenerator>
 
 namespace fazorys {
@@ -23,21 +24,21 @@ QString Failure(const QString &path, const QString &reason)
     return QStringLiteral("Cannot write \"%1\": %2").arg(QDir::toNativeSeparators(path), reason);
 }
 
-QString WritePng(QSaveFile &file, int width, int height, const std::function<void(Canvas &)> &draw)
+QString WritePng(QBuffer &buffer, int width, int height, const std::function<void(Canvas &)> &draw)
 {
     ImageCanvas canvas(width, height);
     if (canvas.image().isNull())
         return QStringLiteral("not enough memory for a %1x%2 image.").arg(width).arg(height);
     draw(canvas);
-    if (!canvas.image().save(&file, "PNG"))
-        return QStringLiteral("the PNG encoder failed (%1).").arg(file.errorString());
+    if (!canvas.image().save(&buffer, "PNG"))
+        return QStringLiteral("the PNG encoder failed.");
     return {};
 }
 
-QString WriteSvg(QSaveFile &file, int width, int height, const std::function<void(Canvas &)> &draw)
+QString WriteSvg(QBuffer &buffer, int width, int height, const std::function<void(Canvas &)> &draw)
 {
     QSvgGenerator generator;
-    generator.setOutputDevice(&file);
+    generator.setOutputDevice(&buffer);
     generator.setSize(QSize(width, height));
     generator.setViewBox(QRect(0, 0, width, height));
     generator.setResolution(kDotsPerInch);
@@ -53,9 +54,9 @@ QString WriteSvg(QSaveFile &file, int width, int height, const std::function<voi
     return {};
 }
 
-QString WritePdf(QSaveFile &file, int width, int height, const std::function<void(Canvas &)> &draw)
+QString WritePdf(QBuffer &buffer, int width, int height, const std::function<void(Canvas &)> &draw)
 {
-    QPdfWriter writer(&file);
+    QPdfWriter writer(&buffer);
     writer.setTitle(QStringLiteral("Fazorys"));
     writer.setCreator(QStringLiteral("Fazorys"));
     writer.setResolution(kDotsPerInch);
@@ -99,30 +100,26 @@ QString ExportSurface(const QString &path, ImageFormat format, int width, int he
         return Failure(
             path, QStringLiteral("the image size must be at least 1x1 pixels (got %1x%2).").arg(width).arg(height));
 
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return Failure(path, file.errorString());
-
+    // The whole file is formed in memory first: the encoders' own writes
+    // cannot fall short, and the file is written in one checked save.
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
     QString reason;
     switch (format) {
     case ImageFormat::Png:
-        reason = WritePng(file, width, height, draw);
+        reason = WritePng(buffer, width, height, draw);
         break;
     case ImageFormat::Svg:
-        reason = WriteSvg(file, width, height, draw);
+        reason = WriteSvg(buffer, width, height, draw);
         break;
     case ImageFormat::Pdf:
-        reason = WritePdf(file, width, height, draw);
+        reason = WritePdf(buffer, width, height, draw);
         break;
     }
-    if (reason.isEmpty() && file.error() != QFileDevice::NoError)
-        reason = file.errorString();
-    if (!reason.isEmpty()) {
-        file.cancelWriting();
+    if (!reason.isEmpty())
         return Failure(path, reason);
-    }
-    if (!file.commit())
-        return Failure(path, file.errorString());
+    if (const auto failure = SaveFile(path, buffer.data()))
+        return Failure(path, failure->reason);
     return {};
 }
 
