@@ -22,7 +22,7 @@ export DISPLAY=:$(cat "$numberFile")
 openbox >/dev/null 2>&1 &
 wm=$!
 sleep 1
-LC_ALL=C "$build/app/fazorys" >/dev/null 2>&1 &
+QT_QPA_PLATFORM=xcb LC_ALL=C "$build/app/fazorys" >/dev/null 2>&1 &
 app=$!
 for _ in $(seq 200); do
     main=$(xdotool search --onlyvisible --name '^Fazorys$' 2>/dev/null | head -n 1)
