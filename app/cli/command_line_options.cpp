@@ -23,12 +23,14 @@ void AddCommandLineOptions(QCommandLineParser &parser)
     parser.addHelpOption();
     parser.addVersionOption();
     parser.addOptions({
-        {"export", "After the replay, write the diagram to PATH (.png, .svg or .pdf).", "PATH"},
+        {"export", "After the replay, write the diagram to PATH (.png, .svg or .pdf); may be repeated.", "PATH"},
         {"listing", "Print the vector listing, one line each."},
         {"json", "Print the state as one JSON document."},
-        {"save", "After the replay, write the command log to PATH as the save button does.", "PATH"},
+        {"save", "After the replay, write the command log to PATH as the save button does (- for standard output).",
+         "PATH"},
         {"size", "Size of the diagram surface.", "WxH", "1128x743"},
-        {"waveform-export", "After the replay, write the time waveforms to PATH (.png, .svg or .pdf).", "PATH"},
+        {"waveform-export", "After the replay, write the time waveforms to PATH (.png, .svg or .pdf); may be repeated.",
+         "PATH"},
         {"waveform-size", "Size of the waveform surface.", "WxH", "942x822"},
         {"grid", "Grid on."},
         {"axes", "Axes on."},
