@@ -12,6 +12,7 @@
 #include "ui/instructions/instruction_frame.h"
 
 #include <QCheckBox>
+#include <QClipboard>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -75,6 +76,27 @@ TEST_F(LargeLogTest, TypedLinesAreAppendedToTheLogBox)
     EXPECT_EQ(form->Memo1->resets(), resets) << "typing appends to the box, it does not set it afresh";
     EXPECT_EQ(form->Memo1->lineCount(), 2003);
     EXPECT_TRUE(Log().endsWith("k U1\nU9 1 1\n\n"));
+}
+
+TEST_F(WindowTest, LogBoxSelectsAndCopies)
+{
+    Type("U1 3 4");
+    Type("I1 1 1 k");
+    form->Memo1->setFocus();
+    QTest::keyClick(form->Memo1, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(form->Memo1, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::clipboard()->text(), "U1 3 4\nI1 1 1 k");
+
+    // A double click takes one line; a drag takes what it passes over.
+    const QFontMetrics metrics(form->Memo1->font());
+    const QPoint secondLine(10, metrics.height() + metrics.height() / 2);
+    QTest::mouseDClick(form->Memo1->viewport(), Qt::LeftButton, {}, secondLine);
+    EXPECT_EQ(form->Memo1->selectedText(), "I1 1 1 k");
+    const int advance = metrics.horizontalAdvance(QLatin1Char('M'));
+    QTest::mousePress(form->Memo1->viewport(), Qt::LeftButton, {}, QPoint(2 + 3 * advance, metrics.height() / 2));
+    QTest::mouseMove(form->Memo1->viewport(), QPoint(2 + 2 * advance, secondLine.y()));
+    QTest::mouseRelease(form->Memo1->viewport(), Qt::LeftButton, {}, QPoint(2 + 2 * advance, secondLine.y()));
+    EXPECT_EQ(form->Memo1->selectedText(), "3 4\nI1");
 }
 
 TEST_F(WindowTest, UndoBringsBackTheLogAcrossClearAndOpen)
