@@ -200,11 +200,6 @@ std::string TextOf(std::string_view body, Encoding encoding)
     return TextWithCrLfBreaks(Utf16ToUtf8(body, encoding == Encoding::Utf16Be));
 }
 
-[[noreturn]] void ThrowTooLarge()
-{
-    throw FileError("Text exceeds memo capacity");
-}
-
 } // namespace
 
 LogFileDecoder::LogFileDecoder(std::size_t capacity)
@@ -238,7 +233,7 @@ void LogFileDecoder::FindEnd()
     // A byte gives at least one byte of text, and so does a UTF-16 code unit.
     const std::size_t bytes = m_bytes.size() - m_textStart;
     if ((m_encoding == Encoding::Bytes ? bytes : bytes / 2) > m_capacity)
-        ThrowTooLarge();
+        throw CapacityError();
 }
 
 std::string LogFileDecoder::Finish()
@@ -248,7 +243,7 @@ std::string LogFileDecoder::Finish()
     std::string text = TextOf(std::string_view(m_bytes).substr(m_textStart), m_encoding);
     std::string().swap(m_bytes);
     if (text.size() > m_capacity)
-        ThrowTooLarge();
+        throw CapacityError();
     return text;
 }
 

@@ -25,7 +25,7 @@ InvalidOperationError::InvalidOperationError()
 }
 
 CapacityError::CapacityError()
-    : FazorysError("Text exceeds memo capacity")
+    : FileError("Text exceeds memo capacity")
 {
 }
 

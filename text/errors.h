@@ -57,8 +57,9 @@ public:
     using FazorysError::FazorysError;
 };
 
-// The log cannot take more text: "Text exceeds memo capacity".
-class CapacityError : public FazorysError
+// The log cannot take more text: "Text exceeds memo capacity", for a file
+// whose text is too long as for a typed line that would not fit.
+class CapacityError : public FileError
 {
 public:
     CapacityError();

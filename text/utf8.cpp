@@ -105,6 +105,17 @@ std::size_t CharacterCount(std::string_view text)
     return n;
 }
 
+std::size_t Utf16Length(std::string_view text)
+{
+    std::size_t units = 0;
+    for (std::size_t i = 0; i < text.size();) {
+        const std::size_t length = CharacterLength(text, i);
+        units += length == 4 ? 2 : 1;
+        i += length;
+    }
+    return units;
+}
+
 char32_t LastCodePoint(std::string_view text)
 {
     if (text.empty())

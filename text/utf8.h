@@ -14,6 +14,10 @@ std::string_view LeftCharacters(std::string_view text, std::size_t count);
 // The number of characters of `text`.
 std::size_t CharacterCount(std::string_view text);
 
+// The number of UTF-16 code units of `text` (a character beyond U+FFFF is
+// two, a malformed byte one), as a toolkit that keeps text in UTF-16 counts.
+std::size_t Utf16Length(std::string_view text);
+
 // The last character of a non-empty text as a code point (a malformed byte
 // reads as itself).
 char32_t LastCodePoint(std::string_view text);

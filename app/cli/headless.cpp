@@ -214,16 +214,17 @@ int RunHeadless(const QStringList &arguments, const std::string &decimalSeparato
         if (!problem.isEmpty())
             status = fail(problem.toStdString());
     }
+    // The waveforms are drawn from the state the replay ended in, with the
+    // same boxes.
+    WaveformSettings waveform;
+    waveform.width = waveformSize->width;
+    waveform.height = waveformSize->height;
+    waveform.gridStepText = parser.value("grid-step").toStdString();
+    waveform.scaleU = settings.scaleU;
+    waveform.scaleI = settings.scaleI;
+    waveform.decimalSeparator = decimalSeparator;
     bool waveformErrorShown = false;
     for (const QString &path : waveformPaths) {
-        // Drawn once from the state the replay ended in, with the same boxes.
-        WaveformSettings waveform;
-        waveform.width = waveformSize->width;
-        waveform.height = waveformSize->height;
-        waveform.gridStepText = parser.value("grid-step").toStdString();
-        waveform.scaleU = settings.scaleU;
-        waveform.scaleI = settings.scaleI;
-        waveform.decimalSeparator = decimalSeparator;
         std::optional<std::string> waveformError;
         const QString problem =
             ExportSurface(path, *ImageFormatForPath(path), waveform.width, waveform.height, [&](Canvas &canvas) {

@@ -2,6 +2,7 @@
 
 #include "app/gui/qt_text.h"
 #include "model/command_log.h"
+#include "text/utf8.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -18,21 +19,6 @@ namespace fazorys {
 namespace {
 
 constexpr int kTextIndent = 2;
-
-// UTF-16 units of a UTF-8 text, as QString counts them: a four-byte
-// sequence is two, a malformed byte one.
-std::uint32_t Utf16Length(std::string_view text)
-{
-    std::uint32_t units = 0;
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if ((byte & 0xC0) != 0x80)
-            ++units;
-        if (byte >= 0xF0)
-            ++units;
-    }
-    return units;
-}
 
 } // namespace
 
@@ -73,7 +59,7 @@ void LogView::ReadLines(std::size_t from)
     m_chars.resize(std::min(from, count));
     m_chars.reserve(count);
     for (std::size_t i = m_chars.size(); i < count; ++i)
-        m_chars.push_back(Utf16Length(m_log.Line(i)));
+        m_chars.push_back(static_cast<std::uint32_t>(Utf16Length(m_log.Line(i))));
     const std::string &text = m_log.Text();
     m_endsWithBreak = text.size() >= 2 && text.compare(text.size() - 2, 2, "\r\n") == 0;
     Relayout(CharsPerRow() == m_charsPerRow ? from : 0);

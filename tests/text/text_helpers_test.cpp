@@ -43,5 +43,14 @@ TEST(Utf8, ValidatesAndDecodesWindows1250)
     EXPECT_EQ(Windows1250ToUtf8("\x80\xa5\xb9\x8c"), "€ĄąŚ");
 }
 
+TEST(Utf8, Utf16LengthCountsAsQStringDoes)
+{
+    EXPECT_EQ(Utf16Length(""), 0u);
+    EXPECT_EQ(Utf16Length("U1 3 4"), 6u);
+    EXPECT_EQ(Utf16Length("Uąę∠"), 4u) << "two- and three-byte characters are one unit";
+    EXPECT_EQ(Utf16Length("x\xF0\x9F\x98\x80y"), 4u) << "a character beyond U+FFFF is two";
+    EXPECT_EQ(Utf16Length("a\xE9\xFF"), 3u) << "a malformed byte is one";
+}
+
 } // namespace
 } // namespace fazorys
