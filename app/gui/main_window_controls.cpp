@@ -5,6 +5,7 @@
 #include "app/gui/diagram_view.h"
 #include "app/gui/group_box.h"
 #include "app/gui/log_view.h"
+#include "app/gui/qt_text.h"
 #include "app/gui/spin_edit.h"
 #include "app/gui/up_down.h"
 #include "ui/instructions/instruction_frame.h"
@@ -26,11 +27,6 @@ namespace {
 
 constexpr int kMinimumDiagramWidth = 120;
 constexpr int kPanelBottomGap = 8;
-
-QString FromUtf8(const std::string &text)
-{
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 } // namespace
 
