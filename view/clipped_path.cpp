@@ -68,16 +68,10 @@ std::optional<ClippedSegment> ClipToBox(long double x0, long double y0, long dou
         return std::nullopt;
     // The band's edges are powers of two, which keeps the differences with
     // far ends exact more often than edges beside the box would.
-    // Only a segment whose ends both lie beyond it needs the cut: with one
-    // end inside, the visible part lies near that end, where the clip's
-    // parameters are small and keep their 64 bits.
     bool cut0 = false, cut1 = false;
-    const auto beyondBand = [](long double x, long double y) {
-        return std::fabs(x) > kClipBand || std::fabs(y) > kClipBand;
-    };
     const bool boxInBand = box.minX >= -kClipBand / 2 && box.maxX <= kClipBand / 2 && box.minY >= -kClipBand / 2 &&
         box.maxY <= kClipBand / 2;
-    if (boxInBand && beyondBand(x0, y0) && beyondBand(x1, y1) &&
+    if (boxInBand &&
         (!CutToBand(y0, x0, y1, x1, -kClipBand, kClipBand, cut0, cut1) ||
          !CutToBand(x0, y0, x1, y1, -kClipBand, kClipBand, cut0, cut1) || anyNaN()))
         return std::nullopt;

@@ -50,11 +50,11 @@ struct ClippedSegment
 };
 
 // The part of the segment (x0, y0)-(x1, y1) inside `box`; nullopt when none is
-// (or a coordinate is NaN). When both ends lie beyond +-kClipBand (2^40, far
-// around any box of the program's), they are first cut to that band, in y and
-// then in x, each crossing formed from the other end with differences of like
-// size, so that a segment whose ends both lie far out on opposite sides keeps
-// the part between them, as true as the far ends' own 64 bits allow.
+// (or a coordinate is NaN). Ends beyond +-kClipBand (2^40, far around any box
+// of the program's) are first cut to that band, in y and then in x, each
+// crossing formed from the other end with differences of like size, so that
+// a segment whose ends both lie far out on opposite sides keeps the part
+// between them, as true as the far ends' own 64 bits allow.
 std::optional<ClippedSegment> ClipToBox(long double x0, long double y0, long double x1, long double y1,
                                         const ClipBox &box);
 
