@@ -76,8 +76,8 @@ void NewPhasor(VectorRecord &t, const Words &w, VectorKind kind, std::string_vie
 void Sum(VectorRecord &t, const VectorRecord &a, const VectorRecord &b, const Words &w)
 {
     const double reA = a.re, reB = b.re, imA = a.im, imB = b.im;
-    t.re = StoreDouble(static_cast<long double>(reA) + reB);
-    t.im = StoreDouble(static_cast<long double>(imA) + imB);
+    t.re = StoreDouble(Extended(reA) + reB);
+    t.im = StoreDouble(Extended(imA) + imB);
     PolarFromCartesian(t);
     t.name = CutName(w[2]);
     t.kind = CommandLetter(w[2]) == 'U' ? Voltage : Current;
@@ -144,8 +144,8 @@ void ExecuteCommand(VectorTable &table, std::string_view line, std::string_view 
         if (a == 0 || b == 0)
             return;
         const VectorRecord &from = table[b];
-        table[a].originX = StoreDouble(static_cast<long double>(from.originX) + from.re);
-        table[a].originY = StoreDouble(static_cast<long double>(from.originY) + from.im);
+        table[a].originX = StoreDouble(Extended(from.originX) + from.re);
+        table[a].originY = StoreDouble(Extended(from.originY) + from.im);
         return;
     }
     case 'K': {

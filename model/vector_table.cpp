@@ -1,6 +1,7 @@
 #include "model/vector_table.h"
 
 #include "text/errors.h"
+#include "text/extended_math.h"
 #include "text/number_text.h"
 #include "text/utf8.h"
 
@@ -38,23 +39,23 @@ void PolarFromCartesian(VectorRecord &record)
 {
     // The squares are formed in extended precision: they cannot overflow for
     // finite components, only the root can fail to fit a double.
-    const long double re = record.re;
-    const long double im = record.im;
-    record.magnitude = StoreDouble(std::sqrt(re * re + im * im));
-    record.angle = static_cast<double>(std::atan2(im, re) * kRadiansToDegrees);
+    const Extended re = record.re;
+    const Extended im = record.im;
+    record.magnitude = StoreDouble(Sqrt(re * re + im * im));
+    record.angle = static_cast<double>(Atan2Extended(im, re) * kRadiansToDegrees);
 }
 
 void CartesianFromPolar(VectorRecord &record)
 {
-    const long double radians = record.angle * kDegreesToRadians;
-    long double c = 0.0L;
-    long double s = 0.0L;
+    const Extended radians = record.angle * kDegreesToRadians;
+    Extended c = 0;
+    Extended s = 0;
     // Beyond 2^63 radians the cosine and sine are taken as zero.
-    if (std::fabs(radians) < 0x1p63L) {
-        c = std::cos(radians);
-        s = std::sin(radians);
+    if (Abs(radians) < kTwoTo63) {
+        c = CosExtended(radians);
+        s = SinExtended(radians);
     }
-    const long double magnitude = record.magnitude;
+    const Extended magnitude = record.magnitude;
     record.re = static_cast<double>(c * magnitude);
     record.im = static_cast<double>(s * magnitude);
 }

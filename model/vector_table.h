@@ -1,5 +1,7 @@
 #pragma once
 
+#include "text/extended.h"
+
 #include <array>
 #include <cstdint>
 #include <string>
@@ -14,10 +16,6 @@ enum VectorKind : std::int32_t {
 
 inline constexpr int MaxVectors = 20;
 inline constexpr std::size_t MaxNameLength = 10; // characters (code points)
-
-// Extended-precision conversion factors between degrees and radians.
-inline constexpr long double kDegreesToRadians = 0.017453292519943295769L;
-inline constexpr long double kRadiansToDegrees = 57.295779513082320877L;
 
 // One slot of the table: a named phasor in both forms and the point where its
 // arrow starts (in value units). `active` is always set last by a command.

@@ -1,6 +1,7 @@
 #include "text/number_text.h"
 
 #include "text/errors.h"
+#include "text/extended_math.h"
 
 #include <algorithm>
 #include <array>
@@ -63,40 +64,33 @@ DecimalDigits ToDecimalDigits(double value, int count)
 }
 
 // Up to 19 digits fit a 64-bit integer, and every such integer is exact in
-// the 64-bit significand of a long double.
+// the 64-bit significand of an extended value.
 constexpr int kExactMantissaDigits = 19;
 // 10^27 = 2^27 * 5^27 with 5^27 < 2^63: the powers up to it are exact too.
 constexpr int kLastExactPowerOfTen = 27;
 
-constexpr std::array<long double, kLastExactPowerOfTen + 1> ExactPowersOfTen()
+std::array<Extended, kLastExactPowerOfTen + 1> ExactPowersOfTen()
 {
-    std::array<long double, kLastExactPowerOfTen + 1> powers{};
-    long double power = 1.0L;
-    for (long double &p : powers) {
+    std::array<Extended, kLastExactPowerOfTen + 1> powers{};
+    Extended power = 1;
+    for (Extended &p : powers) {
         p = power;
-        power *= 10.0L;
+        power *= 10;
     }
     return powers;
 }
 
-constexpr std::array<long double, kLastExactPowerOfTen + 1> kExactPowersOfTen = ExactPowersOfTen();
+const std::array<Extended, kLastExactPowerOfTen + 1> kExactPowersOfTen = ExactPowersOfTen();
 
 // The correctly rounded value of the significant digits times 10^scale, for
 // mantissas or scales beyond the exact products.
-long double SlowDecimalValue(std::string_view integerDigits, std::string_view fractionDigits, long long scale)
+Extended SlowDecimalValue(std::string_view integerDigits, std::string_view fractionDigits, long long scale)
 {
-    std::string normalized;
-    normalized.reserve(integerDigits.size() + fractionDigits.size() + 24);
-    for (const std::string_view run : {integerDigits, fractionDigits}) {
-        for (const char c : run) {
-            if (normalized.empty() && c == '0')
-                continue;
-            normalized += c;
-        }
-    }
-    normalized += 'e';
-    normalized += std::to_string(scale);
-    return std::strtold(normalized.c_str(), nullptr);
+    std::string digits;
+    digits.reserve(integerDigits.size() + fractionDigits.size());
+    digits += integerDigits;
+    digits += fractionDigits;
+    return DecimalToExtended(digits, scale);
 }
 
 constexpr std::array<std::uint64_t, 20> PowersOfTen64()
@@ -159,7 +153,7 @@ std::string NonFiniteText(double value)
 
 } // namespace
 
-long double ParseNumberWord(std::string_view text, std::string_view separator)
+Extended ParseNumberWord(std::string_view text, std::string_view separator)
 {
     separator = EffectiveSeparator(separator);
     std::size_t pos = 0;
@@ -227,27 +221,27 @@ long double ParseNumberWord(std::string_view text, std::string_view separator)
             mantissa = mantissa * 10 + static_cast<std::uint64_t>(c - '0');
         }
     }
-    long double value = 0.0L;
+    Extended value = 0;
     if (significant > 0) {
         if (fits && scale >= -kLastExactPowerOfTen && scale <= kLastExactPowerOfTen) {
             // Both operands are exact in extended precision, so the one
             // rounding of the product or quotient gives the correctly rounded
-            // value, which is what strtold returns.
-            const long double power = kExactPowersOfTen[scale < 0 ? -scale : scale];
-            value = scale < 0 ? static_cast<long double>(mantissa) / power : static_cast<long double>(mantissa) * power;
+            // value.
+            const Extended power = kExactPowersOfTen[static_cast<std::size_t>(scale < 0 ? -scale : scale)];
+            value = scale < 0 ? Extended(mantissa) / power : Extended(mantissa) * power;
         } else {
             value = SlowDecimalValue(integerDigits, fractionDigits, scale);
-            if (std::isinf(value))
+            if (IsInf(value))
                 throw ConversionError(text);
         }
     }
     return negative ? -value : value;
 }
 
-double StoreDouble(long double value)
+double StoreDouble(Extended value)
 {
     const double stored = static_cast<double>(value);
-    if (std::isinf(stored) && !std::isinf(value))
+    if (std::isinf(stored) && !IsInf(value))
         throw OverflowError();
     return stored;
 }

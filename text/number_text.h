@@ -1,5 +1,7 @@
 #pragma once
 
+#include "text/extended.h"
+
 #include <string>
 #include <string_view>
 
@@ -12,10 +14,10 @@ namespace fazorys {
 // decimal separator, an optional exponent, spaces. The value is formed in
 // extended precision. Throws ConversionError (with `text` as typed) for any
 // other form and for a value beyond the extended range.
-long double ParseNumberWord(std::string_view text, std::string_view separator);
+Extended ParseNumberWord(std::string_view text, std::string_view separator);
 
 // Stores an extended value as a double; throws OverflowError when it does not fit.
-double StoreDouble(long double value);
+double StoreDouble(Extended value);
 
 // ParseNumberWord then StoreDouble.
 double TextToDouble(std::string_view text, std::string_view separator);

@@ -4,16 +4,16 @@
 
 namespace fazorys {
 
-bool ClipSegmentToBox(long double x0, long double y0, long double x1, long double y1, long double minX,
-                      long double minY, long double maxX, long double maxY, long double &t0, long double &t1)
+bool ClipSegmentToBox(Extended x0, Extended y0, Extended x1, Extended y1, Extended minX, Extended minY, Extended maxX,
+                      Extended maxY, Extended &t0, Extended &t1)
 {
-    const long double dx = x1 - x0, dy = y1 - y0;
+    const Extended dx = x1 - x0, dy = y1 - y0;
     t0 = 0;
     t1 = 1;
-    const auto clip = [&](long double p, long double q) {
+    const auto clip = [&](Extended p, Extended q) {
         if (p == 0)
             return q >= 0;
-        const long double r = q / p;
+        const Extended r = q / p;
         if (p < 0) {
             if (r > t1)
                 return false;
@@ -36,21 +36,20 @@ namespace {
 // [lo, hi] in c; false when it lies wholly beyond one side. A cut end's o is
 // formed from the other end, which lies nearer or as far: the fraction of the
 // way and the difference it scales are then of like size.
-bool CutToBand(long double &c0, long double &o0, long double &c1, long double &o1, long double lo, long double hi,
-               bool &cut0, bool &cut1)
+bool CutToBand(Extended &c0, Extended &o0, Extended &c1, Extended &o1, Extended lo, Extended hi, bool &cut0, bool &cut1)
 {
     const bool out0 = c0 < lo || c0 > hi, out1 = c1 < lo || c1 > hi;
     if ((c0 < lo && c1 < lo) || (c0 > hi && c1 > hi))
         return false;
-    const long double C0 = c0, O0 = o0, C1 = c1, O1 = o1;
+    const Extended C0 = c0, O0 = o0, C1 = c1, O1 = o1;
     if (out0) {
-        const long double edge = C0 < lo ? lo : hi;
+        const Extended edge = C0 < lo ? lo : hi;
         o0 = O1 + (edge - C1) / (C0 - C1) * (O0 - O1);
         c0 = edge;
         cut0 = true;
     }
     if (out1) {
-        const long double edge = C1 < lo ? lo : hi;
+        const Extended edge = C1 < lo ? lo : hi;
         o1 = O0 + (edge - C0) / (C1 - C0) * (O1 - O0);
         c1 = edge;
         cut1 = true;
@@ -60,10 +59,9 @@ bool CutToBand(long double &c0, long double &o0, long double &c1, long double &o
 
 } // namespace
 
-std::optional<ClippedSegment> ClipToBox(long double x0, long double y0, long double x1, long double y1,
-                                        const ClipBox &box)
+std::optional<ClippedSegment> ClipToBox(Extended x0, Extended y0, Extended x1, Extended y1, const ClipBox &box)
 {
-    const auto anyNaN = [&] { return std::isnan(x0) || std::isnan(y0) || std::isnan(x1) || std::isnan(y1); };
+    const auto anyNaN = [&] { return IsNaN(x0) || IsNaN(y0) || IsNaN(x1) || IsNaN(y1); };
     if (anyNaN())
         return std::nullopt;
     // The band's edges are powers of two, which keeps the differences with
@@ -75,13 +73,13 @@ std::optional<ClippedSegment> ClipToBox(long double x0, long double y0, long dou
         (!CutToBand(y0, x0, y1, x1, -kClipBand, kClipBand, cut0, cut1) ||
          !CutToBand(x0, y0, x1, y1, -kClipBand, kClipBand, cut0, cut1) || anyNaN()))
         return std::nullopt;
-    long double t0 = 0, t1 = 1;
+    Extended t0 = 0, t1 = 1;
     if (!ClipSegmentToBox(x0, y0, x1, y1, box.minX, box.minY, box.maxX, box.maxY, t0, t1))
         return std::nullopt;
     // An end the clip left in place is passed on as it is, not formed again
     // as x0 + 1 * dx, which loses it when the other end lies far out.
     ClippedSegment part{x0, y0, x1, y1, !cut0 && t0 == 0, !cut1 && t1 == 1};
-    const long double dx = x1 - x0, dy = y1 - y0;
+    const Extended dx = x1 - x0, dy = y1 - y0;
     if (t0 != 0) {
         part.x0 = x0 + t0 * dx;
         part.y0 = y0 + t0 * dy;
@@ -99,12 +97,12 @@ ClippedPath::ClippedPath(Canvas &canvas, int width, int height)
 {
 }
 
-bool ClippedPath::InBox(long double x, long double y) const
+bool ClippedPath::InBox(Extended x, Extended y) const
 {
     return x >= m_box.minX && x <= m_box.maxX && y >= m_box.minY && y <= m_box.maxY;
 }
 
-void ClippedPath::MoveTo(long double x, long double y)
+void ClippedPath::MoveTo(Extended x, Extended y)
 {
     m_x = x;
     m_y = y;
@@ -113,9 +111,9 @@ void ClippedPath::MoveTo(long double x, long double y)
         m_canvas.MoveTo(TruncateToInt(x), TruncateToInt(y));
 }
 
-void ClippedPath::LineTo(long double x, long double y)
+void ClippedPath::LineTo(Extended x, Extended y)
 {
-    const long double x0 = m_x, y0 = m_y;
+    const Extended x0 = m_x, y0 = m_y;
     m_x = x;
     m_y = y;
     if (InBox(x0, y0) && InBox(x, y)) {
@@ -131,11 +129,11 @@ void ClippedPath::LineTo(long double x, long double y)
     const std::optional<ClippedSegment> part = ClipToBox(x0, y0, x, y, m_box);
     if (!part)
         return;
-    const auto inside = [](long double v, long double lo, long double hi) { return std::fmin(std::fmax(v, lo), hi); };
-    const long double ax = inside(RoundHalfEven(part->x0), m_box.minX, m_box.maxX);
-    const long double ay = inside(RoundHalfEven(part->y0), m_box.minY, m_box.maxY);
-    const long double bx = inside(RoundHalfEven(part->x1), m_box.minX, m_box.maxX);
-    const long double by = inside(RoundHalfEven(part->y1), m_box.minY, m_box.maxY);
+    const auto inside = [](Extended v, Extended lo, Extended hi) { return Clamp(v, lo, hi); };
+    const Extended ax = inside(RoundHalfEven(part->x0), m_box.minX, m_box.maxX);
+    const Extended ay = inside(RoundHalfEven(part->y0), m_box.minY, m_box.maxY);
+    const Extended bx = inside(RoundHalfEven(part->x1), m_box.minX, m_box.maxX);
+    const Extended by = inside(RoundHalfEven(part->y1), m_box.minY, m_box.maxY);
     if (!(wasHere && part->startKept))
         m_canvas.MoveTo(TruncateToInt(ax), TruncateToInt(ay));
     m_canvas.LineTo(TruncateToInt(bx), TruncateToInt(by));

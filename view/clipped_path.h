@@ -1,29 +1,21 @@
 #pragma once
 
+#include "text/extended.h"
 #include "view/canvas.h"
 
 #include <optional>
 
 namespace fazorys {
 
-// Rounds to the nearest integer, ties to even (the default rounding mode).
-// rintl differs from nearbyintl only in raising the inexact flag, which
-// nothing reads; it compiles to one frndint instead of a library call that
-// saves and restores the floating-point environment.
-inline long double RoundHalfEven(long double value)
-{
-    return __builtin_rintl(value);
-}
-
 // static_cast<int>(value) for |value| < 2^31, without the switch of the x87
 // rounding mode that cast compiles to: the value rounded to a double lies
 // between the truncated integer and the next one away from zero, and only
 // reaching that next one needs a step back.
-inline int TruncateToInt(long double value)
+inline int TruncateToInt(Extended value)
 {
     const double nearest = static_cast<double>(value);
     long long truncated = static_cast<long long>(nearest);
-    if (value >= 0 ? static_cast<long double>(truncated) > value : static_cast<long double>(truncated) < value)
+    if (value >= 0 ? Extended(truncated) > value : Extended(truncated) < value)
         truncated += value >= 0 ? -1 : 1;
     return static_cast<int>(truncated);
 }
@@ -33,19 +25,19 @@ inline int TruncateToInt(long double value)
 // part of it is inside. The parameters carry 64 bits, so a box smaller than
 // about 2^-60 of the segment's length is lost in them: ClipToBox cuts such a
 // segment down first.
-bool ClipSegmentToBox(long double x0, long double y0, long double x1, long double y1, long double minX,
-                      long double minY, long double maxX, long double maxY, long double &t0, long double &t1);
+bool ClipSegmentToBox(Extended x0, Extended y0, Extended x1, Extended y1, Extended minX, Extended minY, Extended maxX,
+                      Extended maxY, Extended &t0, Extended &t1);
 
 struct ClipBox
 {
-    long double minX, minY, maxX, maxY;
+    Extended minX, minY, maxX, maxY;
 };
 
 // The visible part of a segment. An end that lay inside the box is the one
 // given, exactly; a cut end lies on the box's edge.
 struct ClippedSegment
 {
-    long double x0, y0, x1, y1;
+    Extended x0, y0, x1, y1;
     bool startKept, endKept;
 };
 
@@ -55,12 +47,11 @@ struct ClippedSegment
 // crossing formed from the other end with differences of like size, so that
 // a segment whose ends both lie far out on opposite sides keeps the part
 // between them, as true as the far ends' own 64 bits allow.
-std::optional<ClippedSegment> ClipToBox(long double x0, long double y0, long double x1, long double y1,
-                                        const ClipBox &box);
+std::optional<ClippedSegment> ClipToBox(Extended x0, Extended y0, Extended x1, Extended y1, const ClipBox &box);
 
-// Far beyond any clip box, and within the exact integers of long double, so
+// Far beyond any clip box, and within the exact integers of Extended, so
 // a segment cut to it clips in the box with parameters to spare.
-inline constexpr long double kClipBand = 0x1p40L;
+inline constexpr Extended kClipBand = ExtendedFromParts(false, 40, 0x8000000000000000ull);
 
 // A polyline in exact pixel values that may lie far beyond the 32-bit range.
 // Points near the surface go to the canvas as they are; a segment reaching
@@ -72,19 +63,19 @@ class ClippedPath
 public:
     ClippedPath(Canvas &canvas, int width, int height);
 
-    void MoveTo(long double x, long double y);
-    void LineTo(long double x, long double y);
+    void MoveTo(Extended x, Extended y);
+    void LineTo(Extended x, Extended y);
 
     // How far beyond the surface the clip box reaches, in pixels.
-    static constexpr long double kReach = 16777216.0L; // 2^24
+    static constexpr Extended kReach = ExtendedFromParts(false, 24, 0x8000000000000000ull);
 
 private:
-    bool InBox(long double x, long double y) const;
+    bool InBox(Extended x, Extended y) const;
 
     Canvas &m_canvas;
     ClipBox m_box;
-    long double m_x = 0, m_y = 0; // the path's true current point
-    bool m_penHere = false;       // whether the canvas pen stands at it
+    Extended m_x = 0, m_y = 0; // the path's true current point
+    bool m_penHere = false;    // whether the canvas pen stands at it
 };
 
 } // namespace fazorys

@@ -1,6 +1,7 @@
 #include "view/diagram/diagram_renderer.h"
 
 #include "text/errors.h"
+#include "text/extended_math.h"
 #include "text/number_text.h"
 #include "view/clipped_path.h"
 
@@ -77,16 +78,16 @@ namespace {
 // sinl of the angle stored as doubles.
 struct ArrowheadOffsets
 {
-    long double a1, b1, a2, b2;
+    Extended a1, b1, a2, b2;
 };
 
-ArrowheadOffsets ExactArrowheadOffsets(long double radians)
+ArrowheadOffsets ExactArrowheadOffsets(Extended radians)
 {
-    const bool inRange = std::fabs(radians) < 0x1p63L;
-    const double cA = inRange ? static_cast<double>(std::cos(radians)) : 0.0;
-    const double sA = inRange ? static_cast<double>(std::sin(radians)) : 0.0;
-    const long double L = arrowLength, Hw = arrowHalfWidth;
-    const long double c = cA, n = sA;
+    const bool inRange = Abs(radians) < kTwoTo63;
+    const double cA = inRange ? static_cast<double>(CosExtended(radians)) : 0.0;
+    const double sA = inRange ? static_cast<double>(SinExtended(radians)) : 0.0;
+    const Extended L = arrowLength, Hw = arrowHalfWidth;
+    const Extended c = cA, n = sA;
     return {RoundHalfEven(L * c + Hw * n), RoundHalfEven(L * n - Hw * c), RoundHalfEven(L * c - Hw * n),
             RoundHalfEven(L * n + Hw * c)};
 }
@@ -96,16 +97,16 @@ ArrowheadOffsets ExactArrowheadOffsets(long double radians)
 // less than (1024 + 3) * 2^-53 < 2^-42, so each sum by less than 2^-37 with its
 // roundings; a sum farther than 2^-30 from a half-integer rounds as the exact
 // one does, and otherwise the exact path decides.
-ArrowheadOffsets FastArrowheadOffsets(long double radians)
+ArrowheadOffsets FastArrowheadOffsets(Extended radians)
 {
-    if (!(std::fabs(radians) <= 1024.0L))
+    if (!(Abs(radians) <= 1024.0))
         return ExactArrowheadOffsets(radians);
     const double r = static_cast<double>(radians);
     const double c = std::cos(r);
     const double n = std::sin(r);
     const double L = arrowLength, Hw = arrowHalfWidth;
     const double sums[4] = {L * c + Hw * n, L * n - Hw * c, L * c - Hw * n, L * n + Hw * c};
-    long double rounded[4];
+    Extended rounded[4];
     for (int i = 0; i < 4; ++i) {
         const double nearest = static_cast<double>(static_cast<long long>(sums[i] < 0 ? sums[i] - 0.5 : sums[i] + 0.5));
         if (!(std::fabs(sums[i] - nearest) <= 0.5 - 0x1p-30))
@@ -126,12 +127,12 @@ double DiagramScaleOf(const VectorRecord &record, const DiagramSettings &setting
 ArrowEnds PhasorArrowEnds(const VectorRecord &record, double scale, int gridStep, int centerX, int centerY)
 {
     // Each product is formed from the left, in extended precision.
-    const long double k = 1.0L / scale;
-    const long double s = gridStep;
-    const long double ox = RoundHalfEven(k * record.originX * s);
-    const long double oy = -RoundHalfEven(k * record.originY * s);
-    const long double vx = RoundHalfEven(k * record.re * s);
-    const long double vy = -RoundHalfEven(k * record.im * s);
+    const Extended k = Extended(1) / scale;
+    const Extended s = gridStep;
+    const Extended ox = RoundHalfEven(k * record.originX * s);
+    const Extended oy = -RoundHalfEven(k * record.originY * s);
+    const Extended vx = RoundHalfEven(k * record.re * s);
+    const Extended vy = -RoundHalfEven(k * record.im * s);
     // The tip is the centre plus the sum of the offsets: for offsets within
     // 2^62 that is the same integer as the start plus the phasor, and for
     // offsets far beyond the 32-bit range that cancel, the centre is not lost

@@ -39,7 +39,7 @@ inline constexpr int arrowHalfWidth = 3;
 // beyond the 32-bit range.
 struct ArrowEnds
 {
-    long double startX, startY, tipX, tipY;
+    Extended startX, startY, tipX, tipY;
 };
 
 // Where the arrow of `record` starts and ends with `scale` (not zero) and

@@ -11,9 +11,9 @@ std::string ScaleTextAt(int position, const std::string &decimalSeparator)
 
 bool FitsInside(const VectorTable &table, VectorKind kind, double scale, const DiagramSettings &settings)
 {
-    const long double m = settings.plotMargin;
-    const long double right = settings.width - m, bottom = settings.height - m;
-    const auto inside = [&](long double x, long double y) { return x >= m && x <= right && y >= m && y <= bottom; };
+    const Extended m = settings.plotMargin;
+    const Extended right = settings.width - m, bottom = settings.height - m;
+    const auto inside = [&](Extended x, Extended y) { return x >= m && x <= right && y >= m && y <= bottom; };
     for (int slot = 1; slot <= MaxVectors; ++slot) {
         const VectorRecord &r = table[slot];
         if (r.active == 0 || r.kind != kind)

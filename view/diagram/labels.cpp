@@ -1,5 +1,6 @@
 #include "view/diagram/labels.h"
 
+#include "text/extended_math.h"
 #include "text/utf8.h"
 #include "view/clipped_path.h"
 
@@ -27,19 +28,19 @@ struct Box
 
 // The part of a segment inside the rectangle [0, W] x [0, H], if any. Its
 // ends lie on the surface, however far out the arrow's ends do.
-std::optional<Segment> ClipToSurface(long double ax, long double ay, long double bx, long double by, int W, int H)
+std::optional<Segment> ClipToSurface(Extended ax, Extended ay, Extended bx, Extended by, int W, int H)
 {
-    const std::optional<ClippedSegment> part = ClipToBox(ax, ay, bx, by, {0, 0, W * 1.0L, H * 1.0L});
+    const std::optional<ClippedSegment> part = ClipToBox(ax, ay, bx, by, {0, 0, Extended(W), Extended(H)});
     if (!part)
         return std::nullopt;
     // The clip leaves the ends on the surface, up to its rounding: clamp
     // them there, so that no later step meets a point far out (or a NaN).
-    const long double ends[4] = {part->x0, part->y0, part->x1, part->y1};
+    const Extended ends[4] = {part->x0, part->y0, part->x1, part->y1};
     double clamped[4];
     for (int i = 0; i < 4; ++i) {
-        if (std::isnan(ends[i]))
+        if (IsNaN(ends[i]))
             return std::nullopt;
-        clamped[i] = static_cast<double>(std::clamp<long double>(ends[i], 0, i % 2 == 0 ? W : H));
+        clamped[i] = static_cast<double>(Clamp(ends[i], 0, i % 2 == 0 ? W : H));
     }
     return Segment{clamped[0], clamped[1], clamped[2], clamped[3]};
 }
@@ -47,7 +48,7 @@ std::optional<Segment> ClipToSurface(long double ax, long double ay, long double
 bool SegmentHitsBox(const Segment &s, const Box &b)
 {
     // Sample the segment finely enough for boxes of a few pixels.
-    const double length = std::hypot(s.bx - s.ax, s.by - s.ay);
+    const double length = HypotExtended(s.bx - s.ax, s.by - s.ay);
     if (!std::isfinite(length))
         return false; // never for ends on the surface; no infinity is ever made an int
     const int steps = std::max(1, static_cast<int>(length / 2));
@@ -82,7 +83,7 @@ std::vector<PlacedLabel> PlaceLabels(const std::vector<ArrowOnSurface> &arrows, 
             continue;
         const Segment &s = *visible[i];
         double dx = s.bx - s.ax, dy = s.by - s.ay;
-        const double length = std::hypot(dx, dy);
+        const double length = HypotExtended(dx, dy);
         if (length < 1e-9) {
             dx = 1;
             dy = 0;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "text/extended.h"
 #include "view/canvas.h"
 
 #include <string>
@@ -10,7 +11,7 @@ namespace fazorys {
 // A drawn phasor arrow in surface pixels, as label placement sees it.
 struct ArrowOnSurface
 {
-    long double startX, startY, tipX, tipY;
+    Extended startX, startY, tipX, tipY;
     std::string name;
     PenColor color;
 };

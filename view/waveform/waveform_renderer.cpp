@@ -1,6 +1,7 @@
 #include "view/waveform/waveform_renderer.h"
 
 #include "text/errors.h"
+#include "text/extended_math.h"
 #include "text/number_text.h"
 #include "view/clipped_path.h"
 
@@ -21,8 +22,8 @@ constexpr int kMaxGridPairs = 100;
 // The fast lane of a curve: amplitudes and phases for which every sample
 // lies well inside the clip box, so the paths pass each point to the canvas
 // unchanged.
-constexpr long double kFastPhase = 1024.0L;     // radians
-constexpr long double kFastAmplitude = 0x1p22L; // pixels
+constexpr Extended kFastPhase = 1024.0;     // radians
+constexpr Extended kFastAmplitude = 0x1p22; // pixels
 constexpr long long kResyncSamples = 64;
 
 // Draws one period as the clipped path would, for a curve in the fast lane:
@@ -41,17 +42,17 @@ constexpr long long kResyncSamples = 64;
 // tolerance of |amplitude| * 2^-29; a sample any closer to a tie takes the
 // exact path, so every row is the exact one.
 template <typename ExactSample>
-void DrawSampledCurve(Canvas &canvas, int x0, int y0, long long length, long double phase, long double amplitude,
+void DrawSampledCurve(Canvas &canvas, int x0, int y0, long long length, Extended phase, Extended amplitude,
                       const ExactSample &exactSample)
 {
-    const long double period = static_cast<long double>(length);
+    const Extended period = Extended(length);
     const auto radiansAt = [&](long long k) {
-        const long double degrees = static_cast<long double>(k * 360) / period;
+        const Extended degrees = Extended(k * 360) / period;
         return degrees * kDegreesToRadians + phase;
     };
     const double a = static_cast<double>(amplitude);
     const double tolerance = std::fabs(a) * 0x1p-29 + 0x1p-40;
-    const double stepRadians = static_cast<double>(360.0L / period * kDegreesToRadians);
+    const double stepRadians = static_cast<double>(Extended(360) / period * kDegreesToRadians);
     double cosSteps[kResyncSamples];
     double sinSteps[kResyncSamples];
     cosSteps[0] = 1;
@@ -91,7 +92,7 @@ void DrawSampledCurve(Canvas &canvas, int x0, int y0, long long length, long dou
     }
 }
 
-void Segment(ClippedPath &path, long double x1, long double y1, long double x2, long double y2)
+void Segment(ClippedPath &path, Extended x1, Extended y1, Extended x2, Extended y2)
 {
     path.MoveTo(x1, y1);
     path.LineTo(x2, y2);
@@ -122,9 +123,9 @@ void WaveformPainter::DrawWaveformGrid()
     // Every coordinate goes through the clipped path: a huge grid step puts
     // lines far beyond the 32-bit range, and those must vanish, not wrap.
     ClippedPath path(m_canvas, g.width, g.height);
-    const long double left = g.margin, right = static_cast<long double>(g.width) - g.margin;
-    const long double top = g.margin, bottom = static_cast<long double>(g.height) - g.margin;
-    const long double x0 = g.axisX, y0 = g.axisY;
+    const Extended left = g.margin, right = Extended(g.width) - g.margin;
+    const Extended top = g.margin, bottom = Extended(g.height) - g.margin;
+    const Extended x0 = g.axisX, y0 = g.axisY;
 
     SelectWaveformPen(PenGrid);
     // The step box is read here, not once per repaint. The pair is drawn
@@ -142,10 +143,8 @@ void WaveformPainter::DrawWaveformGrid()
     // The offset of the k-th 30-degree mark: the fraction of the period first,
     // then times the length, in extended precision. The order matters at
     // ties: 7/12 of 54 px comes out just below 31.5 and gives 31, not 32.
-    const long double period = static_cast<long double>(g.periodLength);
-    const auto offset = [&](int k) {
-        return RoundHalfEven(static_cast<long double>(k * kTickDegrees) / 360.0L * period);
-    };
+    const Extended period = Extended(g.periodLength);
+    const auto offset = [&](int k) { return RoundHalfEven(Extended(k * kTickDegrees) / 360 * period); };
     for (int k = 1; k <= 360 / kTickDegrees; ++k)
         Segment(path, x0 + offset(k), top, x0 + offset(k), bottom);
 
@@ -188,22 +187,22 @@ void WaveformPainter::DrawWaveform(const VectorRecord &record)
     // quotient beyond the double range keeps its extended value instead of
     // becoming infinite: the curve then lies far off the surface and is
     // clipped, where an infinity would turn a zero sample into NaN.
-    const long double quotient = static_cast<long double>(step) / scale;
+    const Extended quotient = Extended(step) / scale;
     const double stored = static_cast<double>(quotient);
-    const long double pixelsPerUnit = std::isinf(stored) ? quotient : stored;
-    const long double magnitude = record.magnitude;
-    const long double phase = record.angle * kDegreesToRadians;
+    const Extended pixelsPerUnit = std::isinf(stored) ? quotient : stored;
+    const Extended magnitude = record.magnitude;
+    const Extended phase = record.angle * kDegreesToRadians;
 
     const auto &g = m_geometry;
-    const long double x0 = g.axisX, y0 = g.axisY;
-    const auto sample = [&](long double radians) {
-        return y0 - RoundHalfEven(std::sin(radians) * pixelsPerUnit * magnitude);
+    const Extended x0 = g.axisX, y0 = g.axisY;
+    const auto sample = [&](Extended radians) {
+        return y0 - RoundHalfEven(SinExtended(radians) * pixelsPerUnit * magnitude);
     };
     const long long length = g.periodLength;
-    const long double amplitude = pixelsPerUnit * magnitude;
-    const long double reach = ClippedPath::kReach;
-    if (length >= 1 && std::fabs(phase) <= kFastPhase && std::fabs(amplitude) <= kFastAmplitude && x0 >= -reach &&
-        x0 + static_cast<long double>(length) <= g.width + reach && y0 - (kFastAmplitude + 1) >= -reach &&
+    const Extended amplitude = pixelsPerUnit * magnitude;
+    const Extended reach = ClippedPath::kReach;
+    if (length >= 1 && Abs(phase) <= kFastPhase && Abs(amplitude) <= kFastAmplitude && x0 >= -reach &&
+        x0 + Extended(length) <= g.width + reach && y0 - (kFastAmplitude + 1) >= -reach &&
         y0 + (kFastAmplitude + 1) <= g.height + reach) {
         DrawSampledCurve(m_canvas, g.axisX, g.axisY, length, phase, amplitude, sample);
         return;
@@ -216,10 +215,10 @@ void WaveformPainter::DrawWaveform(const VectorRecord &record)
     // A period of no pixels draws nothing (and divides by nothing).
     if (length < 1)
         return;
-    const long double period = static_cast<long double>(length);
+    const Extended period = Extended(length);
     for (long long k = 0; k <= length; ++k) {
-        const long double degrees = static_cast<long double>(k * 360) / period;
-        path.LineTo(x0 + static_cast<long double>(k), sample(degrees * kDegreesToRadians + phase));
+        const Extended degrees = Extended(k * 360) / period;
+        path.LineTo(x0 + Extended(k), sample(degrees * kDegreesToRadians + phase));
     }
 }
 
