@@ -67,7 +67,7 @@ void PainterCanvas::LineTo(int x, int y)
     // Cut to just beyond the page, so that vector files never carry
     // coordinates billions of pixels off it; the margin is wide enough that
     // the cut ends and their caps fall off the page.
-    const long double margin = m_penWidth + 2.0L;
+    const Extended margin = m_penWidth + 2.0;
     const std::optional<ClippedSegment> visible =
         ClipToBox(line.x1(), line.y1(), line.x2(), line.y2(), {-margin, -margin, m_width + margin, m_height + margin});
     if (!visible)
