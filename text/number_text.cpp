@@ -8,7 +8,9 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 
 namespace fazorys {
@@ -35,12 +37,12 @@ struct DecimalDigits
     bool negative = false;
 };
 
-// std::to_chars with a precision gives the exactly rounded digits, as
-// printf does (ties to even), without printf's cost.
+// printf's %.*e gives the exactly rounded digits (ties to even) in every C
+// library we build with.
 DecimalDigits ToDecimalDigits(double value, int count)
 {
     char buffer[64];
-    const auto written = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific, count - 1);
+    std::snprintf(buffer, sizeof buffer, "%.*e", count - 1, value);
     DecimalDigits d;
     d.count = count;
     const char *p = buffer;
@@ -55,12 +57,74 @@ DecimalDigits ToDecimalDigits(double value, int count)
     }
     ++p;
     const bool negativeExponent = *p == '-';
-    ++p; // to_chars always writes the exponent's sign
+    ++p; // printf always writes the exponent's sign
     int exponent = 0;
-    for (; p != written.ptr; ++p)
+    for (; *p != '\0'; ++p)
         exponent = exponent * 10 + (*p - '0');
     d.exponent = negativeExponent ? -exponent : exponent;
     return d;
+}
+
+// The fewest significant digits that read back as `value` (finite, not
+// zero), and of those the nearest to it: the digits std::to_chars gives. The
+// nearest p-digit decimal is printf's; when it does not read back, only its
+// neighbour on the other side of the value can, which happens where the
+// doubles' spacing changes, at powers of two.
+std::string ShortestDigits(double value, int &exponent)
+{
+    char buffer[64];
+    const double magnitude = std::fabs(value);
+    const auto readsBack = [&](const char *text) { return std::strtod(text, nullptr) == magnitude; };
+    for (int count = 1; count <= 17; ++count) {
+        std::snprintf(buffer, sizeof buffer, "%.*e", count - 1, magnitude);
+        char *e = std::strchr(buffer, 'e');
+        exponent = std::atoi(e + 1);
+        std::string digits;
+        for (const char *p = buffer; p != e; ++p) {
+            if (IsDigit(*p))
+                digits += *p;
+        }
+        if (readsBack(buffer))
+            return digits;
+        // The neighbour across the value: one unit in the last place up when
+        // printf rounded down, else down.
+        const double nearest = std::strtod(buffer, nullptr);
+        const bool roundedDown = nearest < magnitude;
+        std::string other = digits;
+        int otherExponent = exponent;
+        if (roundedDown) {
+            int i = static_cast<int>(other.size()) - 1;
+            for (; i >= 0 && other[static_cast<std::size_t>(i)] == '9'; --i)
+                other[static_cast<std::size_t>(i)] = '0';
+            if (i < 0) {
+                other.insert(other.begin(), '1');
+                other.pop_back();
+                ++otherExponent;
+            } else {
+                ++other[static_cast<std::size_t>(i)];
+            }
+        } else {
+            int i = static_cast<int>(other.size()) - 1;
+            for (; i >= 0 && other[static_cast<std::size_t>(i)] == '0'; --i)
+                other[static_cast<std::size_t>(i)] = '9';
+            if (i < 0)
+                continue;
+            --other[static_cast<std::size_t>(i)];
+            if (other[0] == '0') {
+                if (other.size() == 1)
+                    continue;
+                other.erase(other.begin());
+                other += '9';
+                --otherExponent;
+            }
+        }
+        const std::string text = other + "e" + std::to_string(otherExponent - (static_cast<int>(other.size()) - 1));
+        if (readsBack(text.c_str())) {
+            exponent = otherExponent;
+            return other;
+        }
+    }
+    return {}; // never: 17 digits always read back
 }
 
 // Up to 19 digits fit a 64-bit integer, and every such integer is exact in
@@ -357,9 +421,32 @@ std::string FormatShortest(double value)
         return "null";
     if (value == 0)
         return std::signbit(value) ? "-0.0" : "0";
-    char buffer[64];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return std::string(buffer, result.ptr);
+    int exponent = 0;
+    std::string digits = ShortestDigits(value, exponent);
+    while (digits.size() > 1 && digits.back() == '0')
+        digits.pop_back();
+    const int count = static_cast<int>(digits.size());
+    // Laid out as std::to_chars lays out its shortest form: fixed or
+    // scientific, whichever is shorter, fixed on a tie.
+    std::string scientific = digits.substr(0, 1);
+    if (count > 1)
+        scientific += "." + digits.substr(1);
+    char tail[16];
+    std::snprintf(tail, sizeof tail, "e%c%02d", exponent < 0 ? '-' : '+', exponent < 0 ? -exponent : exponent);
+    scientific += tail;
+    std::string fixed;
+    if (exponent >= count - 1) {
+        // A whole number: as long as the digits padded with zeros, its exact
+        // digits lie nearer (the same length, no difference at all).
+        char whole[400];
+        std::snprintf(whole, sizeof whole, "%.0f", std::fabs(value));
+        fixed = whole;
+    } else if (exponent >= 0)
+        fixed = digits.substr(0, static_cast<std::size_t>(exponent + 1)) + "." +
+            digits.substr(static_cast<std::size_t>(exponent + 1));
+    else
+        fixed = "0." + std::string(static_cast<std::size_t>(-exponent - 1), '0') + digits;
+    return (value < 0 ? "-" : "") + (fixed.size() <= scientific.size() ? fixed : scientific);
 }
 
 bool ParseWholeNumber(std::string_view text, int &value)

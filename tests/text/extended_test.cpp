@@ -108,7 +108,8 @@ public:
         case 1:
             return sign(std::ldexp(static_cast<long double>(significand), static_cast<int>(m_random() % 200) - 163));
         case 2:
-            return sign(std::ldexp(static_cast<long double>(significand), static_cast<int>(m_random() % 32900) - 16470));
+            return sign(
+                std::ldexp(static_cast<long double>(significand), static_cast<int>(m_random() % 32900) - 16470));
         case 3: {
             double d = 0;
             const std::uint64_t bits = m_random();
@@ -159,11 +160,11 @@ TEST(SoftExtended, ArithmeticMatchesTheX87BitForBit)
         };
         for (const auto &r : results) {
             const long double soft = FromSoftBits(r.soft);
-            const bool same = (std::isnan(r.x87) && std::isnan(soft)) ||
-                (r.x87 == soft && std::signbit(r.x87) == std::signbit(soft));
+            const bool same =
+                (std::isnan(r.x87) && std::isnan(soft)) || (r.x87 == soft && std::signbit(r.x87) == std::signbit(soft));
             if (!same) {
-                ADD_FAILURE() << Bits(a) << " " << r.operation << " " << Bits(b) << ": x87 " << Bits(r.x87)
-                              << ", soft " << Bits(soft);
+                ADD_FAILURE() << Bits(a) << " " << r.operation << " " << Bits(b) << ": x87 " << Bits(r.x87) << ", soft "
+                              << Bits(soft);
                 ++failures;
             }
         }
@@ -243,13 +244,13 @@ TEST(ExtendedMath, DecimalConversionIsCorrectlyRounded)
 {
     // Ties between extended values, the ends of the range and subnormals.
     const char *cases[][2] = {
-        {"18446744073709551617", "0"},  // 2^64 + 1: a tie, to even
-        {"18446744073709551619", "0"},  // 2^64 + 3: a tie, to even upward
+        {"18446744073709551617", "0"},              // 2^64 + 1: a tie, to even
+        {"18446744073709551619", "0"},              // 2^64 + 3: a tie, to even upward
         {"1844674407370955161700000000001", "-11"}, // just above the tie
         {"118973149535723176502", "4912"},          // the largest finite value, and beyond
         {"118973149535723176509", "4912"},
-        {"36451995318824746025", "-4970"},          // the least subnormal
-        {"18225997659412373012", "-4970"},          // half of it: to zero
+        {"36451995318824746025", "-4970"}, // the least subnormal
+        {"18225997659412373012", "-4970"}, // half of it: to zero
         {"18225997659412373013", "-4970"},
         {"1", "-4952"},
         {"17976931348623157", "292"},
@@ -266,8 +267,8 @@ TEST(ExtendedMath, DecimalConversionIsCorrectlyRounded)
         const int count = 1 + static_cast<int>(random() % 45);
         for (int d = 0; d < count; ++d)
             digits += static_cast<char>('0' + random() % 10);
-        const long long exponent = i % 10 == 0 ? static_cast<long long>(random() % 9900) - 4950
-                                               : static_cast<long long>(random() % 700) - 350;
+        const long long exponent =
+            i % 10 == 0 ? static_cast<long long>(random() % 9900) - 4950 : static_cast<long long>(random() % 700) - 350;
         const std::string text = digits + "e" + std::to_string(exponent);
         ASSERT_EQ(Bits(Decimal(digits, exponent)), Bits(std::strtold(text.c_str(), nullptr))) << text;
     }

@@ -3,9 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
+#include <random>
 #include <string>
 
 namespace fazorys {
@@ -220,3 +223,28 @@ TEST(SpinValue, WholeNumbersOrOne)
 
 } // namespace
 } // namespace fazorys
+
+// The shortest form is formed from printf and strtod, which every C library
+// we build with has exact; it must be the text std::to_chars gives.
+TEST(FormatShortest, IsTheTextOfToChars)
+{
+    std::mt19937_64 random(5);
+    const auto check = [](double value) {
+        if (!std::isfinite(value) || value == 0)
+            return;
+        char buffer[64];
+        const auto written = std::to_chars(buffer, buffer + sizeof buffer, value);
+        ASSERT_EQ(fazorys::FormatShortest(value), std::string(buffer, written.ptr)) << value;
+    };
+    for (int i = 0; i < 300000; ++i) {
+        std::uint64_t bits = random();
+        if (i % 3 == 0)
+            bits &= ~((std::uint64_t{1} << 52) - 1); // powers of two, where the spacing changes
+        double value = 0;
+        std::memcpy(&value, &bits, sizeof value);
+        check(value);
+        check(std::nextafter(value, 0.0));
+    }
+    for (const double value : {5e-324, 1.7976931348623157e308, 9007199254740993.0, 1e23, 0.1, 2e-308, 0x1p-1022})
+        check(value);
+}
