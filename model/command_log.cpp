@@ -202,6 +202,14 @@ std::string TextOf(std::string_view body, Encoding encoding)
 
 } // namespace
 
+bool HoldsDataAfterNul(std::string_view bytes)
+{
+    const auto [encoding, start] = EncodingOf(bytes);
+    std::size_t next = 0;
+    const std::size_t nul = FindNul(bytes, encoding, start, next);
+    return nul != std::string_view::npos && bytes.find_first_not_of('\0', nul) != std::string_view::npos;
+}
+
 LogFileDecoder::LogFileDecoder(std::size_t capacity)
     : m_capacity(capacity)
 {

@@ -62,6 +62,12 @@ inline constexpr std::size_t kLogCapacity = 64u * 1024u * 1024u;
 // and become CR LF. The text is UTF-8.
 std::string LogTextFromFileBytes(std::string_view bytes);
 
+// Whether anything but zero bytes follows the NUL that ends the text: the
+// mark of a picture, an archive or a program rather than a log, whose text
+// would be the few bytes before its first NUL. A log padded with NULs at its
+// end is no such file.
+bool HoldsDataAfterNul(std::string_view bytes);
+
 // Turns a log file's bytes into the log's text as they arrive, so that a
 // reader stops where the text ends or as soon as it cannot fit: the text of
 // all the bytes given is that of LogTextFromFileBytes.

@@ -239,6 +239,8 @@ public:
         }
     }
 
+    static bool holdsDataAfterNul(const std::string &bytes) { return HoldsDataAfterNul(bytes); }
+
     // Runs the opening "c" with `answer` and makes the decoded text the log.
     std::string beginOpen(bool answer)
     {
@@ -473,6 +475,12 @@ std::string ApplicationTitle()
     return kApplicationTitle;
 }
 
+// A message as the error box words it (a full stop at its end).
+std::string BoxMessage(const std::string &message)
+{
+    return ErrorBoxText(message);
+}
+
 std::string ShownMessage(const std::string &text)
 {
     return ShortenedMessage(text);
@@ -506,6 +514,7 @@ EMSCRIPTEN_BINDINGS(fazorys_core)
         .function("lineAsksToClear", &WebSession::lineAsksToClear)
         .function("replayedLines", &WebSession::replayedLines)
         .function("decodeLog", &WebSession::decodeLog)
+        .class_function("holdsDataAfterNul", &WebSession::holdsDataAfterNul)
         .function("beginOpen", &WebSession::beginOpen)
         .function("replayDone", &WebSession::replayDone)
         .function("nextLineAsks", &WebSession::nextLineAsks)
@@ -536,6 +545,7 @@ EMSCRIPTEN_BINDINGS(fazorys_core)
     function("wholeNumber", &fazorys::WholeNumber);
     function("scaleText", &fazorys::ScaleText);
     function("shownMessage", &fazorys::ShownMessage);
+    function("boxMessage", &fazorys::BoxMessage);
     function("confirmQuestion", &fazorys::ConfirmQuestion);
     function("confirmTitle", &fazorys::ConfirmTitle);
     function("applicationTitle", &fazorys::ApplicationTitle);

@@ -168,3 +168,34 @@ TEST(LogFileText, PiecesGiveTheTextOfTheWhole)
 
 } // namespace
 } // namespace fazorys
+
+namespace fazorys {
+namespace {
+
+TEST(LogFileText, DataAfterTheEndingNulMarksAFileThatIsNoLog)
+{
+    using namespace std::string_literals;
+    const struct
+    {
+        std::string bytes;
+        bool binary;
+    } cases[] = {
+        {"U1 3 4 k\r\n", false},
+        {"U1 3 4 k\r\n\0\0\0"s, false},           // padded with NULs
+        {"U1 3 4 k\r\n\0U2 1 1\r\n"s, true},      // text after a NUL
+        {"\x89PNG\r\n\x1a\n\0\0\0\rIHDR"s, true}, // a picture
+        {"\x7f"
+         "ELF\x02\x01\x01\0\0\0"s,
+         false},                                  // nothing but NULs after it
+        {"\xff\xfeU\x001\x00 \x003\x00"s, false}, // UTF-16: zero bytes are no NUL
+        {"\xff\xfeU\x00\x00\x00"s
+         "1\x00"s,
+         true}, // a UTF-16 NUL, then more
+        {"", false},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(HoldsDataAfterNul(c.bytes), c.binary) << testing::PrintToString(c.bytes);
+}
+
+} // namespace
+} // namespace fazorys

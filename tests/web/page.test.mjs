@@ -224,14 +224,20 @@ describe('files', () => {
         await answerBox('ErrorBox', 'Fazorys', 'Text exceeds memo capacity.', { key: 'Enter' });
         assert.deepEqual({ log: await log(), listing: await listing(), picture: await pixels() }, before);
 
-        // A binary file: its text ends at the first NUL byte, as on the
-        // desktop; answered No, the phasors and the picture stay.
+        // A picture picked by mistake: refused before any question, the log
+        // and the picture stay.
         const png = Buffer.from([0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a, 0, 0, 0, 0x0d, 0x49, 0x48]);
         await page.setInputFiles('#openFile', { name: 'obraz.png', mimeType: 'image/png', buffer: png });
-        await answerBox('ConfirmBox', 'Confirm', 'Jesteś pewny?', { button: 'no' });
-        await page.waitForFunction(() => document.getElementById('Memo1').value.startsWith('\u2030PNG'));
-        assert.equal(await listing(), before.listing);
-        assert.equal(await pixels(), before.picture);
+        await answerBox('ErrorBox', 'Fazorys', 'Cannot open file "obraz.png". It holds binary data, not command lines.',
+            { key: 'Enter' });
+        assert.deepEqual({ log: await log(), listing: await listing(), picture: await pixels() }, before);
+
+        // A log padded with NULs at its end is still a log: its text ends at
+        // the first NUL.
+        await page.setInputFiles('#openFile',
+            { name: 'dopelniony.fzr', mimeType: 'text/plain', buffer: Buffer.from('U2 1 1\r\n\0\0\0') });
+        await answerBox('ConfirmBox', 'Confirm', 'Jesteś pewny?', { button: 'yes' });
+        await page.waitForFunction(() => document.getElementById('Memo1').value === 'U2 1 1\n');
         assert.deepEqual(page.errors, []);
     });
 });

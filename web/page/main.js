@@ -196,7 +196,7 @@ async function report(error) {
         return;
     showLog();
     flushPicture();
-    await showErrorBox(module.shownMessage(error));
+    await showErrorBox(module.shownMessage(module.boxMessage(error)));
 }
 
 // A repaint asked for by the event loop: waits while a box is open, so no box
@@ -350,6 +350,12 @@ async function openFile(file) {
         bytes = new Uint8Array(await file.arrayBuffer());
     } catch (e) {
         await report(`Cannot open file "${file.name}". ${e && e.message ? e.message : 'The file cannot be read'}`);
+        return;
+    }
+    // A picture or a program picked by mistake would open as the few bytes
+    // before its first NUL, after the log was emptied: it is refused first.
+    if (module.WebSession.holdsDataAfterNul(bytes)) {
+        await report(`Cannot open file "${file.name}". It holds binary data, not command lines`);
         return;
     }
     const result = await openBytes(bytes, null);
