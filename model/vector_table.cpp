@@ -52,8 +52,7 @@ void CartesianFromPolar(VectorRecord &record)
     Extended s = 0;
     // Beyond 2^63 radians the cosine and sine are taken as zero.
     if (Abs(radians) < kTwoTo63) {
-        c = CosExtended(radians);
-        s = SinExtended(radians);
+        SinCosExtended(radians, s, c);
     }
     const Extended magnitude = record.magnitude;
     record.re = static_cast<double>(c * magnitude);

@@ -106,7 +106,7 @@ UInt128 Reciprocal(std::uint64_t n)
 UInt128 SineFactor(UInt128 r2)
 {
     static const auto inverses = [] {
-        std::vector<UInt128> v(18);
+        std::vector<UInt128> v(16);
         for (std::uint64_t k = 1; k < v.size(); ++k)
             v[k] = Reciprocal((2 * k) * (2 * k + 1));
         return v;
@@ -121,7 +121,7 @@ UInt128 SineFactor(UInt128 r2)
 UInt128 Cosine(UInt128 r2)
 {
     static const auto inverses = [] {
-        std::vector<UInt128> v(19);
+        std::vector<UInt128> v(17);
         for (std::uint64_t k = 2; k < v.size(); ++k)
             v[k] = Reciprocal((2 * k - 1) * (2 * k));
         return v;
@@ -182,20 +182,22 @@ Reduced Reduce(int exponent, std::uint64_t significand)
     // The product's last bit weighs 2^(e - (first + 319)); the binary point
     // lies `point` bits above it.
     const long long point = first + 64 * kWords - 1 - e;
-    const auto bit = [&](long long index) { // index from the last bit
-        const long long fromTop = 64 * (kWords + 1) - 1 - index;
-        if (fromTop < 0 || fromTop >= 64 * (kWords + 1))
-            return 0;
-        return static_cast<int>((product[fromTop / 64] >> (63 - fromTop % 64)) & 1);
+    // `count` <= 64 bits of the product from bit `index` (from its last bit) up.
+    const auto bits = [&](long long index, int count) {
+        const auto word = [&](long long w) { // from the last word, 0 .. 5
+            return w >= 0 && w <= kWords ? product[kWords - w] : std::uint64_t{0};
+        };
+        const long long w = index / 64;
+        const int offset = static_cast<int>(index % 64);
+        std::uint64_t v = word(w) >> offset;
+        if (offset != 0)
+            v |= word(w + 1) << (64 - offset);
+        return count == 64 ? v : v & ((std::uint64_t{1} << count) - 1);
     };
-    int quadrant = bit(point) + 2 * bit(point + 1);
+    int quadrant = static_cast<int>(bits(point, 2));
     // The fraction's first 192 bits.
-    UInt128 high = 0;
-    std::uint64_t low = 0;
-    for (long long i = point - 1; i >= point - 128; --i)
-        high = (high << 1) | static_cast<unsigned>(bit(i));
-    for (long long i = point - 129; i >= point - 192; --i)
-        low = (low << 1) | static_cast<unsigned>(bit(i));
+    UInt128 high = (static_cast<UInt128>(bits(point - 64, 64)) << 64) | bits(point - 128, 64);
+    std::uint64_t low = bits(point - 192, 64);
     bool negative = false;
     if ((high >> 127) != 0) {
         // f >= 1/2: the remainder is (f - 1) * pi/2
@@ -252,30 +254,39 @@ bool ExtendedParts(Extended x, bool &negative, int &exponent, std::uint64_t &sig
 
 namespace {
 
-// sin(|x|) or cos(|x|) of a finite non-zero x.
-Extended SineOrCosine(Extended x, bool cosine)
+// The reduced argument of a finite non-zero x, with its sign.
+struct Argument
+{
+    bool negative;
+    Reduced reduced;
+    UInt128 r2;
+};
+
+Argument ArgumentOf(Extended x)
 {
     bool negative = false;
     int exponent = 0;
     std::uint64_t significand = 0;
     ExtendedParts(x, negative, exponent, significand);
     const Reduced reduced = Reduce(exponent, significand);
-    const UInt128 r2 = Square(reduced.r);
-    // sin(n pi/2 + r) and cos(n pi/2 + r) by the quadrant n.
-    const int n = (reduced.quadrant + (cosine ? 1 : 0)) & 3;
+    return {negative, reduced, Square(reduced.r)};
+}
+
+// sin(x), or cos(x) as sin(|x| + pi/2), from the reduced argument:
+// sin(n pi/2 + r) by the quadrant n.
+Extended SineOrCosine(const Argument &a, bool cosine)
+{
+    const int n = (a.reduced.quadrant + (cosine ? 1 : 0)) & 3;
     const bool useCosine = (n & 1) != 0;
     bool resultNegative = n >= 2;
-    if (!useCosine && reduced.negative)
+    if (!useCosine && a.reduced.negative)
         resultNegative = !resultNegative;
-    if (cosine) {
-        // cos(x) = sin(x + pi/2); the sign of x does not matter.
-    } else if (negative) {
+    if (!cosine && a.negative)
         resultNegative = !resultNegative;
-    }
     if (useCosine)
-        return RoundedFixed(resultNegative, Cosine(r2));
-    const Wide r = reduced.r;
-    return Rounded(resultNegative, Normalize(Multiply(r.sig, SineFactor(r2)), r.exponent));
+        return RoundedFixed(resultNegative, Cosine(a.r2));
+    const Wide r = a.reduced.r;
+    return Rounded(resultNegative, Normalize(Multiply(r.sig, SineFactor(a.r2)), r.exponent));
 }
 
 } // namespace
@@ -286,7 +297,7 @@ Extended SinExtended(Extended x)
         return x;
     if (IsInf(x))
         return x - x;
-    return SineOrCosine(x, false);
+    return SineOrCosine(ArgumentOf(x), false);
 }
 
 Extended CosExtended(Extended x)
@@ -297,7 +308,19 @@ Extended CosExtended(Extended x)
         return x - x;
     if (x == 0)
         return 1;
-    return SineOrCosine(x, true);
+    return SineOrCosine(ArgumentOf(x), true);
+}
+
+void SinCosExtended(Extended x, Extended &sine, Extended &cosine)
+{
+    if (x == 0 || IsNaN(x) || IsInf(x)) {
+        sine = SinExtended(x);
+        cosine = CosExtended(x);
+        return;
+    }
+    const Argument a = ArgumentOf(x);
+    sine = SineOrCosine(a, false);
+    cosine = SineOrCosine(a, true);
 }
 
 namespace {
@@ -305,10 +328,16 @@ namespace {
 // atan(t) for t = sig * 2^(exponent - 126) in (0, 1].
 Wide ArcTangent(const Wide &t)
 {
+    static const auto inverses = [] { // 1 / (2k + 1)
+        std::vector<UInt128> v(18);
+        for (std::uint64_t k = 0; k < v.size(); ++k)
+            v[k] = Reciprocal(2 * k + 1);
+        return v;
+    }();
     const auto series = [](UInt128 u2, int terms) { // 1 - u^2/3 + u^4/5 - ...
-        UInt128 h = kOne / static_cast<std::uint64_t>(2 * terms + 1);
+        UInt128 h = inverses[static_cast<std::size_t>(terms)];
         for (int k = terms - 1; k >= 0; --k)
-            h = kOne / static_cast<std::uint64_t>(2 * k + 1) - Multiply(u2, h);
+            h = inverses[static_cast<std::size_t>(k)] - Multiply(u2, h);
         return h;
     };
     if (t.exponent <= -5) {

@@ -13,6 +13,8 @@ namespace fazorys {
 // exactly against 2/pi, for any finite extended value.
 Extended SinExtended(Extended x);
 Extended CosExtended(Extended x);
+// Both at once, reducing the argument once.
+void SinCosExtended(Extended x, Extended &sine, Extended &cosine);
 Extended Atan2Extended(Extended y, Extended x);
 
 // sqrt(x * x + y * y) of two doubles, in extended precision, as a double.

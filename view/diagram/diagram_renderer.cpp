@@ -83,9 +83,11 @@ struct ArrowheadOffsets
 
 ArrowheadOffsets ExactArrowheadOffsets(Extended radians)
 {
-    const bool inRange = Abs(radians) < kTwoTo63;
-    const double cA = inRange ? static_cast<double>(CosExtended(radians)) : 0.0;
-    const double sA = inRange ? static_cast<double>(SinExtended(radians)) : 0.0;
+    Extended cosine = 0, sine = 0;
+    if (Abs(radians) < kTwoTo63)
+        SinCosExtended(radians, sine, cosine);
+    const double cA = static_cast<double>(cosine);
+    const double sA = static_cast<double>(sine);
     const Extended L = arrowLength, Hw = arrowHalfWidth;
     const Extended c = cA, n = sA;
     return {RoundHalfEven(L * c + Hw * n), RoundHalfEven(L * n - Hw * c), RoundHalfEven(L * c - Hw * n),
