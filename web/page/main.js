@@ -118,6 +118,12 @@ function schedulePicture() {
     }
 }
 
+// The core's pixels where they lie in its memory, without a copy: the view
+// is used at once, before the memory can grow and move.
+function clampedView(bytes) {
+    return new Uint8ClampedArray(bytes.buffer, bytes.byteOffset, bytes.length);
+}
+
 function flushPicture() {
     pictureScheduled = false;
     if (!pictureDirty)
@@ -130,8 +136,7 @@ function flushPicture() {
         w.height = height;
     }
     if (width > 0 && height > 0) {
-        const image = new ImageData(new Uint8ClampedArray(core.diagramPixels()), width, height);
-        context.putImageData(image, 0, 0);
+        context.putImageData(new ImageData(clampedView(core.diagramPixels()), width, height), 0, 0);
         drawLabels(context, core.diagramLabels());
     }
     const listing = core.listing();
@@ -430,7 +435,7 @@ function RedrawWaveforms() {
     ws.style.width = width / ratio + 'px';
     ws.style.height = height / ratio + 'px';
     if (width > 0 && height > 0)
-        wsContext.putImageData(new ImageData(new Uint8ClampedArray(core.waveformPixels()), width, height), 0, 0);
+        wsContext.putImageData(new ImageData(clampedView(core.waveformPixels()), width, height), 0, 0);
     return error;
 }
 
