@@ -11,11 +11,16 @@ Session::Session(std::string decimalSeparator)
 
 void Session::RunTypedLine(std::string_view line)
 {
+    LogTypedLine(line);
+    RunLine(line);
+}
+
+void Session::LogTypedLine(std::string_view line)
+{
     // Appending adds the line and at most one line break.
     if (m_log.Text().size() + line.size() + 2 > m_capacity)
         throw CapacityError();
     m_log.Append(line);
-    RunLine(line);
 }
 
 void Session::RunLine(std::string_view line)
@@ -25,7 +30,15 @@ void Session::RunLine(std::string_view line)
 
 void Session::OpenLog(std::string text, const std::function<void()> &afterLine, bool askFirst)
 {
+    BeginOpenLog(std::move(text), askFirst);
+    while (!ReplayDone())
+        StepReplay(afterLine);
+}
+
+void Session::BeginOpenLog(std::string text, bool askFirst)
+{
     m_failedLine = 0;
+    EndReplay();
     if (askFirst) {
         RunLine("c");
     } else {
@@ -33,22 +46,70 @@ void Session::OpenLog(std::string text, const std::function<void()> &afterLine, 
         DiscardLog();
     }
     m_log.SetText(std::move(text));
-    const CommandLog source = m_log;
-    const std::size_t count = source.LineCount();
+    m_replaySource = m_log;
+    m_replayCount = m_replaySource.LineCount();
+    m_replayNext = 0;
     m_logClearedInReplay = false;
-    for (std::size_t i = 0; i < count; ++i) {
-        const std::string_view line = source.Line(i);
-        try {
-            if (m_logClearedInReplay)
-                m_log.Append(line);
-            RunLine(line);
-            if (afterLine)
-                afterLine();
-        } catch (...) {
-            m_failedLine = i + 1;
-            throw;
-        }
+}
+
+void Session::StepReplay(const std::function<void()> &afterLine)
+{
+    if (ReplayDone())
+        return;
+    const std::size_t i = m_replayNext++;
+    const std::string_view line = m_replaySource.Line(i);
+    try {
+        if (m_logClearedInReplay)
+            m_log.Append(line);
+        RunLine(line);
+        if (afterLine)
+            afterLine();
+    } catch (...) {
+        m_failedLine = i + 1;
+        EndReplay();
+        throw;
     }
+    if (ReplayDone())
+        EndReplay();
+}
+
+void Session::EndReplay()
+{
+    m_replaySource.Clear();
+    m_replayCount = 0;
+    m_replayNext = 0;
+}
+
+namespace {
+
+// A host that only notes whether the question was asked.
+class AskProbe final : public CommandHost
+{
+public:
+    bool asked = false;
+    bool ConfirmClear() override
+    {
+        asked = true;
+        return false;
+    }
+    void ClearLog() override { }
+};
+
+} // namespace
+
+bool Session::LineAsksToClear(std::string_view line) const
+{
+    // Only a line with a C in it can be the command C; any other skips the run.
+    if (line.find_first_of("cC") == std::string_view::npos)
+        return false;
+    VectorTable scratch = m_table;
+    AskProbe probe;
+    try {
+        ExecuteCommand(scratch, line, m_separator, probe);
+    } catch (const std::exception &) {
+        // A command that fails asks nothing.
+    }
+    return probe.asked;
 }
 
 bool Session::ConfirmClear()

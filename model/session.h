@@ -38,6 +38,10 @@ public:
     // so every log a session holds can be saved and opened again.
     void RunTypedLine(std::string_view line);
 
+    // RunTypedLine in two halves, for a front end that asks the question of
+    // C between them: the line is logged (or CapacityError), then run.
+    void LogTypedLine(std::string_view line);
+
     // The most bytes the log's text may hold.
     std::size_t logCapacity() const { return m_capacity; }
     void setLogCapacity(std::size_t capacity) { m_capacity = capacity; }
@@ -53,6 +57,24 @@ public:
     // the opening "c" clears without asking (a log opened at start-up).
     void OpenLog(std::string text, const std::function<void()> &afterLine, bool askFirst = true);
 
+    // OpenLog in steps, for a front end that answers the question of a C
+    // line asynchronously: BeginOpenLog runs "c" (or clears without asking)
+    // and makes `text` the log; each StepReplay runs the next line and calls
+    // `afterLine`. A failing step records failedLine(), ends the replay and
+    // rethrows. OpenLog is BeginOpenLog and StepReplay until ReplayDone.
+    void BeginOpenLog(std::string text, bool askFirst = true);
+    bool ReplayDone() const { return m_replayNext >= m_replayCount; }
+    // The line the next StepReplay runs.
+    std::string_view NextReplayLine() const { return m_replaySource.Line(m_replayNext); }
+    void StepReplay(const std::function<void()> &afterLine);
+    // Ends a replay before its last line (nothing more runs).
+    void EndReplay();
+
+    // Whether running `line` now would ask "Jesteś pewny?". The line is run
+    // on a copy of the table by the interpreter itself, so the answer is the
+    // interpreter's own dispatch; nothing of the session changes.
+    bool LineAsksToClear(std::string_view line) const;
+
     // The line (from 1) at which the last OpenLog stopped, or 0.
     std::size_t failedLine() const { return m_failedLine; }
 
@@ -67,6 +89,9 @@ private:
     std::function<bool()> m_confirm;
     std::function<void(std::string)> m_discarded;
     std::size_t m_failedLine = 0;
+    CommandLog m_replaySource; // the text being replayed, as it was opened
+    std::size_t m_replayCount = 0;
+    std::size_t m_replayNext = 0;
     std::size_t m_capacity = kLogCapacity;
     bool m_logClearedInReplay = false;
 };

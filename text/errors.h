@@ -65,6 +65,9 @@ public:
     CapacityError();
 };
 
+// The caption of the error box: the application's title.
+inline constexpr const char *kApplicationTitle = "Fazorys";
+
 // The text the error box shows for a message: a full stop is added when the
 // message's last character sorts after ".".
 std::string ErrorBoxText(std::string_view message);

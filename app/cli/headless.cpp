@@ -1,7 +1,7 @@
 #include "app/cli/headless.h"
 
 #include "app/cli/command_line_options.h"
-#include "app/cli/json_writer.h"
+#include "model/state_json.h"
 #include "app/log_file.h"
 #include "model/session.h"
 #include "text/errors.h"

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "text/errors.h"
+
 #include <QString>
 
 #include <functional>
@@ -8,9 +10,6 @@ class QObject;
 class QWidget;
 
 namespace fazorys {
-
-// The caption of the error box: the application's title.
-inline constexpr const char *kApplicationTitle = "Fazorys";
 
 // The default error box: error icon, the application's title, the message
 // with its full-stop rule, one OK button. Modal. While one is open, a

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace fazorys {
 namespace {
@@ -147,6 +148,62 @@ TEST(Session, HugeLogsReplayWholly)
     }
     EXPECT_EQ(session.failedLine(), 1u);
     EXPECT_EQ(session.table()[1].active, 0);
+}
+
+TEST(Session, SteppedReplayAsksEachCLineWithItsOwnAnswer)
+{
+    // A front end that asks asynchronously answers each question before
+    // the step that asks it; the result is that of OpenLog with those answers.
+    const std::string text = "U1 3 4\r\nc\r\nU2 1 1\r\n C x\r\nI1 1 1\r\n";
+    Session stepped;
+    std::vector<bool> answers = {false, true};
+    std::size_t asked = 0;
+    stepped.setConfirm([&] { return answers.at(asked++); });
+    stepped.RunTypedLine("I9 1 1");
+    answers.insert(answers.begin(), true); // the opening "c"
+    stepped.BeginOpenLog(text);
+    std::vector<std::string> asking;
+    int repaints = 0;
+    while (!stepped.ReplayDone()) {
+        if (stepped.LineAsksToClear(stepped.NextReplayLine()))
+            asking.emplace_back(stepped.NextReplayLine());
+        stepped.StepReplay([&] { ++repaints; });
+    }
+    EXPECT_EQ(asking, (std::vector<std::string>{"c", " C x"}));
+    EXPECT_EQ(asked, 3u);
+    EXPECT_EQ(repaints, 5);
+
+    Session whole;
+    std::vector<bool> same = {true, false, true};
+    std::size_t i = 0;
+    whole.setConfirm([&] { return same.at(i++); });
+    whole.RunTypedLine("I9 1 1");
+    whole.OpenLog(text, {});
+    EXPECT_EQ(stepped.table(), whole.table());
+    EXPECT_EQ(stepped.log().Text(), whole.log().Text());
+}
+
+TEST(Session, SteppedReplayEndsAtItsFailingLine)
+{
+    Session session;
+    session.BeginOpenLog("U1 3 4\r\nU2 x 1\r\nU3 1 1\r\n", false);
+    session.StepReplay({});
+    EXPECT_THROW(session.StepReplay({}), ConversionError);
+    EXPECT_EQ(session.failedLine(), 2u);
+    EXPECT_TRUE(session.ReplayDone()) << "nothing after the failing line runs";
+    EXPECT_EQ(session.table().FindVector("U3"), 0);
+}
+
+TEST(Session, OnlyTheCommandCAsks)
+{
+    Session session;
+    for (int k = 0; k < 20; ++k)
+        session.RunTypedLine("U" + std::to_string(k) + " 1 1");
+    for (const char *line : {"c", "C", "  c  ", "clear", "Cx 1 2"})
+        EXPECT_TRUE(session.LineAsksToClear(line)) << line;
+    for (const char *line : {"", "   ", "U1 3 4", "k c", "s c U1 U2", "I c 1", "x c"})
+        EXPECT_FALSE(session.LineAsksToClear(line)) << line;
+    EXPECT_EQ(session.table().FirstFreeSlot(), 0) << "asking changes nothing";
 }
 
 } // namespace

@@ -1,4 +1,4 @@
-#include "app/cli/json_writer.h"
+#include "model/state_json.h"
 
 #include "text/number_text.h"
 

@@ -1,0 +1,542 @@
+// The page's view of the core: one Session with the panel's settings, the
+// deferred diagram and the surfaces the page shows. Every error comes back as
+// the text the error box shows; nothing here throws into JavaScript.
+#include "model/command_log.h"
+#include "model/log_change.h"
+#include "model/session.h"
+#include "model/state_json.h"
+#include "text/errors.h"
+#include "text/number_text.h"
+#include "text/terminal_text.h"
+#include "ui/instructions/instruction_text.h"
+#include "view/diagram/diagram_renderer.h"
+#include "view/diagram/fit_scales.h"
+#include "view/raster/lazy_raster_canvas.h"
+#include "view/waveform/waveform_renderer.h"
+
+#include <emscripten/bind.h>
+#include <emscripten/val.h>
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace fazorys {
+
+namespace {
+
+// A name drawn by the page's own font over the core's pixels.
+struct WebLabel
+{
+    int x, y, width, height;
+    std::string text;
+    PenColor color;
+};
+
+// The core's pixels in a buffer the page puts on its canvas as it stands:
+// RGBA bytes. The rasterizer draws 0xFFRRGGBB words; they are turned into
+// the byte order of ImageData once a picture is finished.
+class WebSurface final : public Canvas
+{
+public:
+    void Resize(int width, int height)
+    {
+        width = std::max(width, 0);
+        height = std::max(height, 0);
+        if (width == m_width && height == m_height)
+            return;
+        m_width = width;
+        m_height = height;
+        const std::size_t count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+        m_argb.assign(count, 0xFFFFFFFFu);
+        m_rgba.assign(count, 0xFFFFFFFFu);
+        m_raster.SetSurface(m_argb.data(), width, height, width);
+    }
+
+    void Begin()
+    {
+        m_labels.clear();
+        if (!m_argb.empty())
+            m_raster.Fill(0xFFFFFFFFu);
+    }
+
+    // Writes the RGBA bytes of the picture drawn since Begin.
+    void Finish()
+    {
+        m_raster.Flush();
+        const std::size_t count = m_argb.size();
+        const std::uint32_t *from = m_argb.data();
+        std::uint32_t *to = m_rgba.data();
+        for (std::size_t i = 0; i < count; ++i) {
+            const std::uint32_t p = from[i];
+            // 0xAARRGGBB -> bytes R, G, B, A in memory (little-endian 0xAABBGGRR).
+            to[i] = (p & 0xFF00FF00u) | ((p >> 16) & 0xFFu) | ((p & 0xFFu) << 16);
+        }
+    }
+
+    int width() const { return m_width; }
+    int height() const { return m_height; }
+    emscripten::val Pixels() const
+    {
+        return emscripten::val(
+            emscripten::typed_memory_view(m_rgba.size() * 4, reinterpret_cast<const std::uint8_t *>(m_rgba.data())));
+    }
+    const std::vector<WebLabel> &labels() const { return m_labels; }
+
+    void SetPenColor(PenColor color) override { m_raster.SetPenColor(color); }
+    void SetPenWidth(int width) override { m_raster.SetPenWidth(width); }
+    void MoveTo(int x, int y) override { m_raster.MoveTo(x, y); }
+    void LineTo(int x, int y) override { m_raster.LineTo(x, y); }
+    void Rectangle(int x1, int y1, int x2, int y2) override { m_raster.Rectangle(x1, y1, x2, y2); }
+    void PolylineTo(const CanvasPoint *points, std::size_t count) override { m_raster.PolylineTo(points, count); }
+    void DrawLabel(int x, int y, int width, int height, std::string_view text, PenColor color) override
+    {
+        m_labels.push_back({x, y, width, height, std::string(text), color});
+    }
+
+private:
+    int m_width = 0;
+    int m_height = 0;
+    std::vector<std::uint32_t> m_argb;
+    std::vector<std::uint32_t> m_rgba;
+    LazyRasterCanvas m_raster{nullptr, 0, 0, 0};
+    std::vector<WebLabel> m_labels;
+};
+
+// The error box's text for an exception.
+std::string BoxText(const std::exception &e)
+{
+    return ErrorBoxText(e.what());
+}
+
+emscripten::val LabelsOf(const WebSurface &surface)
+{
+    emscripten::val list = emscripten::val::array();
+    for (const WebLabel &label : surface.labels()) {
+        emscripten::val item = emscripten::val::object();
+        item.set("x", label.x);
+        item.set("y", label.y);
+        item.set("width", label.width);
+        item.set("height", label.height);
+        item.set("text", label.text);
+        item.set("color", label.color);
+        list.call<void>("push", item);
+    }
+    return list;
+}
+
+} // namespace
+
+// The page's working state. Settings are set from the panel before each
+// repaint, as the window reads its controls at every repaint.
+class WebSession
+{
+public:
+    explicit WebSession(std::string separator)
+        : m_session(separator)
+        , m_diagram(m_settings)
+    {
+        m_settings.decimalSeparator = separator;
+        m_session.setConfirm([this] { return m_answer; });
+        m_session.setLogDiscarded([this](std::string text) { m_logChange.Discarded(std::move(text)); });
+    }
+
+    // The panel's settings, read by the next repaint.
+    void setSeparator(const std::string &separator)
+    {
+        m_settings.decimalSeparator = separator;
+        m_session.setDecimalSeparator(separator);
+    }
+    void setDiagramSize(int width, int height)
+    {
+        m_settings.width = width;
+        m_settings.height = height;
+    }
+    void setGrid(bool on) { m_settings.grid = on; }
+    void setAxes(bool on) { m_settings.axes = on; }
+    void setLabels(bool on) { m_settings.labels = on; }
+    // The grid step box's text: the diagram takes its value, the waveforms
+    // read the text itself.
+    void setGridStepText(const std::string &text)
+    {
+        m_gridStepText = text;
+        m_settings.gridStep = SpinValueFromText(text);
+    }
+    void setScales(const std::string &scaleU, const std::string &scaleI)
+    {
+        m_settings.scaleU = scaleU;
+        m_settings.scaleI = scaleI;
+    }
+    int gridStep() const { return m_settings.gridStep; }
+
+    void setLogCapacity(double capacity) { m_session.setLogCapacity(static_cast<std::size_t>(capacity)); }
+    double logCapacity() const { return static_cast<double>(m_session.logCapacity()); }
+
+    // The diagram repaint: every effect but the pixels and the listing now,
+    // the picture when the page asks for it. "" or the error box's text.
+    std::string repaint()
+    {
+        try {
+            m_diagram.Repaint(m_session.table());
+            return {};
+        } catch (const std::exception &e) {
+            return BoxText(e);
+        }
+    }
+
+    // A typed line: logged, run with `answer` to "Jesteś pewny?", repainted.
+    std::string runTypedLine(const std::string &line, bool answer)
+    {
+        m_answer = answer;
+        try {
+            m_session.RunTypedLine(line);
+            m_diagram.Repaint(m_session.table());
+            return {};
+        } catch (const std::exception &e) {
+            return BoxText(e);
+        }
+    }
+
+    // The same in two halves, so the page can ask the question of C between
+    // them as the window asks it: with the line already in the log.
+    std::string logTypedLine(const std::string &line)
+    {
+        try {
+            m_session.LogTypedLine(line);
+            return {};
+        } catch (const std::exception &e) {
+            return BoxText(e);
+        }
+    }
+    std::string runLoggedLine(const std::string &line, bool answer)
+    {
+        m_answer = answer;
+        try {
+            m_session.RunLine(line);
+            m_diagram.Repaint(m_session.table());
+            return {};
+        } catch (const std::exception &e) {
+            return BoxText(e);
+        }
+    }
+
+    bool lineAsksToClear(const std::string &line) const { return m_session.LineAsksToClear(line); }
+
+    // A log file's bytes read whole, turned into its text by the reading
+    // rules; nothing else changes. "" or the error box's text.
+    std::string decodeLog(const std::string &bytes)
+    {
+        m_pending.reset();
+        try {
+            LogFileDecoder decoder(m_session.logCapacity());
+            decoder.Add(bytes);
+            m_pending = decoder.Finish();
+            return {};
+        } catch (const std::exception &e) {
+            return BoxText(e);
+        }
+    }
+
+    // Runs the opening "c" with `answer` and makes the decoded text the log.
+    std::string beginOpen(bool answer)
+    {
+        m_failure.reset();
+        m_answer = answer;
+        try {
+            m_replayed = 0;
+            m_session.BeginOpenLog(m_pending ? std::move(*m_pending) : std::string());
+            m_pending.reset();
+            return {};
+        } catch (const std::exception &e) {
+            return Fail(e);
+        }
+    }
+
+    bool replayDone() const { return m_session.ReplayDone(); }
+    bool nextLineAsks() const
+    {
+        return !m_session.ReplayDone() && m_session.LineAsksToClear(m_session.NextReplayLine());
+    }
+
+    // Runs at most `budget` lines of the replay, each followed by a repaint,
+    // and stops before a line that asks the question unless it is the first
+    // (whose answer is `answer`). "" or the error box's text.
+    std::string replay(int budget, bool answer)
+    {
+        m_answer = answer;
+        try {
+            for (int n = 0; n < budget && !m_session.ReplayDone(); ++n) {
+                if (n > 0 && nextLineAsks())
+                    break;
+                m_session.StepReplay([this] {
+                    m_diagram.Repaint(m_session.table());
+                    ++m_replayed;
+                });
+            }
+            return {};
+        } catch (const std::exception &e) {
+            return Fail(e);
+        }
+    }
+
+    // Lines of the current open that ran with their repaint.
+    double replayedLines() const { return static_cast<double>(m_replayed); }
+
+    int failedLine() const { return m_failure ? static_cast<int>(m_failure->line) : 0; }
+
+    // Fits both scales as "Dopasuj skale" does; the page moves its up-downs
+    // and boxes to the result and repaints.
+    emscripten::val fitScales() const
+    {
+        const FittedScales fitted = FitDiagramScales(m_session.table(), m_settings);
+        emscripten::val out = emscripten::val::object();
+        const auto put = [&](const char *key, const std::optional<FittedScale> &scale) {
+            if (!scale)
+                return;
+            emscripten::val item = emscripten::val::object();
+            item.set("position", scale->position);
+            item.set("text", scale->text);
+            out.set(key, item);
+        };
+        put("voltage", fitted.voltage);
+        put("current", fitted.current);
+        return out;
+    }
+
+    // A failure that is not a line of the last open (a fit), kept for the
+    // state when no other failure is.
+    void noteFailure(const std::string &message)
+    {
+        if (!m_failure)
+            m_failure = ReplayFailure{0, message};
+    }
+
+    // Draws the last repaint's picture; the page reads it with diagramPixels.
+    void drawDiagram()
+    {
+        m_diagramSurface.Resize(m_settings.width, m_settings.height);
+        m_diagramSurface.Begin();
+        m_diagram.Draw(m_diagramSurface);
+        m_diagramSurface.Finish();
+    }
+    emscripten::val diagramPixels() const { return m_diagramSurface.Pixels(); }
+    emscripten::val diagramLabels() const { return LabelsOf(m_diagramSurface); }
+    int diagramWidth() const { return m_diagramSurface.width(); }
+    int diagramHeight() const { return m_diagramSurface.height(); }
+
+    // The waveforms of the current table with the panel's boxes; what was
+    // drawn before an error stays. "" or the error box's text.
+    std::string drawWaveforms(int width, int height)
+    {
+        WaveformSettings settings;
+        settings.width = width;
+        settings.height = height;
+        settings.gridStepText = m_gridStepText;
+        settings.plotMargin = m_settings.plotMargin;
+        settings.scaleU = m_settings.scaleU;
+        settings.scaleI = m_settings.scaleI;
+        settings.decimalSeparator = m_settings.decimalSeparator;
+        m_waveSurface.Resize(width, height);
+        m_waveSurface.Begin();
+        std::string error;
+        try {
+            RedrawWaveforms(m_session.table(), settings, m_waveSurface);
+        } catch (const std::exception &e) {
+            error = BoxText(e);
+        }
+        m_waveSurface.Finish();
+        return error;
+    }
+    emscripten::val waveformPixels() const { return m_waveSurface.Pixels(); }
+
+    std::vector<std::string> listing() const { return m_diagram.Listing(); }
+
+    // The log's text from byte `from` on (the page appends what is new).
+    std::string logText(double from) const
+    {
+        const std::string &text = m_session.log().Text();
+        const std::size_t start = std::min(static_cast<std::size_t>(from), text.size());
+        return text.substr(start);
+    }
+    double logLength() const { return static_cast<double>(m_session.log().Text().size()); }
+    // The bytes "Zapisz" writes.
+    emscripten::val logBytes() const
+    {
+        const std::string &text = m_session.log().Text();
+        return emscripten::val(
+            emscripten::typed_memory_view(text.size(), reinterpret_cast<const std::uint8_t *>(text.data())));
+    }
+    int logLineCount() const { return static_cast<int>(m_session.log().LineCount()); }
+    std::string logLine(int index) const { return std::string(m_session.log().Line(static_cast<std::size_t>(index))); }
+
+    std::string stateJson() const
+    {
+        return StateJson(m_session.table(), m_session.log(), m_diagram.Listing(), m_failure);
+    }
+
+    // Undo steps: the table before and after a step and its change of the
+    // log; the page keeps the panel's settings beside each.
+    void beginStep()
+    {
+        m_stepTable = m_session.table();
+        m_logChange.Begin();
+    }
+    // The step's id, or -1 when it changed neither the table nor the log.
+    int endStep()
+    {
+        LogChange log = m_logChange.Finish();
+        if (m_session.table() == m_stepTable && log.removed == log.added)
+            return -1;
+        const int id = m_nextStep++;
+        m_steps[id] = CoreStep{std::move(m_stepTable), m_session.table(), std::move(log)};
+        return id;
+    }
+    void applyStep(int id, bool undo)
+    {
+        const auto found = m_steps.find(id);
+        if (found == m_steps.end())
+            return;
+        const CoreStep &step = found->second;
+        m_session.table() = undo ? step.before : step.after;
+        step.log.ApplyTo(m_session.log(), undo);
+    }
+    void dropStep(int id) { m_steps.erase(id); }
+
+private:
+    struct CoreStep
+    {
+        VectorTable before, after;
+        LogChange log;
+    };
+
+    std::string Fail(const std::exception &e)
+    {
+        std::string text = BoxText(e);
+        m_failure = ReplayFailure{m_session.failedLine(), text};
+        return text;
+    }
+
+    Session m_session;
+    DiagramSettings m_settings;
+    DeferredDiagram m_diagram;
+    std::string m_gridStepText = "40";
+    bool m_answer = true;
+    std::optional<std::string> m_pending;
+    std::size_t m_replayed = 0;
+    std::optional<ReplayFailure> m_failure;
+    WebSurface m_diagramSurface;
+    WebSurface m_waveSurface;
+    LogChangeRecorder m_logChange{m_session.log()};
+    VectorTable m_stepTable;
+    std::map<int, CoreStep> m_steps;
+    int m_nextStep = 0;
+};
+
+namespace {
+
+std::vector<std::string> InstructionLines()
+{
+    return {kInstructionLines.begin(), kInstructionLines.end()};
+}
+
+int SpinValue(const std::string &text)
+{
+    return SpinValueFromText(text);
+}
+
+// The whole number a box's text reads as, or null.
+emscripten::val WholeNumber(const std::string &text)
+{
+    int value = 0;
+    return ParseWholeNumber(text, value) ? emscripten::val(value) : emscripten::val::null();
+}
+
+std::string ScaleText(int position, const std::string &separator)
+{
+    return ScaleTextAt(position, separator);
+}
+
+std::string ConfirmQuestion()
+{
+    return std::string(kConfirmClearQuestion);
+}
+
+std::string ConfirmTitle()
+{
+    return std::string(kConfirmClearTitle);
+}
+
+std::string ApplicationTitle()
+{
+    return kApplicationTitle;
+}
+
+std::string ShownMessage(const std::string &text)
+{
+    return ShortenedMessage(text);
+}
+
+} // namespace
+
+} // namespace fazorys
+
+EMSCRIPTEN_BINDINGS(fazorys_core)
+{
+    using namespace emscripten;
+    using fazorys::WebSession;
+    register_vector<std::string>("StringList");
+    class_<WebSession>("WebSession")
+        .constructor<std::string>()
+        .function("setSeparator", &WebSession::setSeparator)
+        .function("setDiagramSize", &WebSession::setDiagramSize)
+        .function("setGrid", &WebSession::setGrid)
+        .function("setAxes", &WebSession::setAxes)
+        .function("setLabels", &WebSession::setLabels)
+        .function("setGridStepText", &WebSession::setGridStepText)
+        .function("setScales", &WebSession::setScales)
+        .function("gridStep", &WebSession::gridStep)
+        .function("setLogCapacity", &WebSession::setLogCapacity)
+        .function("logCapacity", &WebSession::logCapacity)
+        .function("repaint", &WebSession::repaint)
+        .function("runTypedLine", &WebSession::runTypedLine)
+        .function("logTypedLine", &WebSession::logTypedLine)
+        .function("runLoggedLine", &WebSession::runLoggedLine)
+        .function("lineAsksToClear", &WebSession::lineAsksToClear)
+        .function("replayedLines", &WebSession::replayedLines)
+        .function("decodeLog", &WebSession::decodeLog)
+        .function("beginOpen", &WebSession::beginOpen)
+        .function("replayDone", &WebSession::replayDone)
+        .function("nextLineAsks", &WebSession::nextLineAsks)
+        .function("replay", &WebSession::replay)
+        .function("failedLine", &WebSession::failedLine)
+        .function("fitScales", &WebSession::fitScales)
+        .function("noteFailure", &WebSession::noteFailure)
+        .function("drawDiagram", &WebSession::drawDiagram)
+        .function("diagramPixels", &WebSession::diagramPixels)
+        .function("diagramLabels", &WebSession::diagramLabels)
+        .function("diagramWidth", &WebSession::diagramWidth)
+        .function("diagramHeight", &WebSession::diagramHeight)
+        .function("drawWaveforms", &WebSession::drawWaveforms)
+        .function("waveformPixels", &WebSession::waveformPixels)
+        .function("listing", &WebSession::listing)
+        .function("logText", &WebSession::logText)
+        .function("logLength", &WebSession::logLength)
+        .function("logBytes", &WebSession::logBytes)
+        .function("logLineCount", &WebSession::logLineCount)
+        .function("logLine", &WebSession::logLine)
+        .function("stateJson", &WebSession::stateJson)
+        .function("beginStep", &WebSession::beginStep)
+        .function("endStep", &WebSession::endStep)
+        .function("applyStep", &WebSession::applyStep)
+        .function("dropStep", &WebSession::dropStep);
+    function("instructionLines", &fazorys::InstructionLines);
+    function("spinValue", &fazorys::SpinValue);
+    function("wholeNumber", &fazorys::WholeNumber);
+    function("scaleText", &fazorys::ScaleText);
+    function("shownMessage", &fazorys::ShownMessage);
+    function("confirmQuestion", &fazorys::ConfirmQuestion);
+    function("confirmTitle", &fazorys::ConfirmTitle);
+    function("applicationTitle", &fazorys::ApplicationTitle);
+}

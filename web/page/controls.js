@@ -1,0 +1,135 @@
+// The panel's small controls: up-down arrows and the grid step spin box.
+
+// Holding an arrow repeats its step, as long as the pointer stays down.
+function repeatOnHold(button, step, stopWhen) {
+    let timer = null;
+    const stop = () => {
+        clearTimeout(timer);
+        clearInterval(timer);
+        timer = null;
+    };
+    button.addEventListener('pointerdown', event => {
+        if (event.button !== 0)
+            return;
+        event.preventDefault();
+        stop();
+        step();
+        timer = setTimeout(() => {
+            timer = setInterval(() => (stopWhen() ? stop() : step()), 60);
+        }, 400);
+    });
+    for (const type of ['pointerup', 'pointerleave', 'pointercancel'])
+        button.addEventListener(type, stop);
+}
+
+// Up and down arrows over a position in a range, without wrap-around. The
+// handler runs after the position has moved, and not at all when a step
+// would leave the range.
+export class UpDown {
+    constructor(element, minimum, maximum, onStep, busy) {
+        this.element = element;
+        this.minimum = minimum;
+        this.maximum = maximum;
+        this.position = 0;
+        this.onStep = onStep;
+        repeatOnHold(element.querySelector('.up'), () => this.step(+1), busy);
+        repeatOnHold(element.querySelector('.down'), () => this.step(-1), busy);
+    }
+    setPosition(position) {
+        this.position = Math.min(this.maximum, Math.max(this.minimum, position));
+    }
+    step(delta) {
+        const next = this.position + delta;
+        if (next < this.minimum || next > this.maximum)
+            return;
+        this.position = next;
+        this.onStep(delta > 0);
+    }
+}
+
+// The whole-number spin box: a typed value passes at once as typed, a text
+// that is no whole number has the value 1, the buttons and arrow keys step
+// within 1 to 100, and leaving the box clamps a number outside the limits.
+// `core` gives the reading of the text (the same as the window's).
+export class SpinEdit {
+    constructor(input, buttons, core, separator, onChange, busy) {
+        this.input = input;
+        this.core = core;
+        this.separator = separator;
+        this.minimum = 1;
+        this.maximum = 100;
+        this.onChange = onChange;
+        repeatOnHold(buttons.querySelector('.up'), () => this.step(+1), busy);
+        repeatOnHold(buttons.querySelector('.down'), () => this.step(-1), busy);
+        input.addEventListener('beforeinput', event => {
+            // Digits, signs and the decimal separator; editing keys pass.
+            if (event.data && !this.accepts(event.data))
+                event.preventDefault();
+        });
+        input.addEventListener('input', () => this.onChange());
+        input.addEventListener('keydown', event => {
+            if (event.key === 'ArrowUp' || event.key === 'ArrowDown') {
+                event.preventDefault();
+                this.step(event.key === 'ArrowUp' ? +1 : -1);
+            } else if (event.key === 'Enter') {
+                event.preventDefault(); // refused, as every other character that is none of the above
+            }
+        });
+        input.addEventListener('blur', () => this.clampOnLeave());
+    }
+    accepts(text) {
+        for (const c of text) {
+            if (!(c >= '0' && c <= '9') && c !== '+' && c !== '-' && c !== this.separator)
+                return false;
+        }
+        return true;
+    }
+    get text() {
+        return this.input.value;
+    }
+    value() {
+        return this.core.spinValue(this.input.value);
+    }
+    // Sets the text; the handler runs only when the text changes.
+    setText(text) {
+        if (this.input.value === text)
+            return;
+        this.input.value = text;
+        this.onChange();
+    }
+    step(delta) {
+        const next = Math.min(this.maximum, Math.max(this.minimum, this.value() + delta));
+        this.setText(String(next));
+    }
+    clampOnLeave() {
+        const v = this.core.wholeNumber(this.input.value);
+        if (v === null)
+            return; // a text that is no number stays, and its value is the minimum
+        if (v < this.minimum)
+            this.setText(String(this.minimum));
+        else if (v > this.maximum)
+            this.setText(String(this.maximum));
+    }
+}
+
+// A panel moved by dragging its caption.
+export function makeMovable(panel, handle) {
+    handle.addEventListener('pointerdown', event => {
+        if (event.button !== 0 || event.target.closest('button'))
+            return;
+        event.preventDefault();
+        const startX = event.clientX - panel.offsetLeft;
+        const startY = event.clientY - panel.offsetTop;
+        handle.setPointerCapture(event.pointerId);
+        const move = e => {
+            panel.style.left = Math.max(0, e.clientX - startX) + 'px';
+            panel.style.top = Math.max(0, e.clientY - startY) + 'px';
+        };
+        const up = () => {
+            handle.removeEventListener('pointermove', move);
+            handle.removeEventListener('pointerup', up);
+        };
+        handle.addEventListener('pointermove', move);
+        handle.addEventListener('pointerup', up);
+    });
+}
