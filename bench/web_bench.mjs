@@ -9,17 +9,17 @@
 //
 // The test API has no call that repaints and nothing else, so the page's
 // diagram repaint is timed as setSettings({grid: true, axes: true}) (sets the
-// controls and repaints once), once alone and once with diagramPixels() after
-// it (getImageData, which has the canvas finish any drawing it put off); the
-// waveform repaint as waveformPixels(942, 822), which draws the waveforms into
-// a new buffer. Each figure is the median over repetitions of a batch of
+// controls and repaints once) followed by diagramPixels() (which forms a
+// picture put off and reads the canvas back), less diagramPixels() alone; the
+// waveform repaint as waveformPixels(942, 822), which draws the waveforms
+// into the core's buffer and copies it out. Each figure is the median over repetitions of a batch of
 // calls timed together, since the page's clock is coarse.
 import { execFile } from 'node:child_process';
 import { existsSync } from 'node:fs';
 import { readFile } from 'node:fs/promises';
 import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { launchChromium, loadPage, serveFolder } from '../tests/web/page_driver.mjs';
+import { launchChromium, loadPage, servePage } from '../tests/web/page_driver.mjs';
 
 const repo = resolve(dirname(fileURLToPath(import.meta.url)), '..');
 
@@ -153,7 +153,7 @@ async function main() {
     const log = await twentyPhasorsLog();
     const native = await nativeRepaints(options.native, options.repetitions);
 
-    const server = await serveFolder(options.page);
+    const server = await servePage(options.page);
     const browser = await launchChromium();
     try {
         const loads = [];
@@ -174,10 +174,16 @@ async function main() {
         console.log('');
         console.log('| what | page | native | page / native | goal |');
         console.log('|---|---|---|---|---|');
-        console.log(row('diagram repaint, 1128 × 743, grid and axes: setSettings', inPage.repaint, diagram, '≤ 3 ×'));
-        console.log(row('the same, then diagramPixels() (getImageData)', inPage.repaintAndRead, diagram, ''));
-        console.log(row('diagramPixels() alone, for reference', inPage.readAlone, null, ''));
-        console.log(row('waveform repaint, 942 × 822: waveformPixels', inPage.waveform, waveform, '≤ 3 ×'));
+        // setSettings alone may leave the picture to be formed when it is
+        // next shown or read; with diagramPixels() after it the picture is
+        // formed and put on the canvas, and the read alone is taken off.
+        const repaint = inPage.repaintAndRead - inPage.readAlone;
+        console.log(row('diagram repaint, 1128 × 743, grid and axes (setSettings + diagramPixels − diagramPixels)',
+            repaint, diagram, '≤ 3 ×'));
+        console.log(row('  setSettings alone', inPage.repaint, diagram, ''));
+        console.log(row('  setSettings + diagramPixels', inPage.repaintAndRead, diagram, ''));
+        console.log(row('  diagramPixels alone (getImageData of an unchanged canvas)', inPage.readAlone, null, ''));
+        console.log(row('waveform repaint, 942 × 822 (waveformPixels)', inPage.waveform, waveform, '≤ 3 ×'));
         const ready = median(loads.map((l) => l.ready));
         const painted = median(loads.map((l) => l.painted));
         const fcps = loads.map((l) => l.fcp).filter((t) => t !== null);
@@ -190,7 +196,7 @@ async function main() {
             console.log(`\nwarning: ${blank} of ${loads.length} loads had a blank diagram at that frame`);
     } finally {
         await browser.close();
-        await server.close();
+        await server.stop();
     }
 }
 

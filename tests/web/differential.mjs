@@ -22,7 +22,7 @@ import { tmpdir } from 'node:os';
 import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { PNG } from 'pngjs';
-import { launchChromium, loadPage, serveFolder } from './page_driver.mjs';
+import { launchChromium, loadPage, servePage } from './page_driver.mjs';
 
 const repo = resolve(dirname(fileURLToPath(import.meta.url)), '../..');
 
@@ -482,18 +482,29 @@ async function main() {
         for (const s of skipped)
             console.log(`skipped ${s.name}: ${s.why}`);
 
-        const server = await serveFolder(options.page);
+        const server = await servePage(options.page);
         const browser = await launchChromium();
-        let page = null;
-        let pageErrors = [];
-        const newPage = async () => {
-            if (page)
-                await page.close().catch(() => {});
-            page = await browser.newPage();
-            page.on('pageerror', (error) => pageErrors.push(String(error)));
-            page.on('crash', () => pageErrors.push('the page crashed'));
+        // Two tabs take turns: while one runs a case, the other loads the
+        // page afresh for the next.
+        const tabs = [];
+        const openTab = async () => {
+            const tab = { page: await browser.newPage(), errors: [] };
+            tab.page.on('pageerror', (error) => tab.errors.push(String(error)));
+            tab.page.on('crash', () => tab.errors.push('the page crashed'));
+            return tab;
         };
-        await newPage();
+        const reload = (tab) => {
+            tab.errors = [];
+            const start = Date.now();
+            tab.loading = loadPage(tab.page, server.url).then(() => Date.now() - start, (error) => {
+                tab.loadError = String(error).split('\n')[0];
+                return Date.now() - start;
+            });
+        };
+        for (let t = 0; t < Math.min(2, cases.length); ++t) {
+            tabs.push(await openTab());
+            reload(tabs[t]);
+        }
 
         // The desktop runs ahead of the page on the other cores, a few cases at
         // a time so that their pictures do not pile up.
@@ -528,36 +539,41 @@ async function main() {
                 startDesktop(j);
             const c = cases[i];
             const log = c.file === null ? null : (await readFile(c.file)).toString('base64');
+            const tab = tabs[i % tabs.length];
             let result;
-            const t0 = Date.now();
-            pageErrors = [];
+            loadMs += await tab.loading;
             try {
-                await loadPage(page, server.url);
-                const t1 = Date.now();
-                loadMs += t1 - t0;
-                result = await page.evaluate(pageRun, {
+                if (tab.loadError)
+                    throw new Error(`the page did not load: ${tab.loadError}`);
+                const start = Date.now();
+                result = await tab.page.evaluate(pageRun, {
                     separator: c.separator, width: c.diagram.width, height: c.diagram.height, settings: c.settings,
                     log, answer: c.answer, fit: c.fit, waveWidth: c.waveform.width, waveHeight: c.waveform.height,
                 });
-                caseMs += Date.now() - t1;
+                caseMs += Date.now() - start;
             } catch (error) {
                 result = { threw: String(error).split('\n')[0] };
             }
             const desktop = await desktopRuns[i];
             desktopRuns[i] = true; // its pictures may go
+            let outcome = null;
             if (desktop.refused) {
                 refused.push({ c, why: desktop.refused });
-                continue;
-            }
-            ++compared;
-            let outcome;
-            if (result.threw) {
+            } else if (result.threw) {
                 outcome = { differences: [{ output: 'page', text: `threw: ${result.threw}` }], pixels: {} };
-                await newPage();
             } else {
-                outcome = await compare(c, desktop, result, page);
+                outcome = await compare(c, desktop, result, tab.page);
             }
-            for (const error of pageErrors)
+            const errors = tab.errors;
+            if (result.threw || tab.loadError) {
+                await tab.page.close().catch(() => {});
+                Object.assign(tab, await openTab(), { loadError: undefined });
+            }
+            reload(tab); // for the case after next
+            if (!outcome)
+                continue;
+            ++compared;
+            for (const error of errors)
                 outcome.differences.push({ output: 'page', text: `error on the page: ${error}` });
             if (outcome.differences.length) {
                 differing.push({ c, differences: outcome.differences });
@@ -575,14 +591,14 @@ async function main() {
                 console.error(`... ${i + 1} of ${cases.length} cases, ${differing.length} differ`);
         }
         await browser.close();
-        await server.close();
+        await server.stop();
 
         for (const r of refused)
             console.log(`not compared ${describe(r.c)}: the desktop refused it: ${r.why.split('\n')[0]}`);
         if (differing.length > options.show)
             console.log(`(${differing.length - options.show} more differing cases not shown; --show N shows more)`);
         const seconds = (Date.now() - started) / 1000;
-        console.log(`page loads ${(loadMs / Math.max(compared, 1)).toFixed(0)} ms a case, the case itself ` +
+        console.log(`waiting for a page load ${(loadMs / Math.max(compared, 1)).toFixed(0)} ms a case, the case itself ` +
             `${(caseMs / Math.max(compared, 1)).toFixed(0)} ms; ${seconds.toFixed(1)} s in all`);
         const outputs = Object.entries(byOutput).map(([output, n]) => `${output} ${n}`).join(', ');
         console.log(`${compared} cases, ${differing.length} differ${outputs ? ` (${outputs})` : ''}` +
