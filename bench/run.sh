@@ -113,7 +113,7 @@ done
 echo
 if [ -f "$here/build-web/index.html" ]; then
     echo "The page in headless Chromium against the native repaints:"
-    [ -d "$here/node_modules/playwright-core" ] || (cd "$here" && npm ci --no-audit --no-fund >/dev/null)
+    [ -d "$here/tests/web/node_modules/pngjs" ] || (cd "$here/tests/web" && npm ci --no-audit --no-fund >/dev/null)
     node "$here/bench/web_bench.mjs" --page "$here/build-web" --native "$build/bench/fazorys_bench_render" \
         --repetitions "$repetitions"
 else

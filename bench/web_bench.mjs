@@ -5,14 +5,20 @@
 // localhost to its first picture. Prints a table with the ratios.
 //
 //   node bench/web_bench.mjs [--page build-web] [--native build-bench/bench/fazorys_bench_render]
-//        [--repetitions 9] [--loads 10]
+//        [--repetitions 9] [--loads 10] [--profile]
 //
-// The test API has no call that repaints and nothing else, so the page's
-// diagram repaint is timed as setSettings({grid: true, axes: true}) (sets the
-// controls and repaints once) followed by diagramPixels() (which forms a
-// picture put off and reads the canvas back), less diagramPixels() alone; the
-// waveform repaint as waveformPixels(942, 822), which draws the waveforms
-// into the core's buffer and copies it out. Each figure is the median over repetitions of a batch of
+// --profile adds where the page's time goes in each repaint: the functions
+// with the most time of their own in a sampling profile of 30 calls.
+//
+// The test API has no call that repaints and nothing else. setSettings({grid:
+// true, axes: true}) sets the controls and repaints, leaving the picture to be
+// formed when control is back in the event loop; listing() forms it at once
+// (drawn by the core, put on the canvas, names drawn, listing shown) and reads
+// the listing's lines. So the page's diagram repaint is timed as setSettings
+// followed by listing(); diagramPixels() (getImageData) is timed apart, as
+// only the tests need it. The waveform repaint is timed as
+// waveformPixels(942, 822), which draws the waveforms into the core's buffer
+// and copies them out, as the page does before it puts them on its canvas. Each figure is the median over repetitions of a batch of
 // calls timed together, since the page's clock is coarse.
 import { execFile } from 'node:child_process';
 import { existsSync } from 'node:fs';
@@ -29,6 +35,7 @@ function parseOptions(argv) {
         native: join(repo, 'build-bench/bench/fazorys_bench_render'),
         repetitions: 9,
         loads: 10,
+        profile: false,
     };
     for (let i = 0; i < argv.length; ++i) {
         const [name, inline] = argv[i].split(/=(.*)/s);
@@ -37,6 +44,7 @@ function parseOptions(argv) {
         else if (name === '--native') options.native = resolve(value());
         else if (name === '--repetitions') options.repetitions = Number(value());
         else if (name === '--loads') options.loads = Number(value());
+        else if (name === '--profile') options.profile = true;
         else {
             console.error(`web_bench: unknown option ${argv[i]}`);
             process.exit(2);
@@ -108,13 +116,41 @@ function pageRepaints({ log, repetitions }) {
         let sink = 0;
         return {
             active,
-            repaint: await batch(100, () => { f.setSettings(settings); }),
-            repaintAndRead: await batch(50, () => { f.setSettings(settings); sink += f.diagramPixels().data[0]; }),
+            settingsAlone: await batch(100, () => { f.setSettings(settings); }),
+            repaint: await batch(50, () => { f.setSettings(settings); sink += f.listing().length; }),
             readAlone: await batch(50, () => { sink += f.diagramPixels().data[0]; }),
             waveform: await batch(30, () => { sink += f.waveformPixels(942, 822).data[0]; }),
             sink,
         };
     })();
+}
+
+// The functions with the most time of their own over 30 calls of `call`
+// ('diagram' or 'waveform'), in milliseconds a call.
+async function profile(page, call) {
+    const cdp = await page.context().newCDPSession(page);
+    await cdp.send('Profiler.enable');
+    await cdp.send('Profiler.setSamplingInterval', { interval: 100 });
+    await cdp.send('Profiler.start');
+    await page.evaluate((which) => {
+        const f = window.fazorys;
+        for (let i = 0; i < 30; ++i) {
+            if (which === 'waveform')
+                f.waveformPixels(942, 822);
+            else
+                f.setSettings({ grid: true, axes: true }), f.listing();
+        }
+    }, call);
+    const { profile: result } = await cdp.send('Profiler.stop');
+    await cdp.detach();
+    const nodes = new Map(result.nodes.map((n) => [n.id, n]));
+    const own = new Map();
+    result.samples.forEach((id, i) => {
+        const frame = nodes.get(id).callFrame;
+        const name = `${frame.functionName || '(anonymous)'} ${frame.url.split('/').pop()}:${frame.lineNumber + 1}`;
+        own.set(name, (own.get(name) ?? 0) + (result.timeDeltas[i] ?? 0));
+    });
+    return [...own].sort((a, b) => b[1] - a[1]).slice(0, 8).map(([name, us]) => ({ name, ms: us / 1000 / 30 }));
 }
 
 // From the start of a cold load (a new browser context: nothing cached) to
@@ -174,15 +210,10 @@ async function main() {
         console.log('');
         console.log('| what | page | native | page / native | goal |');
         console.log('|---|---|---|---|---|');
-        // setSettings alone may leave the picture to be formed when it is
-        // next shown or read; with diagramPixels() after it the picture is
-        // formed and put on the canvas, and the read alone is taken off.
-        const repaint = inPage.repaintAndRead - inPage.readAlone;
-        console.log(row('diagram repaint, 1128 × 743, grid and axes (setSettings + diagramPixels − diagramPixels)',
-            repaint, diagram, '≤ 3 ×'));
-        console.log(row('  setSettings alone', inPage.repaint, diagram, ''));
-        console.log(row('  setSettings + diagramPixels', inPage.repaintAndRead, diagram, ''));
-        console.log(row('  diagramPixels alone (getImageData of an unchanged canvas)', inPage.readAlone, null, ''));
+        console.log(row('diagram repaint, 1128 × 743, grid and axes (setSettings + listing)', inPage.repaint, diagram,
+            '≤ 3 ×'));
+        console.log(row('  setSettings alone (the picture put off)', inPage.settingsAlone, null, ''));
+        console.log(row('  diagramPixels(), the tests\' read-back (getImageData)', inPage.readAlone, null, ''));
         console.log(row('waveform repaint, 942 × 822 (waveformPixels)', inPage.waveform, waveform, '≤ 3 ×'));
         const ready = median(loads.map((l) => l.ready));
         const painted = median(loads.map((l) => l.painted));
@@ -191,6 +222,13 @@ async function main() {
         console.log(`| load to the first frame after it | ${painted.toFixed(0)} ms | | | < 1000 ms |`);
         if (fcps.length)
             console.log(`| load to the first contentful paint | ${median(fcps).toFixed(0)} ms | | | |`);
+        if (options.profile) {
+            for (const call of ['diagram', 'waveform']) {
+                console.log(`\nwhere a ${call} repaint's time goes (own time, ms a call):`);
+                for (const { name, ms } of await profile(page, call))
+                    console.log(`  ${ms.toFixed(2).padStart(7)}  ${name}`);
+            }
+        }
         const blank = loads.filter((l) => l.drawn === 0).length;
         if (blank)
             console.log(`\nwarning: ${blank} of ${loads.length} loads had a blank diagram at that frame`);

@@ -12,6 +12,6 @@ case "${1:-}" in
 esac
 [ -x "$here/build/app/fazorys" ] || "$here/fazorys.sh" build
 [ -f "$here/build-web/index.html" ] || { echo "no page in build-web/: ./fazorys.sh web builds it" >&2; exit 2; }
-[ -d "$here/node_modules/playwright-core" ] || (cd "$here" && npm ci --no-audit --no-fund >/dev/null)
+[ -d "$here/tests/web/node_modules/pngjs" ] || (cd "$here/tests/web" && npm ci --no-audit --no-fund >/dev/null)
 exec node "$here/tests/web/differential.mjs" --seeds "$seeds" --page "$here/build-web" \
     --binary "$here/build/app/fazorys" "$@"
