@@ -6,12 +6,30 @@
 #                                UndefinedBehaviorSanitizer, then every fuzz
 #                                target for 30 s (fuzz/run.sh fuzzes longer)
 #   ./fazorys.sh build           build only
+#   ./fazorys.sh web             build the web page into build-web/ and serve
+#                                it at http://127.0.0.1:8000/ until stopped
 set -eu
 
 here=$(cd "$(dirname "$0")" && pwd)
 build="${FAZORYS_BUILD_DIR:-$here/build}"
+web="${FAZORYS_WEB_BUILD_DIR:-$here/build-web}"
 action="${1:-run}"
 [ $# -gt 0 ] && shift
+
+# The page: the core compiled with Emscripten, whose tools need Node's
+# modules from Debian's folder.
+build_web() {
+    "$here/tools/install-packages.sh" cmake make emscripten nodejs python3
+    export NODE_PATH="${NODE_PATH:-/usr/share/nodejs}"
+    emcmake cmake -S "$here" -B "$web" -DCMAKE_BUILD_TYPE=Release >/dev/null
+    cmake --build "$web" -j "$(nproc 2>/dev/null || echo 2)"
+}
+
+if [ "$action" = web ]; then
+    build_web
+    echo "Serving $web at http://127.0.0.1:8000/ (Ctrl+C stops it)"
+    exec python3 -m http.server --bind 127.0.0.1 8000 --directory "$web"
+fi
 
 # What building and running needs; the tests add the fuzzer's compiler, an X
 # server with a window manager for the tool-window check, and
@@ -19,7 +37,7 @@ action="${1:-run}"
 packages="cmake make g++ pkg-config qt6-base-dev qt6-svg-dev libgl-dev \
 libgtest-dev libgmock-dev libbenchmark-dev fonts-liberation qt6-translations-l10n"
 if [ "$action" = test ]; then
-    packages="$packages clang-14 libclang-rt-14-dev desktop-file-utils xvfb openbox xdotool x11-utils"
+    packages="$packages clang-14 libclang-rt-14-dev desktop-file-utils xvfb openbox xdotool x11-utils chromium npm"
 fi
 
 "$here/tools/install-packages.sh" $packages
@@ -33,6 +51,12 @@ case "$action" in
         exec "$build/app/fazorys" "$@" ;;
     test)
         (cd "$build" && ctest --output-on-failure -j "$jobs")
+
+        # The page in headless Chromium, driven by playwright-core as pinned
+        # by its lock file.
+        build_web
+        (cd "$here/tests/web" && npm ci --no-audit --no-fund --silent &&
+            FAZORYS_WEB_BUILD="$web" node --test --test-concurrency=1)
 
         # The same suite, widgets included, with every sanitizer report fatal.
         asan="${FAZORYS_BUILD_DIR:-$here/build}-asan"
@@ -48,6 +72,6 @@ case "$action" in
     build)
         ;;
     *)
-        echo "usage: $0 [run|test|build]" >&2
+        echo "usage: $0 [run|test|build|web]" >&2
         exit 2 ;;
 esac

@@ -12,12 +12,6 @@
 
 namespace fazorys {
 
-void LogChange::ApplyTo(CommandLog &log, bool undo) const
-{
-    log.Truncate(kept);
-    log.AppendText(undo ? removed : added);
-}
-
 StateStep::StateStep(const QString &text, int mergeId, WindowState before, WindowState after, LogChange log,
                      Restore restore)
     : QUndoCommand(text)
@@ -57,17 +51,16 @@ bool StateStep::mergeWith(const QUndoCommand *other)
 UndoRecorder::UndoRecorder(QUndoStack *stack, const CommandLog &log, std::function<WindowState()> capture,
                            StateStep::Restore restore)
     : m_stack(stack)
-    , m_log(log)
     , m_capture(std::move(capture))
     , m_restore(std::move(restore))
+    , m_logChange(log)
 {
     m_stack->setUndoLimit(kStepLimit);
 }
 
 void UndoRecorder::LogDiscarded(std::string text)
 {
-    if (m_recording && !m_discarded)
-        m_discarded = std::make_unique<std::string>(std::move(text));
+    m_logChange.Discarded(std::move(text));
 }
 
 void UndoRecorder::Settle(const WindowState &state)
@@ -87,25 +80,12 @@ void UndoRecorder::Record(const QString &text, int mergeId, const std::function<
     before.gridStepText = m_settled.gridStepText;
     before.grid = m_settled.grid;
     before.axes = m_settled.axes;
-    const std::size_t lengthBefore = m_log.Text().size();
     m_recording = true;
-    m_discarded.reset();
+    m_logChange.Begin();
 
     const auto push = [&] {
         m_recording = false;
-        // Until the log is emptied a step only appends to it, so the text
-        // before is a prefix of the text after; once emptied, the text it
-        // held began with the text before the step.
-        LogChange log;
-        if (m_discarded) {
-            log.removed = std::move(*m_discarded);
-            log.removed.resize(lengthBefore);
-            log.added = m_log.Text();
-            m_discarded.reset();
-        } else {
-            log.kept = lengthBefore;
-            log.added = m_log.Text().substr(lengthBefore);
-        }
+        LogChange log = m_logChange.Finish();
         WindowState after = m_capture();
         m_settled = after;
         if (after == before && log.removed == log.added)

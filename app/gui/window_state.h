@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/log_change.h"
 #include "model/vector_table.h"
 
 #include <QString>
@@ -26,20 +27,6 @@ struct WindowState
     bool grid = false, axes = false;
 
     bool operator==(const WindowState &) const = default;
-};
-
-// What a step did to the log: the texts before and after it share their
-// first `kept` bytes. A typed line keeps the whole earlier text and adds the
-// line; C and an open keep nothing and hold both texts.
-struct LogChange
-{
-    std::size_t kept = 0;
-    std::string removed; // the rest of the text before the step
-    std::string added;   // the rest of the text after it
-
-    bool IsNone() const { return removed.empty() && added.empty(); }
-    // Brings the log to the text before (undo) or after (redo) the step.
-    void ApplyTo(CommandLog &log, bool undo) const;
 };
 
 // One undoable step: the window's state before and after it, and its change
@@ -96,13 +83,12 @@ public:
 
 private:
     QUndoStack *m_stack;
-    const CommandLog &m_log;
     std::function<WindowState()> m_capture;
     StateStep::Restore m_restore;
     WindowState m_settled;
     bool m_restoring = false;
     bool m_recording = false;
-    std::unique_ptr<std::string> m_discarded; // the log's text when a step first emptied it
+    LogChangeRecorder m_logChange;
 };
 
 } // namespace fazorys

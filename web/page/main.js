@@ -294,7 +294,9 @@ async function komendaKeyPress() {
             flushPicture();
             answer = await ask();
         }
+        pushSettings();
         error = core.runLoggedLine(line, answer);
+        schedulePicture();
         if (core.logLength() < shownLogLength)
             logReplaced();
         showLog();
@@ -373,7 +375,9 @@ async function openBytes(bytes, answer) {
     busy = true;
     try {
         await undo.recordAsync('Otwórz', async () => {
-            error = core.beginOpen(await answerQuestion());
+            const first = await answerQuestion();
+            pushSettings();
+            error = core.beginOpen(first);
             logReplaced();
             let started = performance.now();
             while (!error && !core.replayDone()) {
@@ -430,8 +434,8 @@ async function BitBtn4Click() {
         Form3.hidden = false;
         Form3.style.visibility = 'hidden';
         const caption = Form3.querySelector('.caption').offsetHeight;
-        Form3.style.width = 942 + 2 + 'px';
-        Form3.style.height = 822 + caption + 2 + 'px';
+        Form3.style.width = 942 + 'px';
+        Form3.style.height = 822 + caption + 'px';
         Form3.style.left = Math.max(0, Math.min(748, window.innerWidth - 944)) + 'px';
         Form3.style.top = Math.max(0, Math.min(182, window.innerHeight - 822 - caption)) + 'px';
         Form3.hidden = true;
