@@ -600,6 +600,12 @@ async function main() {
         const seconds = (Date.now() - started) / 1000;
         console.log(`waiting for a page load ${(loadMs / Math.max(compared, 1)).toFixed(0)} ms a case, the case itself ` +
             `${(caseMs / Math.max(compared, 1)).toFixed(0)} ms; ${seconds.toFixed(1)} s in all`);
+        // The names beside the arrows are drawn by the browser's font: say how
+        // many of the cases whose diagram differs have them on.
+        const labelled = differing.filter((d) => d.c.settings.labels &&
+            d.differences.some((x) => x.output === 'diagram pixels')).length;
+        if (byOutput['diagram pixels'])
+            byOutput['diagram pixels'] = `${byOutput['diagram pixels']} (${labelled} of them with --labels)`;
         const outputs = Object.entries(byOutput).map(([output, n]) => `${output} ${n}`).join(', ');
         console.log(`${compared} cases, ${differing.length} differ${outputs ? ` (${outputs})` : ''}` +
             (skipped.length + refused.length ? `; ${skipped.length + refused.length} not compared` : '') +
