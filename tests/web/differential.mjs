@@ -14,13 +14,15 @@
 // table keeps what deleted phasors held, so a page used before is no clean
 // start. Prints "N cases, M differ" with the first difference of every output
 // that differs, and exits with 1 when any does (2 when the run cannot start).
-import { execFile } from 'node:child_process';
+import { execFile, spawn } from 'node:child_process';
 import { createHash } from 'node:crypto';
 import { existsSync } from 'node:fs';
 import { cp, mkdir, mkdtemp, readdir, readFile, rm, writeFile } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import { dirname, join, resolve } from 'node:path';
+import { createInterface } from 'node:readline';
 import { fileURLToPath } from 'node:url';
+import { inflateSync } from 'node:zlib';
 import { PNG } from 'pngjs';
 import { launchChromium, loadPage, servePage } from './page_driver.mjs';
 
@@ -213,26 +215,120 @@ async function generatedCases(first, last, work) {
 
 // ---------------------------------------------------------------- desktop
 
-function run(binary, args, options) {
-    return new Promise((ok) => {
-        execFile(binary, args, { ...options, encoding: 'buffer', maxBuffer: 1 << 30 }, (error, stdout, stderr) => {
-            const status = error ? (typeof error.code === 'number' ? error.code : -1) : 0;
-            ok({ status, stdout: stdout.toString('utf8'), stderr: stderr.toString('utf8'), spawnError: error });
+// The desktop runs are started by small Python helpers, one a job: a fork of
+// this process, grown large with pictures and the browser's messages, costs
+// more than the run itself.
+const kLauncher = `
+import base64, json, subprocess, sys
+for line in sys.stdin:
+    r = json.loads(line)
+    try:
+        p = subprocess.run([r["binary"]] + r["args"], cwd=r["cwd"], env=r["env"], stdin=subprocess.DEVNULL,
+                           capture_output=True)
+        out = {"status": p.returncode, "stdout": base64.b64encode(p.stdout).decode(),
+               "stderr": base64.b64encode(p.stderr).decode()}
+    except OSError as e:
+        out = {"status": -1, "stdout": "", "stderr": base64.b64encode(str(e).encode()).decode()}
+    sys.stdout.write(json.dumps(out) + "\\n")
+    sys.stdout.flush()
+`;
+
+class Launcher {
+    constructor() {
+        this.child = spawn('python3', ['-c', kLauncher], { stdio: ['pipe', 'pipe', 'inherit'] });
+        this.waiting = [];
+        createInterface({ input: this.child.stdout }).on('line', (line) => this.waiting.shift()(JSON.parse(line)));
+    }
+
+    // {status, stdout, stderr} of one run; status -1 when it could not start,
+    // below 0 when a signal ended it.
+    run(binary, args, { cwd, env }) {
+        return new Promise((ok) => {
+            this.waiting.push((r) => ok({
+                status: r.status,
+                stdout: Buffer.from(r.stdout, 'base64').toString('utf8'),
+                stderr: Buffer.from(r.stderr, 'base64').toString('utf8'),
+            }));
+            this.child.stdin.write(JSON.stringify({ binary, args, cwd, env }) + '\n');
         });
-    });
+    }
+
+    close() {
+        this.child.stdin.end();
+    }
 }
 
+// The RGBA of a PNG file. Qt writes 8-bit RGB or RGBA without interlace; those
+// are read here directly (an RGB file reads with alpha 255), anything else by
+// pngjs.
 function decodePng(bytes) {
-    const png = PNG.sync.read(bytes); // always RGBA; an RGB file reads with alpha 255
-    return {
-        width: png.width,
-        height: png.height,
-        data: png.data,
-        sha: createHash('sha256').update(png.data).digest('hex'),
-    };
+    let width = 0, height = 0, depth = 0, colorType = 0, interlace = 0;
+    const chunks = [];
+    for (let at = 8; at + 8 <= bytes.length;) {
+        const length = bytes.readUInt32BE(at);
+        const type = bytes.toString('latin1', at + 4, at + 8);
+        const body = bytes.subarray(at + 8, at + 8 + length);
+        if (type === 'IHDR') {
+            width = body.readUInt32BE(0);
+            height = body.readUInt32BE(4);
+            depth = body[8];
+            colorType = body[9];
+            interlace = body[12];
+        } else if (type === 'IDAT') {
+            chunks.push(body);
+        }
+        at += 12 + length;
+    }
+    let data;
+    if (depth === 8 && (colorType === 2 || colorType === 6) && interlace === 0) {
+        const channels = colorType === 6 ? 4 : 3;
+        const stride = width * channels;
+        const raw = inflateSync(Buffer.concat(chunks));
+        data = Buffer.alloc(width * height * 4, 255);
+        let previous = new Uint8Array(stride);
+        let row = new Uint8Array(stride);
+        for (let y = 0; y < height; ++y) {
+            const start = y * (stride + 1) + 1;
+            const filter = raw[start - 1];
+            row.set(raw.subarray(start, start + stride));
+            if (filter === 1) {
+                for (let i = channels; i < stride; ++i)
+                    row[i] += row[i - channels];
+            } else if (filter === 2) {
+                for (let i = 0; i < stride; ++i)
+                    row[i] += previous[i];
+            } else if (filter === 3) {
+                for (let i = 0; i < stride; ++i)
+                    row[i] += ((i >= channels ? row[i - channels] : 0) + previous[i]) >> 1;
+            } else if (filter === 4) {
+                for (let i = 0; i < stride; ++i) {
+                    const a = i >= channels ? row[i - channels] : 0;
+                    const b = previous[i];
+                    const c = i >= channels ? previous[i - channels] : 0;
+                    const pa = Math.abs(b - c), pb = Math.abs(a - c), pc = Math.abs(a + b - 2 * c);
+                    row[i] += pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
+                }
+            }
+            const out = y * width * 4;
+            if (channels === 4) {
+                data.set(row, out);
+            } else {
+                for (let x = 0; x < width; ++x) {
+                    data[out + 4 * x] = row[3 * x];
+                    data[out + 4 * x + 1] = row[3 * x + 1];
+                    data[out + 4 * x + 2] = row[3 * x + 2];
+                }
+            }
+            [previous, row] = [row, previous];
+        }
+    } else {
+        const png = PNG.sync.read(bytes);
+        ({ width, height, data } = png);
+    }
+    return { width, height, data, sha: createHash('sha256').update(data).digest('hex') };
 }
 
-async function runDesktop(binary, c) {
+async function runDesktop(launcher, binary, c) {
     const dir = await mkdtemp(join(tmpdir(), 'fazorys-differential-'));
     try {
         const args = [...c.desktopArgs, '--listing', '--json', '--export', join(dir, 'd.png'), '--waveform-export',
@@ -243,9 +339,9 @@ async function runDesktop(binary, c) {
         for (const name of ['QT_QPA_PLATFORM', 'DISPLAY', 'WAYLAND_DISPLAY', 'LANG', 'LC_NUMERIC', 'LANGUAGE'])
             delete env[name];
         Object.assign(env, c.env);
-        const result = await run(binary, args, { cwd: c.folder, env });
+        const result = await launcher.run(binary, args, { cwd: c.folder, env });
         if (result.status === 2 || result.status < 0)
-            return { refused: result.stderr.trim() || String(result.spawnError) };
+            return { refused: `status ${result.status}: ${result.stderr.trim()}` };
         // Standard output holds the listing's lines, then the JSON from a
         // line "{" on (no listing line is "{": each begins with a name, "(" or
         // a digit).
@@ -509,21 +605,20 @@ async function main() {
         // The desktop runs ahead of the page on the other cores, a few cases at
         // a time so that their pictures do not pile up.
         const desktopRuns = new Array(cases.length);
-        let running = 0;
+        const launchers = Array.from({ length: options.jobs }, () => new Launcher());
+        const free = [...launchers];
         const waiting = [];
         const next = () => {
-            while (running < options.jobs && waiting.length) {
-                ++running;
-                waiting.shift()();
-            }
+            while (free.length && waiting.length)
+                waiting.shift()(free.pop());
         };
         const startDesktop = (i) => {
             if (i >= cases.length || desktopRuns[i])
                 return;
             desktopRuns[i] = new Promise((ok) => {
-                waiting.push(() => runDesktop(options.binary, cases[i])
+                waiting.push((launcher) => runDesktop(launcher, options.binary, cases[i])
                     .catch((error) => ({ refused: `the run failed: ${error}` }))
-                    .then((r) => { --running; next(); ok(r); }));
+                    .then((r) => { free.push(launcher); next(); ok(r); }));
                 next();
             });
         };
@@ -592,6 +687,7 @@ async function main() {
         }
         await browser.close();
         await server.stop();
+        launchers.forEach((launcher) => launcher.close());
 
         for (const r of refused)
             console.log(`not compared ${describe(r.c)}: the desktop refused it: ${r.why.split('\n')[0]}`);
