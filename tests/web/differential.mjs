@@ -437,12 +437,27 @@ function terminalMessage(message) {
 
 const quote = (text) => JSON.stringify(text.length > 160 ? `${text.slice(0, 160)}…` : text);
 
+// Two lines shown from a little before the first character where they part.
+function shownApart(a, b) {
+    let at = 0;
+    while (at < a.length && at < b.length && a[at] === b[at])
+        ++at;
+    const from = Math.max(0, at - 40);
+    const cut = (text) => JSON.stringify(text.slice(from, at + 80)).slice(1, -1);
+    const lead = from > 0 ? '…' : '';
+    return [`"${lead}${cut(a)}${at + 80 < a.length ? '…' : ''}"`, `"${lead}${cut(b)}${at + 80 < b.length ? '…' : ''}"`];
+}
+
 function firstLineDifference(pageLines, desktopLines) {
     const n = Math.max(pageLines.length, desktopLines.length);
     for (let i = 0; i < n; ++i) {
-        if (pageLines[i] !== desktopLines[i]) {
-            const show = (line) => (line === undefined ? '(no line)' : quote(line));
-            return `line ${i + 1} of ${desktopLines.length}: page ${show(pageLines[i])}, desktop ${show(desktopLines[i])}`;
+        const mine = pageLines[i];
+        const theirs = desktopLines[i];
+        if (mine !== theirs) {
+            const [a, b] = mine === undefined || theirs === undefined
+                ? [mine === undefined ? '(no line)' : quote(mine), theirs === undefined ? '(no line)' : quote(theirs)]
+                : shownApart(mine, theirs);
+            return `line ${i + 1} of ${desktopLines.length}: page ${a}, desktop ${b}`;
         }
     }
     return null;
@@ -472,6 +487,14 @@ function firstPixelDifference(pageData, desktop) {
         `page ${rgba(pageData, first)}, desktop ${rgba(desktop.data, first)}`;
 }
 
+// Whether two texts differ only in numbers that are the same doubles.
+function sameDoubles(a, b) {
+    const number = /(-?\d[\d.]*(?:e[-+]?\d+)?)/i;
+    const x = a.split(number);
+    const y = b.split(number);
+    return x.length === y.length && x.every((part, i) => part === y[i] || (i % 2 === 1 && Number(part) === Number(y[i])));
+}
+
 // Every output of one case that differs, each with its first difference.
 async function compare(c, desktop, result, page) {
     const differences = [];
@@ -479,8 +502,12 @@ async function compare(c, desktop, result, page) {
     const listingDiff = firstLineDifference(result.listing, desktop.listing);
     if (listingDiff)
         add('listing', listingDiff);
-    if (result.json !== desktop.json)
-        add('json', firstLineDifference(result.json.split('\n'), desktop.json.split('\n')) ?? 'the text differs');
+    if (result.json !== desktop.json) {
+        // Told apart: the same doubles written with other digits (a fault of
+        // the number format) and other values.
+        const output = sameDoubles(result.json, desktop.json) ? 'json number format' : 'json';
+        add(output, firstLineDifference(result.json.split('\n'), desktop.json.split('\n')) ?? 'the text differs');
+    }
 
     // The messages: the replay's and the fit's are the JSON's "error"; the
     // waveforms' is on standard error.
