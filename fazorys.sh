@@ -58,6 +58,14 @@ case "$action" in
         (cd "$here/tests/web" && npm ci --no-audit --no-fund --silent &&
             FAZORYS_WEB_BUILD="$web" node --test --test-concurrency=1)
 
+        # The page against the desktop: every case folder and 1,000 generated
+        # logs, listing, JSON, messages and pixels (tools/web_compare.sh runs
+        # 10,000). The rest of the suite runs whatever it finds; its verdict
+        # is given at the end.
+        differential=0
+        node "$here/tests/web/differential.mjs" --seeds 1-1000 --page "$web" --binary "$build/app/fazorys" ||
+            differential=$?
+
         # The same suite, widgets included, with every sanitizer report fatal.
         asan="${FAZORYS_BUILD_DIR:-$here/build}-asan"
         export ASAN_OPTIONS="detect_leaks=1:detect_stack_use_after_return=1:check_initialization_order=1"
@@ -68,7 +76,11 @@ case "$action" in
         (cd "$asan" && ctest --output-on-failure -j "$jobs")
 
         # Every fuzz target for a bounded time from the seeds in fuzz/corpus.
-        exec "$here/fuzz/run.sh" 30 ;;
+        "$here/fuzz/run.sh" 30
+        if [ "$differential" -ne 0 ]; then
+            echo "The page differs from the desktop (see the differential run above)." >&2
+            exit "$differential"
+        fi ;;
     build)
         ;;
     *)

@@ -4,7 +4,8 @@
 # Then times the headless PNG export of a 10,000-line log against the same
 # command on a one-line log, and its peak memory. Prints the medians and the
 # ratios the performance goals name, each between figures of the same run.
-# FAZORYS_BENCH_BUILD_DIR chooses the build directory (default build-bench).
+# Last, when the page is built, bench/web_bench.mjs times it against the native
+# repaints. FAZORYS_BENCH_BUILD_DIR chooses the build directory (default build-bench).
 set -eu
 
 here=$(cd "$(dirname "$0")/.." && pwd)
@@ -106,3 +107,15 @@ for log in log1m log64m log10mb; do
             printf "  %-8s resident memory: +%d kB after 500 typed commands, +%d kB after 10 clicks of Siatka\n", "", typed, clicks
         }' "$work/$log.window"
 done
+
+# The page's repaints against the native ones and its first picture, when the
+# page is built (./fazorys.sh web builds it into build-web/).
+echo
+if [ -f "$here/build-web/index.html" ]; then
+    echo "The page in headless Chromium against the native repaints:"
+    [ -d "$here/tests/web/node_modules/pngjs" ] || (cd "$here/tests/web" && npm ci --no-audit --no-fund >/dev/null)
+    node "$here/bench/web_bench.mjs" --page "$here/build-web" --native "$build/bench/fazorys_bench_render" \
+        --repetitions "$repetitions"
+else
+    echo "No page in build-web/ (./fazorys.sh web builds it): the page's benchmark is left out."
+fi

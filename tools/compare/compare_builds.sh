@@ -10,12 +10,13 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 differ=0
 for seed in $(seq "$first" "$last"); do
-    python3 "$here/make_case.py" "$seed" "$work/args" >"$work/log.fzr"
+    python3 "$here/make_case.py" "$seed" "$work/args" "$work/env" >"$work/log.fzr"
     mapfile -t args <"$work/args"
+    mapfile -t env <"$work/env"
     for side in old new; do
         binary=$old
         [ $side = new ] && binary=$new
-        LC_ALL=C "$binary" "${args[@]}" --listing --json --export "$work/$side.png" \
+        env "${env[@]}" "$binary" "${args[@]}" --listing --json --export "$work/$side.png" \
             --waveform-export "$work/${side}_waves.png" "$work/log.fzr" >"$work/$side.out" 2>"$work/$side.err"
         echo $? >"$work/$side.status"
     done

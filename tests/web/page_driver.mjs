@@ -1,0 +1,25 @@
+// What the differential run and the page benchmark add to support.mjs: a
+// browser that can open fresh contexts (a cold load has nothing cached), and
+// loading the page again in a tab already open, as a reload does.
+import { chromium } from 'playwright-core';
+import { chromiumArgs } from './support.mjs';
+
+export { servePage } from './support.mjs';
+
+export function launchChromium() {
+    return chromium.launch({
+        executablePath: process.env.FAZORYS_CHROMIUM || '/usr/bin/chromium',
+        args: chromiumArgs,
+        headless: true,
+    });
+}
+
+// Loads the page in `page` and waits for its test API.
+export async function loadPage(page, url) {
+    await page.goto(url);
+    await page.evaluate(async () => {
+        await window.fazorysReady;
+        if (!window.fazorys)
+            throw new Error('window.fazorysReady resolved but window.fazorys is missing');
+    });
+}
