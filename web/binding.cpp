@@ -36,11 +36,12 @@ struct WebLabel
 };
 
 // The core's pixels in a buffer the page puts on its canvas as it stands:
-// RGBA bytes. The rasterizer draws 0xFFRRGGBB words; they are turned into
-// the byte order of ImageData once a picture is finished.
+// the rasterizer writes the RGBA bytes of ImageData itself.
 class WebSurface final : public Canvas
 {
 public:
+    WebSurface() { m_raster.SetRgbaBytes(true); }
+
     void Resize(int width, int height)
     {
         width = std::max(width, 0);
@@ -50,31 +51,19 @@ public:
         m_width = width;
         m_height = height;
         const std::size_t count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
-        m_argb.assign(count, 0xFFFFFFFFu);
         m_rgba.assign(count, 0xFFFFFFFFu);
-        m_raster.SetSurface(m_argb.data(), width, height, width);
+        m_raster.SetSurface(m_rgba.data(), width, height, width);
     }
 
     void Begin()
     {
         m_labels.clear();
-        if (!m_argb.empty())
+        if (!m_rgba.empty())
             m_raster.Fill(0xFFFFFFFFu);
     }
 
-    // Writes the RGBA bytes of the picture drawn since Begin.
-    void Finish()
-    {
-        m_raster.Flush();
-        const std::size_t count = m_argb.size();
-        const std::uint32_t *from = m_argb.data();
-        std::uint32_t *to = m_rgba.data();
-        for (std::size_t i = 0; i < count; ++i) {
-            const std::uint32_t p = from[i];
-            // 0xAARRGGBB -> bytes R, G, B, A in memory (little-endian 0xAABBGGRR).
-            to[i] = (p & 0xFF00FF00u) | ((p >> 16) & 0xFFu) | ((p & 0xFFu) << 16);
-        }
-    }
+    // Writes every row of the picture drawn since Begin.
+    void Finish() { m_raster.Flush(); }
 
     int width() const { return m_width; }
     int height() const { return m_height; }
@@ -99,7 +88,6 @@ public:
 private:
     int m_width = 0;
     int m_height = 0;
-    std::vector<std::uint32_t> m_argb;
     std::vector<std::uint32_t> m_rgba;
     LazyRasterCanvas m_raster{nullptr, 0, 0, 0};
     std::vector<WebLabel> m_labels;

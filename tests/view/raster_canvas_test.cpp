@@ -1,3 +1,4 @@
+#include "view/raster/lazy_raster_canvas.h"
 #include "view/raster/raster_canvas.h"
 
 #include <gtest/gtest.h>
@@ -6,6 +7,7 @@
 #include <climits>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <random>
 #include <set>
 #include <utility>
@@ -144,6 +146,33 @@ TEST(RasterCanvasTest, PenColourIsConvertedToRgb32)
     s.canvas().MoveTo(0, 0);
     s.canvas().LineTo(2, 0);
     EXPECT_EQ(s.at(0, 0), 0xFF112233u);
+}
+
+TEST(RasterCanvasTest, PenColourAsRgbaBytesForABrowsersImageData)
+{
+    // Both canvases, the lazy one through a Fill that leaves rows pending.
+    std::uint32_t plain[4 * 4], lazy[4 * 4];
+    RasterCanvas canvas(plain, 4, 4, 4);
+    LazyRasterCanvas lazyCanvas(lazy, 4, 4, 4);
+    canvas.SetRgbaBytes(true);
+    lazyCanvas.SetRgbaBytes(true);
+    canvas.Fill(0xFFFFFFFFu);
+    lazyCanvas.Fill(0xFFFFFFFFu);
+    for (Canvas *c : {static_cast<Canvas *>(&canvas), static_cast<Canvas *>(&lazyCanvas)}) {
+        c->SetPenColor(0x00332211u); // red 0x11, green 0x22, blue 0x33
+        c->MoveTo(0, 1);
+        c->LineTo(4, 1);
+    }
+    lazyCanvas.Flush();
+    for (const std::uint32_t *bits : {plain, lazy}) {
+        unsigned char bytes[4];
+        std::memcpy(bytes, &bits[4 + 2], 4);
+        EXPECT_EQ(bytes[0], 0x11);
+        EXPECT_EQ(bytes[1], 0x22);
+        EXPECT_EQ(bytes[2], 0x33);
+        EXPECT_EQ(bytes[3], 0xFF);
+        EXPECT_EQ(bits[0], 0xFFFFFFFFu);
+    }
 }
 
 TEST(RasterCanvasTest, ThinLinePaintsStartButNotEndInEveryDirection)

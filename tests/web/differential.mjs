@@ -400,6 +400,9 @@ function pageRun(input) {
             ? { width: p.width, height: p.height, sha: await hash(p.data), error: p.error ?? null }
             : { error: p?.error ?? 'no picture' });
         out.diagram = await picture(d);
+        // The names' boxes, placed by the core: the text in them is drawn by
+        // each platform's own font.
+        out.labels = Array.from(f.diagramLabels(), (l) => ({ x: l.x, y: l.y, width: l.width, height: l.height }));
         out.waveform = await picture(w);
         return out;
     })(input);
@@ -487,6 +490,22 @@ function firstPixelDifference(pageData, desktop) {
         `page ${rgba(pageData, first)}, desktop ${rgba(desktop.data, first)}`;
 }
 
+// Each platform draws the names beside the arrows in its own font, so their
+// pixels cannot match: the boxes the core placed them in (and the few pixels
+// around them the glyphs may reach) are blanked in a copy.
+const kLabelReach = 3;
+const labelTextOnly = new Set();
+function maskLabels(data, width, height, labels) {
+    const copy = Buffer.from(data);
+    for (const l of labels) {
+        const x0 = Math.max(0, l.x - kLabelReach), x1 = Math.min(width, l.x + l.width + kLabelReach);
+        const y0 = Math.max(0, l.y - kLabelReach), y1 = Math.min(height, l.y + l.height + kLabelReach);
+        for (let y = y0; y < y1; ++y)
+            copy.fill(0, (y * width + x0) * 4, (y * width + x1) * 4);
+    }
+    return copy;
+}
+
 // Whether two texts differ only in numbers that are the same doubles.
 function sameDoubles(a, b) {
     const number = /(-?\d[\d.]*(?:e[-+]?\d+)?)/i;
@@ -545,7 +564,17 @@ async function compare(c, desktop, result, page) {
             add(output, `page ${mine.width}x${mine.height}, desktop ${theirs.width}x${theirs.height}`);
         } else if (mine.sha !== theirs.sha) {
             pixels[key] = await pagePixels(page, key);
-            add(output, firstPixelDifference(pixels[key], theirs));
+            if (key === 'diagram' && result.labels.length > 0) {
+                // Outside the names' boxes the pixels must be the same.
+                const pageMasked = maskLabels(pixels[key], mine.width, mine.height, result.labels);
+                const desktopMasked = maskLabels(theirs.data, theirs.width, theirs.height, result.labels);
+                if (pageMasked.equals(desktopMasked))
+                    labelTextOnly.add(c);
+                else
+                    add(output, firstPixelDifference(pageMasked, { ...theirs, data: desktopMasked }));
+            } else {
+                add(output, firstPixelDifference(pixels[key], theirs));
+            }
         }
     }
     return { differences, pixels };
@@ -730,6 +759,9 @@ async function main() {
         if (byOutput['diagram pixels'])
             byOutput['diagram pixels'] = `${byOutput['diagram pixels']} (${labelled} of them with --labels)`;
         const outputs = Object.entries(byOutput).map(([output, n]) => `${output} ${n}`).join(', ');
+        if (labelTextOnly.size)
+            console.log(`${labelTextOnly.size} cases with names on differ only inside the names' boxes, where ` +
+                'each platform draws the text in its own font');
         console.log(`${compared} cases, ${differing.length} differ${outputs ? ` (${outputs})` : ''}` +
             (skipped.length + refused.length ? `; ${skipped.length + refused.length} not compared` : '') +
             (options.keep && differing.length ? `; kept in ${options.keep}` : ''));

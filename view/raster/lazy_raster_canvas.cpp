@@ -45,7 +45,7 @@ void LazyRasterCanvas::Reset()
 
 void LazyRasterCanvas::SetPenColor(PenColor color)
 {
-    m_penArgb = RasterCanvas::ArgbOf(color);
+    m_penArgb = m_raster.PixelOf(color);
     m_raster.SetPenColor(color);
 }
 

@@ -35,6 +35,8 @@ public:
     void SetSurface(std::uint32_t *bits, int width, int height, std::ptrdiff_t stridePixels);
 
     void SetPenColor(PenColor color) override;
+    // As RasterCanvas::SetRgbaBytes, before the first pen is chosen.
+    void SetRgbaBytes(bool on) { m_raster.SetRgbaBytes(on); }
     void SetPenWidth(int width) override;
     void MoveTo(int x, int y) override;
     void LineTo(int x, int y) override;

@@ -4,6 +4,7 @@
 #include "view/raster/unclipped_paths.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <utility>
 
@@ -69,9 +70,19 @@ std::uint32_t RasterCanvas::ArgbOf(PenColor color)
     return ToArgb(color);
 }
 
+std::uint32_t RasterCanvas::PixelOf(PenColor color) const
+{
+    const std::uint32_t argb = ToArgb(color);
+    if (!m_rgbaBytes)
+        return argb;
+    // 0xAARRGGBB -> bytes R, G, B, A in memory (the word 0xAABBGGRR).
+    static_assert(std::endian::native == std::endian::little);
+    return (argb & 0xFF00FF00u) | ((argb >> 16) & 0xFFu) | ((argb & 0xFFu) << 16);
+}
+
 void RasterCanvas::SetPenColor(PenColor color)
 {
-    m_penArgb = ToArgb(color);
+    m_penArgb = PixelOf(color);
 }
 
 void RasterCanvas::SetPenWidth(int width)

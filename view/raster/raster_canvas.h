@@ -84,6 +84,12 @@ public:
     // The stored pixel of a pen colour: 0xFFRRGGBB.
     static std::uint32_t ArgbOf(PenColor color);
 
+    // Stores pixels as the bytes R, G, B, A (a browser's ImageData) instead
+    // of 0xFFRRGGBB words; only the pens' pixels change, white is the same.
+    void SetRgbaBytes(bool on) { m_rgbaBytes = on; }
+    // The stored pixel of a pen colour in this canvas's order.
+    std::uint32_t PixelOf(PenColor color) const;
+
     int width() const { return m_width; }
     int height() const { return m_height; }
 
@@ -104,6 +110,7 @@ private:
     std::ptrdiff_t m_stride = 0;
 
     std::uint32_t m_penArgb = 0xFF000000u;
+    bool m_rgbaBytes = false;
     int m_penWidth = 1;
     // The rows of the pen's disc, offsets -(w-1)/2 .. w/2, as column offsets
     // [m_discLeft, m_discRight], for pens up to kCachedDiscWidth wide.

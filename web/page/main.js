@@ -25,6 +25,8 @@
 //                              draws now at that size, or {error, width,
 //                              height, data} with the part drawn before it.
 //   diagramPixels()            getImageData of `w` as {width, height, data}.
+//   diagramLabels()            the names' boxes {x, y, width, height, text}
+//                              the core placed on `w`.
 //   setLogCapacity(bytes)      the log's capacity (tests of large files).
 //   setAnswerer(fn | null)     fn(boxId, text) answers every box instead of
 //                              the user: 'OK', 'yes', 'no' or 'cancel'.
@@ -797,6 +799,10 @@ window.fazorys = {
         const error = core.drawWaveforms(width, height);
         const data = new Uint8ClampedArray(core.waveformPixels());
         return error ? { error, width, height, data } : { width, height, data };
+    },
+    diagramLabels() {
+        flushPicture();
+        return Array.from(core.diagramLabels(), (l) => ({ x: l.x, y: l.y, width: l.width, height: l.height, text: l.text }));
     },
     diagramPixels() {
         flushPicture();
