@@ -16,10 +16,11 @@
 // (drawn by the core, put on the canvas, names drawn, listing shown) and reads
 // the listing's lines. So the page's diagram repaint is timed as setSettings
 // followed by listing(); diagramPixels() (getImageData) is timed apart, as
-// only the tests need it. The waveform repaint is timed as
-// waveformPixels(942, 822), which draws the waveforms into the core's buffer
-// and copies them out, as the page does before it puts them on its canvas. Each figure is the median over repetitions of a batch of
-// calls timed together, since the page's clock is coarse.
+// only the tests need it. The waveform repaint is timed as redrawWaveforms(),
+// which repaints the waveforms' panel (942 x 822 at the start) as its button
+// does: the core draws into its buffer and the page puts it on the panel's
+// canvas. Each figure is the median over repetitions of a batch of calls
+// timed together, since the page's clock is coarse.
 import { execFile } from 'node:child_process';
 import { existsSync } from 'node:fs';
 import { readFile } from 'node:fs/promises';
@@ -119,7 +120,7 @@ function pageRepaints({ log, repetitions }) {
             settingsAlone: await batch(100, () => { f.setSettings(settings); }),
             repaint: await batch(50, () => { f.setSettings(settings); sink += f.listing().length; }),
             readAlone: await batch(50, () => { sink += f.diagramPixels().data[0]; }),
-            waveform: await batch(30, () => { sink += f.waveformPixels(942, 822).data[0]; }),
+            waveform: await batch(30, () => { f.redrawWaveforms(); }),
             sink,
         };
     })();
@@ -136,7 +137,7 @@ async function profile(page, call) {
         const f = window.fazorys;
         for (let i = 0; i < 30; ++i) {
             if (which === 'waveform')
-                f.waveformPixels(942, 822);
+                f.redrawWaveforms();
             else
                 f.setSettings({ grid: true, axes: true }), f.listing();
         }
@@ -214,7 +215,7 @@ async function main() {
             '≤ 3 ×'));
         console.log(row('  setSettings alone (the picture put off)', inPage.settingsAlone, null, ''));
         console.log(row('  diagramPixels(), the tests\' read-back (getImageData)', inPage.readAlone, null, ''));
-        console.log(row('waveform repaint, 942 × 822 (waveformPixels)', inPage.waveform, waveform, '≤ 3 ×'));
+        console.log(row('waveform repaint, 942 × 822 (the panel, redrawWaveforms)', inPage.waveform, waveform, '≤ 3 ×'));
         const ready = median(loads.map((l) => l.ready));
         const painted = median(loads.map((l) => l.painted));
         const fcps = loads.map((l) => l.fcp).filter((t) => t !== null);

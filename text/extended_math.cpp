@@ -1,6 +1,7 @@
 #include "text/extended_math.h"
 
 #include "text/extended_tables.h"
+#include "text/wide_integer.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,20 +11,9 @@ namespace fazorys {
 
 namespace {
 
-using extended_tables::UInt128;
-
 // Fixed point with 126 bits after the point: values in [0, 4).
 constexpr int kPoint = 126;
 constexpr UInt128 kOne = UInt128{1} << kPoint;
-
-int BitLength(UInt128 v)
-{
-    const auto high = static_cast<std::uint64_t>(v >> 64);
-    if (high != 0)
-        return 128 - __builtin_clzll(high);
-    const auto low = static_cast<std::uint64_t>(v);
-    return low == 0 ? 0 : 64 - __builtin_clzll(low);
-}
 
 // (a * b) >> 126, the product of two fixed-point values, rounded down.
 UInt128 Multiply(UInt128 a, UInt128 b)

@@ -1,4 +1,5 @@
 #include "text/extended.h"
+#include "text/wide_integer.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,20 +8,9 @@ namespace fazorys {
 
 namespace {
 
-__extension__ using UInt128 = unsigned __int128;
-
 // The least exponent of a normal extended value and the greatest of any.
 constexpr long long kMinExponent = -16382;
 constexpr long long kMaxExponent = 16383;
-
-int BitLength(UInt128 v)
-{
-    const auto high = static_cast<std::uint64_t>(v >> 64);
-    if (high != 0)
-        return 128 - __builtin_clzll(high);
-    const auto low = static_cast<std::uint64_t>(v);
-    return low == 0 ? 0 : 64 - __builtin_clzll(low);
-}
 
 // sig * 2^exponent rounded to `bits` significant bits (fewer below
 // 2^minExponent, where the spacing stays 2^(minExponent - bits + 1)), ties to

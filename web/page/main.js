@@ -25,6 +25,7 @@
 //                              draws now at that size, or {error, width,
 //                              height, data} with the part drawn before it.
 //   diagramPixels()            getImageData of `w` as {width, height, data}.
+//   redrawWaveforms()          the waveforms' panel repainted (shown first).
 //   diagramLabels()            the names' boxes {x, y, width, height, text}
 //                              the core placed on `w`.
 //   setLogCapacity(bytes)      the log's capacity (tests of large files).
@@ -799,6 +800,13 @@ window.fazorys = {
         const error = core.drawWaveforms(width, height);
         const data = new Uint8ClampedArray(core.waveformPixels());
         return error ? { error, width, height, data } : { width, height, data };
+    },
+    // The waveforms' panel repainted at its size, as its button does, with
+    // nothing returned: what a benchmark times.
+    redrawWaveforms() {
+        if (Form3.hidden)
+            BitBtn4Click();
+        return RedrawWaveforms() || null;
     },
     diagramLabels() {
         flushPicture();
