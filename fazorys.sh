@@ -37,7 +37,10 @@ fi
 packages="cmake make g++ pkg-config qt6-base-dev qt6-svg-dev libgl-dev \
 libgtest-dev libgmock-dev libbenchmark-dev fonts-liberation qt6-translations-l10n"
 if [ "$action" = test ]; then
-    packages="$packages clang-14 libclang-rt-14-dev desktop-file-utils xvfb openbox xdotool x11-utils chromium npm"
+    packages="$packages clang-14 libclang-rt-14-dev desktop-file-utils xvfb openbox xdotool x11-utils chromium"
+    # Debian's npm, unless a Node.js that brings its own is there already
+    # (Debian's npm package conflicts with such a nodejs package).
+    command -v npm >/dev/null 2>&1 || packages="$packages npm"
 fi
 
 "$here/tools/install-packages.sh" $packages
