@@ -25,6 +25,9 @@ double HypotExtended(double x, double y);
 // range, a subnormal or zero below it.
 Extended DecimalToExtended(std::string_view digits, long long exponent);
 
+// A value of the software format in this build's Extended, exactly.
+Extended FromSoft(const SoftExtended &s);
+
 // The value's parts: sign, exponent e and significand m (top bit set) with
 // value = m * 2^(e - 63); false for zero, infinities and NaN.
 bool ExtendedParts(Extended x, bool &negative, int &exponent, std::uint64_t &significand);
