@@ -14,8 +14,8 @@ constexpr std::array<std::uint16_t, 29> kLengthBase = {3,  4,  5,  6,  7,  8,  9
                                                        31, 35, 43, 51, 59, 67, 83, 99, 115, 131, 163, 195, 227, 258};
 constexpr std::array<std::uint8_t, 29> kLengthExtra = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2,
                                                        2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 0};
-constexpr std::array<std::uint16_t, 30> kDistanceBase = {1,   2,   3,   4,   5,   7,    9,    13,   17,   25,
-                                                         33,  49,  65,  97,  129, 193,  257,  385,  513,  769,
+constexpr std::array<std::uint16_t, 30> kDistanceBase = {1,    2,    3,    4,    5,    7,    9,    13,    17,    25,
+                                                         33,   49,   65,   97,   129,  193,  257,  385,   513,   769,
                                                          1025, 1537, 2049, 3073, 4097, 6145, 8193, 12289, 16385, 24577};
 constexpr std::array<std::uint8_t, 30> kDistanceExtra = {0, 0, 0, 0, 1, 1, 2, 2,  3,  3,  4,  4,  5,  5,  6,
                                                          6, 7, 7, 8, 8, 9, 9, 10, 10, 11, 11, 12, 12, 13, 13};
@@ -264,7 +264,8 @@ std::uint64_t SymbolBits(const BlockCodes &codes, const std::vector<std::uint32_
 {
     std::uint64_t bits = 0;
     for (int s = 0; s < kLiteralCodes; ++s)
-        bits += static_cast<std::uint64_t>(literalCounts[s]) * (codes.literalLengths[s] + (s > 256 ? kLengthExtra[s - 257] : 0));
+        bits += static_cast<std::uint64_t>(literalCounts[s]) *
+            (codes.literalLengths[s] + (s > 256 ? kLengthExtra[s - 257] : 0));
     for (int s = 0; s < kDistanceCodes; ++s)
         bits += static_cast<std::uint64_t>(distanceCounts[s]) * (codes.distanceLengths[s] + kDistanceExtra[s]);
     return bits;
@@ -310,8 +311,8 @@ void WriteBlock(BitWriter &writer, const Token *tokens, std::size_t count, bool 
     for (const LengthRun &run : runs)
         headerBits += runLengths[run.symbol] + (run.symbol == 16 ? 2 : run.symbol == 17 ? 3 : run.symbol == 18 ? 7 : 0);
 
-    const bool useDynamic =
-        headerBits + SymbolBits(dynamic, literalCounts, distanceCounts) < SymbolBits(fixed, literalCounts, distanceCounts);
+    const bool useDynamic = headerBits + SymbolBits(dynamic, literalCounts, distanceCounts) <
+        SymbolBits(fixed, literalCounts, distanceCounts);
     const BlockCodes &codes = useDynamic ? dynamic : fixed;
     writer.Put(last ? 1 : 0, 1);
     writer.Put(useDynamic ? 2 : 1, 2);

@@ -1,10 +1,10 @@
 #include "app/cli/headless.h"
 
 #include "app/cli/command_line_options.h"
-#include "model/state_json.h"
 #include "app/log_file.h"
 #include "model/session.h"
 #include "model/share_link.h"
+#include "model/state_json.h"
 #include "text/errors.h"
 #include "text/number_text.h"
 #include "text/terminal_text.h"

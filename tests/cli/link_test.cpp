@@ -93,8 +93,8 @@ TEST(CliLink, SettingsOnTheCommandLineWinAndThePageAddressIsAnOption)
 {
     const QString dir = QStringLiteral(FAZORYS_CASES_DIR "/u1_with_grid_and_axes");
     const Result made = Fazorys({"input.fzr", "--link", "--grid", "--scale-u", "2", "--page-url",
-                              "https://teacher.example/fazorys/index.html#old"},
-                             dir);
+                                 "https://teacher.example/fazorys/index.html#old"},
+                                dir);
     ASSERT_TRUE(made.out.startsWith("https://teacher.example/fazorys/index.html#v1=")) << made.out.toStdString();
     const QString link = QString::fromUtf8(made.out.trimmed());
     const Result mine = Fazorys({link, "--listing", "--scale-u", "5", "--axes"}, dir);
@@ -118,7 +118,8 @@ TEST(CliLink, ABadLinkChangesNothingAndSaysWhy)
         {"http://127.0.0.1:8000/#v1=ab+c", "fazorys: The link is damaged: its text is not base64url\n"},
         {"http://127.0.0.1:8000/#v1=AAAA", "fazorys: The link is damaged: its data does not inflate\n"},
         {"https://h/#v7=AAAA", "fazorys: The link was made by a newer Fazorys (format v7); this one reads v1\n"},
-        {"file:///tmp/index.html#top", "fazorys: The link holds no Fazorys diagram: its fragment does not start with v1=\n"},
+        {"file:///tmp/index.html#top",
+         "fazorys: The link holds no Fazorys diagram: its fragment does not start with v1=\n"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.url);

@@ -63,8 +63,8 @@ TEST(ShareLink, ReadsTheLogAsALogFileIsRead)
 
 std::string Json(const std::string &upDownU, const std::string &extra = "", const std::string &grid = "false")
 {
-    return R"({"log":"","scaleU":"1","scaleI":"1","upDownU":)" + upDownU +
-        R"(,"upDownI":0,"gridStep":"40","grid":)" + grid + R"(,"axes":false,"labels":false)" + extra + "}";
+    return R"({"log":"","scaleU":"1","scaleI":"1","upDownU":)" + upDownU + R"(,"upDownI":0,"gridStep":"40","grid":)" +
+        grid + R"(,"axes":false,"labels":false)" + extra + "}";
 }
 
 TEST(ShareLink, RefusesHostileFragments)
@@ -78,10 +78,12 @@ TEST(ShareLink, RefusesHostileFragments)
     } cases[] = {
         {"no_version_tag", "x=abc", "The link holds no Fazorys diagram"},
         {"version_zero", "v0=abc", "The link holds no Fazorys diagram"},
-        {"newer_version", "v2=" + Base64UrlEncode(Deflate(Json("0"))), "The link was made by a newer Fazorys (format v2)"},
+        {"newer_version", "v2=" + Base64UrlEncode(Deflate(Json("0"))),
+         "The link was made by a newer Fazorys (format v2)"},
         {"not_base64url", "v1=ab+c", "The link is damaged: its text is not base64url"},
         {"padded", FragmentOf(Json("0")) + "==", "The link is damaged: its text is not base64url"},
-        {"not_deflate", "v1=" + Base64UrlEncode("not deflate at all"), "The link is damaged: its data does not inflate"},
+        {"not_deflate", "v1=" + Base64UrlEncode("not deflate at all"),
+         "The link is damaged: its data does not inflate"},
         {"cut_short", FragmentOf(Json("0")).substr(0, 30), "The link is damaged"},
         {"past_the_capacity", bomb, "Text exceeds memo capacity"},
         {"not_json", FragmentOf("[1,2]"), "The link holds invalid settings"},
