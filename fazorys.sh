@@ -59,7 +59,7 @@ case "$action" in
         # by its lock file.
         build_web
         (cd "$here/tests/web" && npm ci --no-audit --no-fund --silent &&
-            FAZORYS_WEB_BUILD="$web" node --test --test-concurrency=1)
+            FAZORYS_WEB_BUILD="$web" FAZORYS_BINARY="$build/app/fazorys" node --test --test-concurrency=1)
 
         # The page against the desktop: every case folder and 1,000 generated
         # logs, listing, JSON, messages and pixels (tools/web_compare.sh runs

@@ -4,6 +4,7 @@
 #include "model/command_log.h"
 #include "model/log_change.h"
 #include "model/session.h"
+#include "model/share_link.h"
 #include "model/state_json.h"
 #include "text/errors.h"
 #include "text/number_text.h"
@@ -271,6 +272,54 @@ public:
         }
     }
 
+    // A link to `pageUrl` (its own fragment dropped) carrying the log and the
+    // panel's settings as last given, with the up-downs' positions:
+    // {url} or {error} with the error box's text.
+    emscripten::val makeLink(const std::string &pageUrl, int upDownU, int upDownI) const
+    {
+        emscripten::val out = emscripten::val::object();
+        try {
+            ShareLink link;
+            link.log = m_session.log().Text();
+            link.scaleU = m_settings.scaleU;
+            link.scaleI = m_settings.scaleI;
+            link.upDownU = upDownU;
+            link.upDownI = upDownI;
+            link.gridStep = m_gridStepText;
+            link.grid = m_settings.grid;
+            link.axes = m_settings.axes;
+            link.labels = m_settings.labels;
+            out.set("url", MakeShareUrl(pageUrl, link));
+        } catch (const std::exception &e) {
+            out.set("error", BoxText(e));
+        }
+        return out;
+    }
+
+    // Reads a link (a whole URL) for an open: its log becomes the text
+    // beginOpen takes, as decodeLog's does, and its settings are returned
+    // for the panel: {scaleU, scaleI, upDownU, upDownI, gridStep, grid,
+    // axes, labels}, or {error} with nothing changed.
+    emscripten::val readLink(const std::string &url)
+    {
+        emscripten::val out = emscripten::val::object();
+        try {
+            ShareLink link = ReadShareUrl(url, m_session.logCapacity());
+            out.set("scaleU", link.scaleU);
+            out.set("scaleI", link.scaleI);
+            out.set("upDownU", link.upDownU);
+            out.set("upDownI", link.upDownI);
+            out.set("gridStep", link.gridStep);
+            out.set("grid", link.grid);
+            out.set("axes", link.axes);
+            out.set("labels", link.labels);
+            m_pending = std::move(link.log);
+        } catch (const std::exception &e) {
+            out.set("error", BoxText(e));
+        }
+        return out;
+    }
+
     // Lines of the current open that ran with their repaint.
     double replayedLines() const { return static_cast<double>(m_replayed); }
 
@@ -509,6 +558,8 @@ EMSCRIPTEN_BINDINGS(fazorys_core)
         .function("replay", &WebSession::replay)
         .function("failedLine", &WebSession::failedLine)
         .function("fitScales", &WebSession::fitScales)
+        .function("makeLink", &WebSession::makeLink)
+        .function("readLink", &WebSession::readLink)
         .function("noteFailure", &WebSession::noteFailure)
         .function("drawDiagram", &WebSession::drawDiagram)
         .function("diagramPixels", &WebSession::diagramPixels)

@@ -9,10 +9,12 @@
 //   waveforms.js  the waveforms' tool window
 //   extras.js     context menus, image export and copy, fit, history,
 //                 shortcuts, dropped files
+//   link.js       links that carry the log and the settings
 //   test_api.js   window.fazorys for the tests
 // This module starts the page once every module has set up its controls.
 import { $, module } from './core.js';
 import './extras.js';
+import { openLinkAtStart } from './link.js';
 import { startPanel } from './panel.js';
 import { flushPicture, measureDiagram, report } from './repaint.js';
 import { installTestInterface } from './test_api.js';
@@ -27,4 +29,5 @@ measureDiagram();
 await report(startPanel());
 flushPicture();
 $('komenda').focus();
+await openLinkAtStart();
 installTestInterface();
