@@ -5,6 +5,7 @@
 #include "model/log_change.h"
 #include "model/session.h"
 #include "model/share_link.h"
+#include "view/diagram/panel_link.h"
 #include "model/state_json.h"
 #include "text/errors.h"
 #include "text/number_text.h"
@@ -279,16 +280,7 @@ public:
     {
         emscripten::val out = emscripten::val::object();
         try {
-            ShareLink link;
-            link.log = m_session.log().Text();
-            link.scaleU = m_settings.scaleU;
-            link.scaleI = m_settings.scaleI;
-            link.upDownU = upDownU;
-            link.upDownI = upDownI;
-            link.gridStep = m_gridStepText;
-            link.grid = m_settings.grid;
-            link.axes = m_settings.axes;
-            link.labels = m_settings.labels;
+            const ShareLink link = PanelLink(m_session.log().Text(), m_settings, m_gridStepText, upDownU, upDownI);
             out.set("url", MakeShareUrl(pageUrl, link));
         } catch (const std::exception &e) {
             out.set("error", BoxText(e));

@@ -10,6 +10,7 @@
 #include "text/terminal_text.h"
 #include "view/diagram/diagram_renderer.h"
 #include "view/diagram/fit_scales.h"
+#include "view/diagram/panel_link.h"
 #include "view/qt/surface_export.h"
 #include "view/waveform/waveform_renderer.h"
 
@@ -288,16 +289,7 @@ int RunHeadless(const QStringList &arguments, const std::string &decimalSeparato
     if (parser.isSet("json"))
         out << StateJson(session.table(), session.log(), listing, failure);
     if (parser.isSet("link")) {
-        ShareLink made;
-        made.log = session.log().Text();
-        made.scaleU = settings.scaleU;
-        made.scaleI = settings.scaleI;
-        made.upDownU = upDownU;
-        made.upDownI = upDownI;
-        made.gridStep = gridStepText;
-        made.grid = settings.grid;
-        made.axes = settings.axes;
-        made.labels = settings.labels;
+        const ShareLink made = PanelLink(session.log().Text(), settings, gridStepText, upDownU, upDownI);
         try {
             out << MakeShareUrl(parser.value("page-url").toStdString(), made) << "\n";
         } catch (const FazorysError &e) {

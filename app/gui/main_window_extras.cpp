@@ -14,6 +14,7 @@
 #include "model/share_link.h"
 #include "text/errors.h"
 #include "view/diagram/fit_scales.h"
+#include "view/diagram/panel_link.h"
 
 #include <QAction>
 #include <QApplication>
@@ -144,16 +145,8 @@ void TForm1::SetPageUrl(const QString &url)
 void TForm1::CopyLink()
 {
     Guarded([this] {
-        ShareLink link;
-        link.log = m_session.log().Text();
-        link.scaleU = skalau->text().toStdString();
-        link.scaleI = skalai->text().toStdString();
-        link.upDownU = UpDown1->position();
-        link.upDownI = UpDown2->position();
-        link.gridStep = SpinEdit1->text().toStdString();
-        link.grid = CheckSiatka->isChecked();
-        link.axes = CheckOs->isChecked();
-        link.labels = labelsAction->isChecked();
+        const ShareLink link = PanelLink(m_session.log().Text(), CurrentSettings(), SpinEdit1->text().toStdString(),
+                                         UpDown1->position(), UpDown2->position());
         QApplication::clipboard()->setText(QString::fromStdString(MakeShareUrl(PageUrl().toStdString(), link)));
     });
 }
