@@ -1,5 +1,6 @@
 #include "view/svg_canvas.h"
 
+#include "text/utf8.h"
 #include "view/vector_geometry.h"
 
 #include <algorithm>
@@ -22,50 +23,11 @@ std::string HexColor(PenColor color)
     return text;
 }
 
-// The length of the well-formed UTF-8 sequence at the start of `text` and its
-// code point, or 0 when the first byte starts none.
-std::size_t DecodeUtf8(std::string_view text, char32_t &code)
-{
-    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-    const unsigned char lead = byte(0);
-    std::size_t length = 0;
-    char32_t min = 0;
-    if (lead < 0x80) {
-        code = lead;
-        return 1;
-    } else if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2, code = lead & 0x1Fu, min = 0x80;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3, code = lead & 0x0Fu, min = 0x800;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4, code = lead & 0x07u, min = 0x10000;
-    } else {
-        return 0;
-    }
-    if (text.size() < length)
-        return 0;
-    for (std::size_t i = 1; i < length; ++i) {
-        if ((byte(i) & 0xC0u) != 0x80u)
-            return 0;
-        code = (code << 6) | (byte(i) & 0x3Fu);
-    }
-    if (code < min || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
-        return 0;
-    return length;
-}
-
 bool AllowedInXml(char32_t code)
 {
     return code == 0x9 || code == 0xA || code == 0xD || (code >= 0x20 && code <= 0xD7FF) ||
         (code >= 0xE000 && code <= 0xFFFD) || code >= 0x10000;
 }
-
-// Qt's metrics of 13-pixel bold Liberation Sans, which the desktop's labels
-// have always used: ascent and descent rounded up to whole pixels. A name's
-// baseline sits where centring that 15-pixel line in the box puts it.
-constexpr int kLabelFontPixels = 13;
-constexpr double kLabelAscent = 12.0;
-constexpr double kLabelLineHeight = 15.0;
 
 } // namespace
 
@@ -75,7 +37,7 @@ std::string XmlEscaped(std::string_view text)
     out.reserve(text.size());
     while (!text.empty()) {
         char32_t code = 0;
-        const std::size_t length = DecodeUtf8(text, code);
+        const std::size_t length = DecodeCharacter(text, code);
         if (length == 0) {
             text.remove_prefix(1);
             continue;
@@ -217,7 +179,7 @@ void SvgCanvas::DrawLabel(int x, int y, int width, int height, std::string_view 
     m_body += "<text x=\"";
     AppendCoordinate(m_body, x + width / 2.0);
     m_body += "\" y=\"";
-    AppendCoordinate(m_body, y + (height - kLabelLineHeight) / 2.0 + kLabelAscent);
+    AppendCoordinate(m_body, LabelBaseline(y, height));
     m_body += "\" fill=\"" + HexColor(color) + "\" stroke=\"none\" xml:space=\"preserve\" text-anchor=\"middle\"" +
         " font-family=\"Liberation Sans\" font-size=\"" + std::to_string(kLabelFontPixels) + "\" font-weight=\"700\">" +
         XmlEscaped(text) + "</text>\n";

@@ -33,6 +33,18 @@ struct VectorFrame
 // width x height page; nullopt when it has no inside.
 std::optional<VectorFrame> FrameOf(int x1, int y1, int x2, int y2, int penWidth, int width, int height);
 
+// Names are set in 13-pixel bold type (Liberation Sans, or Helvetica where
+// a file names only standard fonts: the two share their widths).
+inline constexpr int kLabelFontPixels = 13;
+
+// The baseline of a name centred vertically in a box of `height` pixels whose
+// top is `y`: where Qt puts it for 13-pixel bold Liberation Sans, whose
+// ascent and descent it rounds up to 12 and 3 pixels.
+inline double LabelBaseline(int y, int height)
+{
+    return y + (height - 15) / 2.0 + 12.0;
+}
+
 // Appends `value` rounded to six significant digits, trailing zeros dropped
 // ("100.5", "-3", "135.836"), with a full stop whatever the locale, so that
 // both builds and every locale write the same file.
