@@ -117,11 +117,6 @@ void AppendNumbers(std::string &out, std::initializer_list<double> values)
 
 } // namespace
 
-double HelveticaBoldWidth(std::string_view text, double pixels)
-{
-    return BytesWidth(Windows1250Text(text), pixels);
-}
-
 PdfCanvas::PdfCanvas(int width, int height)
     : m_width(std::max(width, 0))
     , m_height(std::max(height, 0))

@@ -41,8 +41,4 @@ private:
     std::string m_content;
 };
 
-// The width of `text` set in Helvetica-Bold at `pixels` per em, characters
-// without a Windows-1250 byte counted as "?".
-double HelveticaBoldWidth(std::string_view text, double pixels);
-
 } // namespace fazorys
