@@ -1,8 +1,11 @@
 #pragma once
 
+#include "model/angle_markers.h"
+
 #include <QString>
 
 #include <optional>
+#include <vector>
 
 namespace fazorys {
 
@@ -10,7 +13,8 @@ namespace fazorys {
 // panel's boxes would hold them.
 struct StartSettings
 {
-    bool grid = false, axes = false, labels = false;
+    bool grid = false, axes = false, labels = false, labelValues = false;
+    std::vector<AngleMarker> angles; // --angle, in the order given
     bool fit = false; // fit the scales once the log is open
     std::optional<QString> gridStepText, scaleU, scaleI;
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/start_settings.h"
+#include "model/angle_markers.h"
 
 #include <QStringList>
 
@@ -22,6 +23,12 @@ struct WindowArguments
     StartSettings settings;
     std::optional<QString> file;
 };
+
+// The two names of an --angle value "A,B"; nothing unless it holds exactly
+// one comma with a name on either side.
+std::optional<AngleMarker> ParseAngleOption(const QString &text);
+// The message for an --angle value that is no pair of names.
+QString AngleOptionError(const QString &text);
 
 // Reads the arguments of a run with a window; on bad arguments `error` gets
 // the message and nothing is returned.

@@ -112,11 +112,24 @@ public:
     QAction *exportAction = nullptr; // "Eksportuj obraz…"
     QAction *copyAction = nullptr;   // "Kopiuj obraz"
     QAction *fitAction = nullptr;    // "Dopasuj skale"
+    QAction *labelValuesAction = nullptr; // "Etykiety z wartościami"
+    QAction *angleAction = nullptr;       // "Zaznacz kąt…"
+    QAction *clearAnglesAction = nullptr; // "Usuń znaczniki kątów"
     QUndoStack *undoStack = nullptr;
 
     void ExportDiagram();
     void CopyDiagram();
     void FitScales();
+    // "Zaznacz kąt…": asks for two active phasors and marks the angle.
+    void MarkAngle();
+    void ClearAngleMarkers();
+    // The angle markers, by name; those whose phasors are gone are dropped
+    // at every repaint. Part of the undo state.
+    const std::vector<AngleMarker> &angleMarkers() const { return m_angleMarkers; }
+    void setAngleChooser(std::function<std::optional<AngleMarker>(const QStringList &)> choose)
+    {
+        m_chooseAngle = std::move(choose);
+    }
     // Opens a log file as "Otwórz" does after its dialog.
     void OpenPath(const QString &path);
 
@@ -172,6 +185,9 @@ private:
     std::function<QString()> m_chooseOpen;
     std::function<QString()> m_chooseSave;
     std::function<QString()> m_chooseExport;
+    std::function<std::optional<AngleMarker>(const QStringList &)> m_chooseAngle;
+    std::vector<AngleMarker> m_angleMarkers;
+    std::vector<AngleMarker> m_startAngles; // --angle, until the log given at start is open
     std::unique_ptr<UndoRecorder> m_undo;
     std::size_t m_shownLogLength = 0; // bytes of the log that Memo1 shows
     bool m_logShownWhole = false;     // false: Memo1 must be set afresh
