@@ -26,6 +26,9 @@ constexpr Extended kFastPhase = 1024.0;     // radians
 constexpr Extended kFastAmplitude = 0x1p22; // pixels
 constexpr long long kResyncSamples = 64;
 
+// The room between a curve's peak and its name: clear of the 3-pixel pen.
+constexpr double kPeakGap = 6;
+
 // Draws one period as the clipped path would, for a curve in the fast lane:
 // MoveTo the sample at the phase, then LineTo every sample k = 0..length (as
 // polylines of up to 64 points).
@@ -242,6 +245,14 @@ std::vector<PlacedLabel> PlaceWaveformLabels(const std::vector<WaveformPeak> &pe
         return placed;
     std::vector<LabelBox> taken;
     const double limit = 4.0 * (width + height); // far off the surface is at its edge
+    // The top of each curve, a label wide either side of its peak: a name
+    // pushed against the surface's edge there goes below the peak instead.
+    std::vector<SurfaceSegment> tops;
+    for (const WaveformPeak &peak : peaks) {
+        const double w = LabelWidth(peak.name);
+        if (const auto top = ClipToSurface(peak.x - w, peak.y, peak.x + w, peak.y, width, height))
+            tops.push_back(*top);
+    }
     for (const WaveformPeak &peak : peaks) {
         const double w = LabelWidth(peak.name), h = kLabelHeight;
         const double x = static_cast<double>(Clamp(peak.x, -limit, limit));
@@ -249,9 +260,9 @@ std::vector<PlacedLabel> PlaceWaveformLabels(const std::vector<WaveformPeak> &pe
         std::vector<LabelBox> candidates;
         for (const double shift : {0.0, 1.0, -1.0, 2.0, -2.0, 3.0, -3.0}) {
             for (const double side : {-1.0, 1.0})
-                candidates.push_back(BoxInside(x + shift * (w + 4), y + side * (4 + h / 2), w, h, width, height));
+                candidates.push_back(BoxInside(x + shift * (w + 4), y + side * (kPeakGap + h / 2), w, h, width, height));
         }
-        const std::optional<LabelBox> free = ChooseLabelBox(candidates, taken, {});
+        const std::optional<LabelBox> free = ChooseLabelBox(candidates, taken, tops);
         const LabelBox chosen = free ? *free : candidates.front();
         taken.push_back(chosen);
         placed.push_back({static_cast<int>(std::lround(chosen.x)), static_cast<int>(std::lround(chosen.y)),
