@@ -1,0 +1,129 @@
+// Saving the log, opening a log file (the picker, a dropped file or bytes
+// from elsewhere) and replaying it, and the question of C.
+import { $, core, module } from './core.js';
+import { askClearConfirmation, setScriptedAnswer } from './dialogs.js';
+import { logReplaced, showChangedLog, showLog } from './log_box.js';
+import { pushSettings, undo } from './panel.js';
+import { flushPicture, report, schedulePicture } from './repaint.js';
+
+const komenda = $('komenda');
+const question = module.confirmQuestion();
+let busy = false; // an open runs: other input waits
+
+export function opening() {
+    return busy;
+}
+
+// The answerer of the test interface, or the real box.
+let answerer = null;
+
+// fn(boxId, text) answers every box instead of the user; null gives the boxes
+// back.
+export function setAnswerer(fn) {
+    answerer = fn;
+    setScriptedAnswer(fn);
+}
+
+// The question of C; true when it is answered yes.
+export async function ask() {
+    if (answerer)
+        return answerer('ConfirmBox', question) === 'yes';
+    return askClearConfirmation(question);
+}
+
+export function download(blob, name) {
+    const a = document.createElement('a');
+    a.href = URL.createObjectURL(blob);
+    a.download = name;
+    document.body.appendChild(a);
+    a.click();
+    a.remove();
+    setTimeout(() => URL.revokeObjectURL(a.href), 0);
+}
+
+export function saveLog() {
+    // The log's bytes exactly, as the window writes them.
+    const blob = new Blob([core.logBytes().slice()], { type: 'application/octet-stream' });
+    download(blob, 'wektory.fzr');
+}
+
+// "Otwórz": the file picker, then the file opened.
+export function pickFile() {
+    const input = $('openFile');
+    input.value = '';
+    input.click();
+}
+
+$('openFile').addEventListener('change', () => {
+    const file = $('openFile').files[0];
+    if (file) // a cancelled picker does nothing at all
+        openFile(file);
+});
+$('BitBtn1').addEventListener('click', saveLog);
+$('BitBtn2').addEventListener('click', pickFile);
+
+// Reads the whole file before anything changes: a file that cannot be read
+// leaves the log and the phasors as they were.
+export async function openFile(file) {
+    let bytes;
+    try {
+        bytes = new Uint8Array(await file.arrayBuffer());
+    } catch (e) {
+        await report(`Cannot open file "${file.name}". ${e && e.message ? e.message : 'The file cannot be read'}`);
+        return;
+    }
+    // A picture or a program picked by mistake would open as the few bytes
+    // before its first NUL, after the log was emptied: it is refused first.
+    if (module.WebSession.holdsDataAfterNul(bytes)) {
+        await report(`Cannot open file "${file.name}". It holds binary data, not command lines`);
+        return;
+    }
+    const result = await openBytes(bytes, null);
+    await report(result.error);
+}
+
+// Decodes the bytes, asks the question of the opening "c", and replays the
+// log line by line with a repaint after each; a C line in it asks again.
+// With `answer` given ('yes' or 'no') every question takes it unasked.
+// Resolves to {error, line} (line from 1, or 0); shows no error box.
+export async function openBytes(bytes, answer) {
+    if (busy)
+        return { error: null, line: 0 };
+    let error = core.decodeLog(bytes);
+    if (error)
+        return { error, line: 0 };
+    const answerQuestion = async () => {
+        if (answer !== null)
+            return answer === 'yes';
+        showLog();
+        flushPicture();
+        return ask();
+    };
+    busy = true;
+    try {
+        await undo.recordAsync('Otwórz', async () => {
+            const first = await answerQuestion();
+            pushSettings();
+            error = core.beginOpen(first);
+            logReplaced();
+            let started = performance.now();
+            while (!error && !core.replayDone()) {
+                const asks = core.nextLineAsks();
+                error = core.replay(4096, asks ? await answerQuestion() : true);
+                if (core.replayedLines() > 0 && komenda.value !== '')
+                    komenda.value = '';
+                if (answer === null && performance.now() - started > 100) {
+                    // A long log keeps the page alive while it opens.
+                    showLog();
+                    await new Promise(resolve => setTimeout(resolve, 0));
+                    started = performance.now();
+                }
+            }
+            showChangedLog();
+            schedulePicture();
+        });
+    } finally {
+        busy = false;
+    }
+    return { error: error || null, line: error ? core.failedLine() : 0 };
+}

@@ -1,0 +1,96 @@
+// Test interface. When the page is ready it sets window.fazorys and resolves
+// window.fazorysReady (created when the core starts loading). Every method is
+// synchronous unless marked async; none shows a box.
+//   setSeparator(sep)          "." or ","; as the page's switch, then a repaint.
+//   setDiagramSize(w, h)       fixes the backing store of `w` to w x h device
+//                              pixels and repaints; null, null lets it follow
+//                              its element again.
+//   setSettings({grid, axes, gridStepText, scaleU, scaleI, labels})
+//                              any subset, set as the user would set the
+//                              controls (the grid step text as typed), then
+//                              one repaint; returns its error box text or null.
+//   async openLog(bytes, answer)
+//                              what "Otwórz" does after the file picker, every
+//                              "Jesteś pewny?" of it answered 'yes' or 'no';
+//                              resolves to {error, line} (line from 1, or 0).
+//   fit()                      "Dopasuj skale"; the error text or null.
+//   listing()                  the listing's lines.
+//   stateJson()                the state as `fazorys --json` prints it, with
+//                              the failure of the last open (or of a fit).
+//   waveformPixels(w, h)       {width, height, data} of the waveforms the core
+//                              draws now at that size, or {error, width,
+//                              height, data} with the part drawn before it.
+//   diagramPixels()            getImageData of `w` as {width, height, data}.
+//   redrawWaveforms()          the waveforms' panel repainted (shown first).
+//   diagramLabels()            the names' boxes {x, y, width, height, text}
+//                              the core placed on `w`.
+//   setLogCapacity(bytes)      the log's capacity (tests of large files).
+//   setAnswerer(fn | null)     fn(boxId, text) answers every box instead of
+//                              the user: 'OK', 'yes', 'no' or 'cancel'.
+// Errors are given as the error box shows them before shortening.
+import { core, pageReady } from './core.js';
+import { fitScales } from './extras.js';
+import { openBytes, setAnswerer } from './open.js';
+import { applySettings, pushSettings, setSeparator } from './panel.js';
+import { diagramImage, flushPicture, listingLines, redrawDiagram, setFixedDiagramSize } from './repaint.js';
+import { redrawWaveforms, showWaveforms, waveformsShown } from './waveforms.js';
+
+export function installTestInterface() {
+    pageReady({
+        setSeparator(sep) {
+            setSeparator(sep);
+            return redrawDiagram() || null;
+        },
+        setDiagramSize(width, height) {
+            setFixedDiagramSize(width, height);
+            const error = redrawDiagram();
+            flushPicture();
+            return error || null;
+        },
+        setSettings(s) {
+            applySettings(s);
+            return redrawDiagram() || null;
+        },
+        async openLog(bytes, answer) {
+            return openBytes(bytes, answer === 'no' ? 'no' : 'yes');
+        },
+        fit() {
+            const error = fitScales();
+            if (error)
+                core.noteFailure(error);
+            return error || null;
+        },
+        listing() {
+            return listingLines();
+        },
+        stateJson() {
+            return core.stateJson();
+        },
+        waveformPixels(width, height) {
+            pushSettings();
+            const error = core.drawWaveforms(width, height);
+            const data = new Uint8ClampedArray(core.waveformPixels());
+            return error ? { error, width, height, data } : { width, height, data };
+        },
+        // The waveforms' panel repainted at its size, as its button does, with
+        // nothing returned: what a benchmark times.
+        redrawWaveforms() {
+            if (!waveformsShown())
+                showWaveforms();
+            return redrawWaveforms() || null;
+        },
+        diagramLabels() {
+            flushPicture();
+            return Array.from(core.diagramLabels(), (l) => ({ x: l.x, y: l.y, width: l.width, height: l.height, text: l.text }));
+        },
+        diagramPixels() {
+            return diagramImage();
+        },
+        setLogCapacity(bytes) {
+            core.setLogCapacity(bytes);
+        },
+        setAnswerer(fn) {
+            setAnswerer(fn);
+        },
+    });
+}

@@ -1,0 +1,81 @@
+// The waveforms' tool window: the core draws the waveforms at the window's
+// size in device pixels.
+import { $, core } from './core.js';
+import { makeMovable } from './controls.js';
+import { runWhenNoModalBox } from './dialogs.js';
+import { pushSettings } from './panel.js';
+import { clampedView, report } from './repaint.js';
+
+const Form3 = $('Form3');
+export const waveformCanvas = $('ws');
+const ws = waveformCanvas;
+const wsContext = ws.getContext('2d', { willReadFrequently: true });
+const client = Form3.querySelector('.client');
+let form3Shown = false;
+
+export function waveformsShown() {
+    return !Form3.hidden;
+}
+
+// Repaints the waveforms at the window's size; returns the error text or ''.
+export function redrawWaveforms() {
+    const ratio = window.devicePixelRatio || 1;
+    const width = Math.round(client.clientWidth * ratio);
+    const height = Math.round(client.clientHeight * ratio);
+    pushSettings();
+    const error = core.drawWaveforms(width, height);
+    ws.width = width;
+    ws.height = height;
+    ws.style.width = width / ratio + 'px';
+    ws.style.height = height / ratio + 'px';
+    if (width > 0 && height > 0)
+        wsContext.putImageData(new ImageData(clampedView(core.waveformPixels()), width, height), 0, 0);
+    return error;
+}
+
+// "Wykresy czasowe": shows the window, painted.
+export async function showWaveforms() {
+    if (!form3Shown) {
+        // The first press: the window's design size and place.
+        Form3.hidden = false;
+        Form3.style.visibility = 'hidden';
+        const caption = Form3.querySelector('.caption').offsetHeight;
+        Form3.style.width = 942 + 'px';
+        Form3.style.height = 822 + caption + 'px';
+        Form3.style.left = Math.max(0, Math.min(748, window.innerWidth - 944)) + 'px';
+        Form3.style.top = Math.max(0, Math.min(182, window.innerHeight - 822 - caption)) + 'px';
+        Form3.hidden = true;
+        Form3.style.visibility = '';
+    }
+    const wasHidden = Form3.hidden;
+    Form3.hidden = false;
+    const error = redrawWaveforms();
+    if (error) {
+        // An error ends the handler before the window is shown.
+        Form3.hidden = wasHidden;
+        await report(error);
+        return;
+    }
+    form3Shown = true;
+    Form3.style.zIndex = '11';
+}
+
+$('BitBtn4').addEventListener('click', showWaveforms);
+makeMovable(Form3, Form3.querySelector('.caption'));
+Form3.querySelector('.close').addEventListener('click', () => (Form3.hidden = true));
+let waveResizePending = false;
+let lastClientSize = '';
+new ResizeObserver(() => {
+    const size = client.clientWidth + 'x' + client.clientHeight;
+    if (Form3.hidden || size === lastClientSize || waveResizePending) {
+        lastClientSize = size;
+        return;
+    }
+    lastClientSize = size;
+    waveResizePending = true;
+    setTimeout(() => runWhenNoModalBox(() => {
+        waveResizePending = false;
+        if (!Form3.hidden)
+            report(redrawWaveforms());
+    }), 0);
+}).observe(client);
