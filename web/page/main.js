@@ -9,9 +9,11 @@
 //   waveforms.js  the waveforms' tool window
 //   extras.js     context menus, image export and copy, fit, history,
 //                 shortcuts, dropped files
+//   angles.js     angle markers and value labels in the diagram's menu
 //   test_api.js   window.fazorys for the tests
 // This module starts the page once every module has set up its controls.
 import { $, module } from './core.js';
+import './angles.js';
 import './extras.js';
 import { startPanel } from './panel.js';
 import { flushPicture, measureDiagram, report } from './repaint.js';
