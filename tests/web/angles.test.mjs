@@ -29,7 +29,7 @@ async function type(line) {
 }
 
 async function menu(id) {
-    await page.click('#w', { button: 'right' });
+    await page.click('#w', { button: 'right', position: { x: 10, y: 10 } }); // clear of the waveform panel
     await page.click(`#${id}`);
 }
 
