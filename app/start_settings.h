@@ -15,7 +15,7 @@ struct StartSettings
 {
     bool grid = false, axes = false, labels = false, labelValues = false;
     std::vector<AngleMarker> angles; // --angle, in the order given
-    bool fit = false; // fit the scales once the log is open
+    bool fit = false;                // fit the scales once the log is open
     std::optional<QString> gridStepText, scaleU, scaleI;
 };
 

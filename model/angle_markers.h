@@ -20,8 +20,7 @@ struct AngleMarker
 };
 
 // Whether the current lags the voltage (inductive) or leads it (capacitive).
-enum class PowerCharacter
-{
+enum class PowerCharacter {
     None,
     Inductive,
     Capacitive,
@@ -31,7 +30,7 @@ enum class PowerCharacter
 // factor that follows from it.
 struct AngleValue
 {
-    double degrees = 0; // from the first to the second, in (-180, 180], counter-clockwise positive
+    double degrees = 0;                // from the first to the second, in (-180, 180], counter-clockwise positive
     std::optional<double> powerFactor; // cos of the angle, for a voltage and a current only
     PowerCharacter character = PowerCharacter::None;
 };

@@ -20,8 +20,7 @@ struct ReplayFailure
 // the angle markers when they were asked for (`angles` not null) and the
 // error. Numbers in their shortest round-trip form, -0.0 for a negative zero.
 std::string StateJson(const VectorTable &table, const CommandLog &log, const std::vector<std::string> &listing,
-                      const std::optional<ReplayFailure> &failure,
-                      const std::vector<ResolvedMarker> *angles = nullptr);
+                      const std::optional<ReplayFailure> &failure, const std::vector<ResolvedMarker> *angles = nullptr);
 
 // `text` as a JSON string literal, quotes included.
 std::string JsonString(std::string_view text);

@@ -29,10 +29,10 @@ std::optional<AngleMarker> ParseAngleOption(const QString &text)
 
 void AddCommandLineOptions(QCommandLineParser &parser)
 {
-    parser.setApplicationDescription(
-        QStringLiteral("Fazorys: phasor diagrams of AC voltages and currents.\n"
-                       "Without an output option the main window opens (with FILE replayed in it) and takes\n"
-                       "--grid, --axes, --grid-step, --scale-u, --scale-i, --labels, --label-values, --angle and --fit."));
+    parser.setApplicationDescription(QStringLiteral(
+        "Fazorys: phasor diagrams of AC voltages and currents.\n"
+        "Without an output option the main window opens (with FILE replayed in it) and takes\n"
+        "--grid, --axes, --grid-step, --scale-u, --scale-i, --labels, --label-values, --angle and --fit."));
     parser.addHelpOption();
     parser.addVersionOption();
     parser.addOptions({

@@ -108,10 +108,10 @@ public:
 
     // Beyond the designed window: a context menu on the diagram, shortcuts,
     // undo and redo, the command history and dropped files.
-    QAction *labelsAction = nullptr; // "Etykiety"
-    QAction *exportAction = nullptr; // "Eksportuj obraz…"
-    QAction *copyAction = nullptr;   // "Kopiuj obraz"
-    QAction *fitAction = nullptr;    // "Dopasuj skale"
+    QAction *labelsAction = nullptr;      // "Etykiety"
+    QAction *exportAction = nullptr;      // "Eksportuj obraz…"
+    QAction *copyAction = nullptr;        // "Kopiuj obraz"
+    QAction *fitAction = nullptr;         // "Dopasuj skale"
     QAction *labelValuesAction = nullptr; // "Etykiety z wartościami"
     QAction *angleAction = nullptr;       // "Zaznacz kąt…"
     QAction *clearAnglesAction = nullptr; // "Usuń znaczniki kątów"

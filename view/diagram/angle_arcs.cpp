@@ -64,14 +64,15 @@ std::vector<ArcOnSurface> MarkerArcs(const VectorTable &table, const std::vector
 
 std::vector<std::pair<Extended, Extended>> ArcPoints(const ArcOnSurface &arc)
 {
-    const long long steps =
-        arc.sweepDegrees == 0 ? 0 : std::max(1LL, static_cast<long long>(std::ceil(static_cast<double>(Abs(arc.sweepDegrees)) / 3)));
+    const long long steps = arc.sweepDegrees == 0
+        ? 0
+        : std::max(1LL, static_cast<long long>(std::ceil(static_cast<double>(Abs(arc.sweepDegrees)) / 3)));
     std::vector<std::pair<Extended, Extended>> points;
     const Extended radius = arc.radius;
     for (long long i = 0; i <= steps; ++i) {
         // The last point takes the end direction itself, not a sum of steps.
-        const Extended degrees =
-            i == steps ? arc.startDegrees + arc.sweepDegrees : arc.startDegrees + arc.sweepDegrees * Extended(i) / Extended(steps);
+        const Extended degrees = i == steps ? arc.startDegrees + arc.sweepDegrees
+                                            : arc.startDegrees + arc.sweepDegrees * Extended(i) / Extended(steps);
         Extended sine = 0, cosine = 0;
         SinCosExtended(degrees * kDegreesToRadians, sine, cosine);
         points.emplace_back(arc.centerX + RoundHalfEven(radius * cosine), arc.centerY - RoundHalfEven(radius * sine));
@@ -95,7 +96,8 @@ void DrawArcs(Canvas &canvas, const std::vector<ArcOnSurface> &arcs, int width, 
     }
 }
 
-std::vector<PlacedLabel> PlaceArcLabels(const std::vector<ArcOnSurface> &arcs, const std::vector<ArrowOnSurface> &arrows,
+std::vector<PlacedLabel> PlaceArcLabels(const std::vector<ArcOnSurface> &arcs,
+                                        const std::vector<ArrowOnSurface> &arrows,
                                         const std::vector<PlacedLabel> &placed, int width, int height)
 {
     std::vector<PlacedLabel> labels;

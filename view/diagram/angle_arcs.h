@@ -43,7 +43,8 @@ void DrawArcs(Canvas &canvas, const std::vector<ArcOnSurface> &arcs, int width, 
 // Each arc's label beside the middle of its arc, outside it, inside the
 // surface, kept off the labels already `placed`, off each other and, where a
 // free place exists, off the arrows and the arcs. One label per line.
-std::vector<PlacedLabel> PlaceArcLabels(const std::vector<ArcOnSurface> &arcs, const std::vector<ArrowOnSurface> &arrows,
+std::vector<PlacedLabel> PlaceArcLabels(const std::vector<ArcOnSurface> &arcs,
+                                        const std::vector<ArrowOnSurface> &arrows,
                                         const std::vector<PlacedLabel> &placed, int width, int height);
 
 } // namespace fazorys

@@ -157,7 +157,8 @@ void DiagramPainter::DrawVectorArrow(const VectorRecord &record)
     const auto [sx, sy, tx, ty] =
         PhasorArrowEnds(record, scale, m_geometry.gridStep, m_geometry.centerX, m_geometry.centerY);
 
-    m_arrows.push_back({sx, sy, tx, ty, m_settings.labelValues ? ValueLabel(record, m_settings.decimalSeparator) : record.name,
+    m_arrows.push_back({sx, sy, tx, ty,
+                        m_settings.labelValues ? ValueLabel(record, m_settings.decimalSeparator) : record.name,
                         record.kind == Voltage ? PenTable[PenVoltage].color : PenTable[PenCurrent].color});
     ClippedPath path(m_canvas, m_geometry.width, m_geometry.height);
     path.MoveTo(sx, sy);

@@ -24,8 +24,8 @@ struct DiagramSettings
     std::string scaleU = "1"; // skalau, volts per division
     std::string scaleI = "1"; // skalai, amperes per division
     std::string decimalSeparator = ".";
-    bool labels = false; // each phasor's name beside its arrow
-    bool labelValues = false; // labels read "name = magnitude∠angle°" (and are drawn)
+    bool labels = false;                   // each phasor's name beside its arrow
+    bool labelValues = false;              // labels read "name = magnitude∠angle°" (and are drawn)
     std::vector<AngleMarker> angleMarkers; // drawn for the pairs found among the active phasors
 };
 

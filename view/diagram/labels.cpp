@@ -60,8 +60,8 @@ std::optional<LabelBox> ChooseLabelBox(const std::vector<LabelBox> &candidates, 
 
 LabelBox BoxInside(double cx, double cy, double w, double h, int width, int height)
 {
-    return {std::clamp(cx - w / 2, 0.0, std::max(0.0, width - w)), std::clamp(cy - h / 2, 0.0, std::max(0.0, height - h)),
-            w, h};
+    return {std::clamp(cx - w / 2, 0.0, std::max(0.0, width - w)),
+            std::clamp(cy - h / 2, 0.0, std::max(0.0, height - h)), w, h};
 }
 
 int LabelWidth(const std::string &text)

@@ -56,7 +56,7 @@ bool SegmentHitsBox(const SurfaceSegment &s, const LabelBox &b);
 // that keeps off the boxes `taken` and the `lines`; failing that, the first
 // that keeps off `taken`; nothing when each of them meets a box taken.
 std::optional<LabelBox> ChooseLabelBox(const std::vector<LabelBox> &candidates, const std::vector<LabelBox> &taken,
-                        const std::vector<SurfaceSegment> &lines);
+                                       const std::vector<SurfaceSegment> &lines);
 
 // A box of w x h pixels centred on (cx, cy), moved inside the surface.
 LabelBox BoxInside(double cx, double cy, double w, double h, int width, int height);

@@ -260,7 +260,8 @@ std::vector<PlacedLabel> PlaceWaveformLabels(const std::vector<WaveformPeak> &pe
         std::vector<LabelBox> candidates;
         for (const double shift : {0.0, 1.0, -1.0, 2.0, -2.0, 3.0, -3.0}) {
             for (const double side : {-1.0, 1.0})
-                candidates.push_back(BoxInside(x + shift * (w + 4), y + side * (kPeakGap + h / 2), w, h, width, height));
+                candidates.push_back(
+                    BoxInside(x + shift * (w + 4), y + side * (kPeakGap + h / 2), w, h, width, height));
         }
         const std::optional<LabelBox> free = ChooseLabelBox(candidates, taken, tops);
         const LabelBox chosen = free ? *free : candidates.front();
