@@ -1,8 +1,11 @@
 #pragma once
 
+#include "model/angle_markers.h"
+
 #include <QString>
 
 #include <optional>
+#include <vector>
 
 namespace fazorys {
 
@@ -10,8 +13,9 @@ namespace fazorys {
 // panel's boxes would hold them.
 struct StartSettings
 {
-    bool grid = false, axes = false, labels = false;
-    bool fit = false; // fit the scales once the log is open
+    bool grid = false, axes = false, labels = false, labelValues = false;
+    std::vector<AngleMarker> angles; // --angle, in the order given
+    bool fit = false;                // fit the scales once the log is open
     std::optional<QString> gridStepText, scaleU, scaleI;
     int upDownU = 0, upDownI = 0; // the scales' up-down positions
 };

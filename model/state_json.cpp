@@ -55,7 +55,7 @@ std::string StringArray(const std::vector<std::string> &items)
 } // namespace
 
 std::string StateJson(const VectorTable &table, const CommandLog &log, const std::vector<std::string> &listing,
-                      const std::optional<ReplayFailure> &failure)
+                      const std::optional<ReplayFailure> &failure, const std::vector<ResolvedMarker> *angles)
 {
     std::string out = "{\n  \"slots\": [\n";
     for (int slot = 1; slot <= MaxVectors; ++slot) {
@@ -75,6 +75,20 @@ std::string StateJson(const VectorTable &table, const CommandLog &log, const std
     out += "  ],\n";
     out += "  \"log\": " + StringArray(log.Lines()) + ",\n";
     out += "  \"listing\": " + StringArray(listing) + ",\n";
+    if (angles) {
+        out += "  \"angles\": [";
+        for (std::size_t i = 0; i < angles->size(); ++i) {
+            const ResolvedMarker &m = (*angles)[i];
+            const std::string_view character = PowerCharacterText(m.value.character);
+            out += i > 0 ? ",\n    " : "\n    ";
+            out += "{\"from\": " + JsonString(table[m.fromSlot].name);
+            out += ", \"to\": " + JsonString(table[m.toSlot].name);
+            out += ", \"degrees\": " + FormatShortest(m.value.degrees);
+            out += ", \"powerFactor\": " + (m.value.powerFactor ? FormatShortest(*m.value.powerFactor) : "null");
+            out += ", \"character\": " + (character.empty() ? std::string("null") : JsonString(character)) + "}";
+        }
+        out += angles->empty() ? "],\n" : "\n  ],\n";
+    }
     out += "  \"error\": ";
     if (failure)
         out += "{\"line\": " + std::to_string(failure->line) + ", \"message\": " + JsonString(failure->message) + "}";

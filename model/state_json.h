@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/angle_markers.h"
 #include "model/session.h"
 
 #include <optional>
@@ -15,10 +16,11 @@ struct ReplayFailure
     std::string message; // as the error box shows it
 };
 
-// The state as one JSON document: every slot, the log's lines, the listing and
-// the error. Numbers in their shortest round-trip form, -0.0 for a negative zero.
+// The state as one JSON document: every slot, the log's lines, the listing,
+// the angle markers when they were asked for (`angles` not null) and the
+// error. Numbers in their shortest round-trip form, -0.0 for a negative zero.
 std::string StateJson(const VectorTable &table, const CommandLog &log, const std::vector<std::string> &listing,
-                      const std::optional<ReplayFailure> &failure);
+                      const std::optional<ReplayFailure> &failure, const std::vector<ResolvedMarker> *angles = nullptr);
 
 // `text` as a JSON string literal, quotes included.
 std::string JsonString(std::string_view text);

@@ -149,6 +149,44 @@ public:
     void setGrid(bool on) { m_settings.grid = on; }
     void setAxes(bool on) { m_settings.axes = on; }
     void setLabels(bool on) { m_settings.labels = on; }
+    void setLabelValues(bool on) { m_settings.labelValues = on; }
+
+    // The angle markers, kept beside the table: [[from, to], ...].
+    emscripten::val angleMarkers() const
+    {
+        emscripten::val list = emscripten::val::array();
+        for (const AngleMarker &marker : m_settings.angleMarkers) {
+            emscripten::val pair = emscripten::val::array();
+            pair.call<void>("push", marker.from);
+            pair.call<void>("push", marker.to);
+            list.call<void>("push", pair);
+        }
+        return list;
+    }
+    // Sets them as an undo step brings them back; the next repaint drops
+    // those whose phasors are gone.
+    void setAngleMarkers(const emscripten::val &list)
+    {
+        std::vector<AngleMarker> markers;
+        const auto count = list["length"].as<unsigned>();
+        for (unsigned i = 0; i < count; ++i)
+            markers.push_back({list[i][0].as<std::string>(), list[i][1].as<std::string>()});
+        m_settings.angleMarkers = std::move(markers);
+    }
+    void addAngleMarker(const std::string &from, const std::string &to)
+    {
+        m_settings.angleMarkers.push_back({from, to});
+    }
+    // The names of the active phasors in slot order, for "Zaznacz kąt…".
+    std::vector<std::string> activeNames() const
+    {
+        std::vector<std::string> names;
+        for (int slot = 1; slot <= MaxVectors; ++slot) {
+            if (m_session.table()[slot].active != 0)
+                names.push_back(m_session.table()[slot].name);
+        }
+        return names;
+    }
     // The grid step box's text: the diagram takes its value, the waveforms
     // read the text itself.
     void setGridStepText(const std::string &text)
@@ -171,7 +209,7 @@ public:
     std::string repaint()
     {
         try {
-            m_diagram.Repaint(m_session.table());
+            RepaintDiagram();
             return {};
         } catch (const std::exception &e) {
             return BoxText(e);
@@ -184,7 +222,7 @@ public:
         m_answer = answer;
         try {
             m_session.RunTypedLine(line);
-            m_diagram.Repaint(m_session.table());
+            RepaintDiagram();
             return {};
         } catch (const std::exception &e) {
             return BoxText(e);
@@ -207,7 +245,7 @@ public:
         m_answer = answer;
         try {
             m_session.RunLine(line);
-            m_diagram.Repaint(m_session.table());
+            RepaintDiagram();
             return {};
         } catch (const std::exception &e) {
             return BoxText(e);
@@ -265,7 +303,7 @@ public:
                 if (n > 0 && nextLineAsks())
                     break;
                 m_session.StepReplay([this] {
-                    m_diagram.Repaint(m_session.table());
+                    RepaintDiagram();
                     ++m_replayed;
                 });
             }
@@ -370,6 +408,7 @@ public:
         return error;
     }
     emscripten::val waveformPixels() const { return m_waveSurface.Pixels(); }
+    emscripten::val waveformLabels() const { return LabelsOf(m_waveSurface); }
 
     // The files the desktop's export writes: the last repaint's diagram at
     // the panel's size, and the waveforms of the current table at
@@ -423,9 +462,21 @@ public:
 
     std::string stateJson() const
     {
-        return StateJson(m_session.table(), m_session.log(), m_diagram.Listing(), m_failure);
+        // The markers' angles only when there are markers, as on the command line.
+        const std::vector<ResolvedMarker> angles = ResolveMarkers(m_session.table(), m_settings.angleMarkers);
+        return StateJson(m_session.table(), m_session.log(), m_diagram.Listing(), m_failure,
+                         m_settings.angleMarkers.empty() ? nullptr : &angles);
     }
 
+private:
+    // A marker whose phasor was deleted (or renamed away) is gone for good.
+    void RepaintDiagram()
+    {
+        DropUnresolvedMarkers(m_session.table(), m_settings.angleMarkers);
+        m_diagram.Repaint(m_session.table());
+    }
+
+public:
     // Undo steps: the table before and after a step and its change of the
     // log; the page keeps the panel's settings beside each.
     void beginStep()
@@ -472,6 +523,7 @@ private:
         settings.scaleU = m_settings.scaleU;
         settings.scaleI = m_settings.scaleI;
         settings.decimalSeparator = m_settings.decimalSeparator;
+        settings.labels = m_settings.labels;
         try {
             RedrawWaveforms(m_session.table(), settings, canvas);
             return {};
@@ -577,6 +629,11 @@ EMSCRIPTEN_BINDINGS(fazorys_core)
         .function("setGrid", &WebSession::setGrid)
         .function("setAxes", &WebSession::setAxes)
         .function("setLabels", &WebSession::setLabels)
+        .function("setLabelValues", &WebSession::setLabelValues)
+        .function("angleMarkers", &WebSession::angleMarkers)
+        .function("setAngleMarkers", &WebSession::setAngleMarkers)
+        .function("addAngleMarker", &WebSession::addAngleMarker)
+        .function("activeNames", &WebSession::activeNames)
         .function("setGridStepText", &WebSession::setGridStepText)
         .function("setScales", &WebSession::setScales)
         .function("gridStep", &WebSession::gridStep)
@@ -610,6 +667,7 @@ EMSCRIPTEN_BINDINGS(fazorys_core)
         .function("diagramPdf", &WebSession::diagramPdf)
         .function("waveformSvg", &WebSession::waveformSvg)
         .function("waveformPdf", &WebSession::waveformPdf)
+        .function("waveformLabels", &WebSession::waveformLabels)
         .function("listing", &WebSession::listing)
         .function("logText", &WebSession::logText)
         .function("logLength", &WebSession::logLength)

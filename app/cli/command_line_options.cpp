@@ -15,12 +15,25 @@ const QStringList kHeadlessOnlyOptions = {"size", "waveform-size", "answer"};
 
 } // namespace
 
+QString AngleOptionError(const QString &text)
+{
+    return QStringLiteral("--angle wants two phasor names separated by a comma, for example U,I: ") + text;
+}
+
+std::optional<AngleMarker> ParseAngleOption(const QString &text)
+{
+    const QStringList names = text.split(QLatin1Char(','));
+    if (names.size() != 2 || names[0].isEmpty() || names[1].isEmpty())
+        return std::nullopt;
+    return AngleMarker{names[0].toStdString(), names[1].toStdString()};
+}
+
 void AddCommandLineOptions(QCommandLineParser &parser)
 {
-    parser.setApplicationDescription(
-        QStringLiteral("Fazorys: phasor diagrams of AC voltages and currents.\n"
-                       "Without an output option the main window opens (with FILE replayed in it) and takes\n"
-                       "--grid, --axes, --grid-step, --scale-u, --scale-i, --labels and --fit."));
+    parser.setApplicationDescription(QStringLiteral(
+        "Fazorys: phasor diagrams of AC voltages and currents.\n"
+        "Without an output option the main window opens (with FILE replayed in it) and takes\n"
+        "--grid, --axes, --grid-step, --scale-u, --scale-i, --labels, --label-values, --angle and --fit."));
     parser.addHelpOption();
     parser.addVersionOption();
     parser.addOptions({
@@ -39,7 +52,12 @@ void AddCommandLineOptions(QCommandLineParser &parser)
         {"scale-u", "Text of the voltage scale box.", "TEXT", "1"},
         {"scale-i", "Text of the current scale box.", "TEXT", "1"},
         {"answer", "Answer to \"Jesteś pewny?\" whenever a C command asks it.", "yes|no", "yes"},
-        {"labels", "Draw each phasor's name beside its arrow."},
+        {"labels", "Draw each phasor's name beside its arrow, and beside its curve in --waveform-export."},
+        {"label-values", "Labels read name, magnitude and angle: U1 = 5.00∠53.13° (and are drawn)."},
+        {"angle",
+         "Mark the angle from phasor A to phasor B (names as the commands take them) with an arc and its value; "
+         "may be repeated.",
+         "A,B"},
         {"fit", "After the replay, set each scale to the smallest that shows all phasors of its kind, and repaint."},
         {"link", "Print a link to the page that carries the log (after the replay) and the panel's settings."},
         {"page-url", "The page's address in links the program makes (the window remembers it).", "URL",
@@ -103,6 +121,14 @@ std::optional<WindowArguments> ParseWindowArguments(const QStringList &arguments
     if (parser.isSet("page-url"))
         result.pageUrl = parser.value("page-url");
     result.settings = SettingsFromArguments(parser, link ? &*link : nullptr);
+    for (const QString &value : parser.values("angle")) {
+        const auto marker = ParseAngleOption(value);
+        if (!marker) {
+            error = AngleOptionError(value);
+            return std::nullopt;
+        }
+        result.settings.angles.push_back(*marker);
+    }
     return result;
 }
 
@@ -121,6 +147,7 @@ StartSettings SettingsFromArguments(const QCommandLineParser &parser, const Shar
     settings.grid = parser.isSet("grid") || (link && link->grid);
     settings.axes = parser.isSet("axes") || (link && link->axes);
     settings.labels = parser.isSet("labels") || (link && link->labels);
+    settings.labelValues = parser.isSet("label-values");
     settings.fit = parser.isSet("fit");
     const auto text = [&](const char *name, const std::string *linked) -> std::optional<QString> {
         if (parser.isSet(name))

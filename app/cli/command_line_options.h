@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/start_settings.h"
+#include "model/angle_markers.h"
 #include "model/share_link.h"
 
 #include <QStringList>
@@ -35,6 +36,12 @@ struct WindowArguments
     std::optional<std::string> linkLog;
     std::optional<QString> pageUrl; // --page-url, remembered by the window
 };
+
+// The two names of an --angle value "A,B"; nothing unless it holds exactly
+// one comma with a name on either side.
+std::optional<AngleMarker> ParseAngleOption(const QString &text);
+// The message for an --angle value that is no pair of names.
+QString AngleOptionError(const QString &text);
 
 // Reads the arguments of a run with a window; on bad arguments `error` gets
 // the message and nothing is returned.

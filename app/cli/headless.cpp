@@ -138,6 +138,13 @@ int RunHeadless(const QStringList &arguments, const std::string &decimalSeparato
         if (!ImageFormatForPath(path))
             return fail("--waveform-export wants a path ending in .png, .svg or .pdf: " + path.toStdString());
     }
+    std::vector<AngleMarker> markers;
+    for (const QString &value : parser.values("angle")) {
+        const auto marker = ParseAngleOption(value);
+        if (!marker)
+            return fail(AngleOptionError(value).toStdString());
+        markers.push_back(*marker);
+    }
     const QStringList savePaths = parser.values("save");
     std::vector<Output> outputs;
     for (const QString &path : exportPaths)
@@ -177,6 +184,8 @@ int RunHeadless(const QStringList &arguments, const std::string &decimalSeparato
     settings.scaleI = start.scaleI.value_or(parser.value("scale-i")).toStdString();
     settings.decimalSeparator = decimalSeparator;
     settings.labels = start.labels;
+    settings.labelValues = start.labelValues;
+    settings.angleMarkers = markers;
     int upDownU = start.upDownU, upDownI = start.upDownI;
 
     Session session(decimalSeparator);
@@ -226,6 +235,17 @@ int RunHeadless(const QStringList &arguments, const std::string &decimalSeparato
         }
     }
 
+    // A marker follows its phasors by name to the end of the replay; one that
+    // finds no active phasor of a name is an error of the options, reported
+    // before anything is written.
+    for (const AngleMarker &marker : markers) {
+        for (const std::string *name : {&marker.from, &marker.to}) {
+            if (FindActiveVector(session.table(), *name) == 0)
+                return fail("--angle " + marker.from + "," + marker.to + ": no active phasor is named " + *name);
+        }
+    }
+    const std::vector<ResolvedMarker> angles = ResolveMarkers(session.table(), markers);
+
     const std::vector<std::string> listing = diagram.Listing();
     int status = failure ? 1 : 0;
     for (const QString &path : exportPaths) {
@@ -243,6 +263,7 @@ int RunHeadless(const QStringList &arguments, const std::string &decimalSeparato
     waveform.scaleU = settings.scaleU;
     waveform.scaleI = settings.scaleI;
     waveform.decimalSeparator = decimalSeparator;
+    waveform.labels = settings.labels;
     bool waveformErrorShown = false;
     for (const QString &path : waveformPaths) {
         std::optional<std::string> waveformError;
@@ -287,7 +308,7 @@ int RunHeadless(const QStringList &arguments, const std::string &decimalSeparato
             out << (outIsTerminal ? EscapedControls(line) : line) << "\n";
     }
     if (parser.isSet("json"))
-        out << StateJson(session.table(), session.log(), listing, failure);
+        out << StateJson(session.table(), session.log(), listing, failure, markers.empty() ? nullptr : &angles);
     if (parser.isSet("link")) {
         const ShareLink made = PanelLink(session.log().Text(), settings, gridStepText, upDownU, upDownI);
         try {

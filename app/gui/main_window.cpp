@@ -82,6 +82,7 @@ TForm1::TForm1(std::string decimalSeparator, QWidget *parent)
         settings.scaleU = skalau->text().toStdString();
         settings.scaleI = skalai->text().toStdString();
         settings.decimalSeparator = m_separator;
+        settings.labels = labelsAction->isChecked();
         return settings;
     });
 }
@@ -139,6 +140,8 @@ DiagramSettings TForm1::CurrentSettings() const
     settings.scaleI = skalai->text().toStdString();
     settings.decimalSeparator = m_separator;
     settings.labels = labelsAction != nullptr && labelsAction->isChecked();
+    settings.labelValues = labelValuesAction != nullptr && labelValuesAction->isChecked();
+    settings.angleMarkers = m_angleMarkers;
     return settings;
 }
 
@@ -150,6 +153,8 @@ void TForm1::RedrawDiagram()
     // so they are produced then, once for a burst of repaints (a log of a
     // million lines opens with one listing, not a million).
     m_paintedTable = m_session.table();
+    // A marker whose phasor was deleted (or renamed away) is gone for good.
+    DropUnresolvedMarkers(m_paintedTable, m_angleMarkers);
     m_paintedSettings = CurrentSettings();
     m_pictureDirty = true;
     if (!m_pictureScheduled) {
@@ -319,6 +324,11 @@ void TForm1::BitBtn2Click()
 void TForm1::OpenAtStart(const QString &path)
 {
     Guarded([&] { Replay(ReadLogFile(path), false); });
+    if (!m_startAngles.empty()) {
+        m_angleMarkers = std::move(m_startAngles);
+        m_startAngles.clear();
+        Guarded([this] { RedrawDiagram(); });
+    }
     m_undo->Settle();
 }
 
@@ -336,6 +346,8 @@ void TForm1::ApplyStartSettings(const StartSettings &start)
     CheckSiatka->setChecked(start.grid);
     CheckOs->setChecked(start.axes);
     labelsAction->setChecked(start.labels);
+    labelValuesAction->setChecked(start.labelValues);
+    m_startAngles = start.angles; // marked once the log is open: they name its phasors
     if (start.scaleU)
         skalau->setText(*start.scaleU);
     if (start.scaleI)

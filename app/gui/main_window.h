@@ -110,12 +110,15 @@ public:
 
     // Beyond the designed window: a context menu on the diagram, shortcuts,
     // undo and redo, the command history and dropped files.
-    QAction *labelsAction = nullptr;  // "Etykiety"
-    QAction *exportAction = nullptr;  // "Eksportuj obraz…"
-    QAction *copyAction = nullptr;    // "Kopiuj obraz"
-    QAction *fitAction = nullptr;     // "Dopasuj skale"
-    QAction *linkAction = nullptr;    // "Kopiuj link"
-    QAction *pageUrlAction = nullptr; // "Adres strony…"
+    QAction *labelsAction = nullptr;      // "Etykiety"
+    QAction *exportAction = nullptr;      // "Eksportuj obraz…"
+    QAction *copyAction = nullptr;        // "Kopiuj obraz"
+    QAction *fitAction = nullptr;         // "Dopasuj skale"
+    QAction *labelValuesAction = nullptr; // "Etykiety z wartościami"
+    QAction *angleAction = nullptr;       // "Zaznacz kąt…"
+    QAction *clearAnglesAction = nullptr; // "Usuń znaczniki kątów"
+    QAction *linkAction = nullptr;        // "Kopiuj link"
+    QAction *pageUrlAction = nullptr;     // "Adres strony…"
     QUndoStack *undoStack = nullptr;
 
     void ExportDiagram();
@@ -130,6 +133,16 @@ public:
     // address "./fazorys.sh web" serves.
     static QString PageUrl();
     static void SetPageUrl(const QString &url);
+    // "Zaznacz kąt…": asks for two active phasors and marks the angle.
+    void MarkAngle();
+    void ClearAngleMarkers();
+    // The angle markers, by name; those whose phasors are gone are dropped
+    // at every repaint. Part of the undo state.
+    const std::vector<AngleMarker> &angleMarkers() const { return m_angleMarkers; }
+    void setAngleChooser(std::function<std::optional<AngleMarker>(const QStringList &)> choose)
+    {
+        m_chooseAngle = std::move(choose);
+    }
     // Opens a log file as "Otwórz" does after its dialog.
     void OpenPath(const QString &path);
 
@@ -185,6 +198,9 @@ private:
     std::function<QString()> m_chooseOpen;
     std::function<QString()> m_chooseSave;
     std::function<QString()> m_chooseExport;
+    std::function<std::optional<AngleMarker>(const QStringList &)> m_chooseAngle;
+    std::vector<AngleMarker> m_angleMarkers;
+    std::vector<AngleMarker> m_startAngles; // --angle, until the log given at start is open
     std::unique_ptr<UndoRecorder> m_undo;
     std::size_t m_shownLogLength = 0; // bytes of the log that Memo1 shows
     bool m_logShownWhole = false;     // false: Memo1 must be set afresh

@@ -1,8 +1,9 @@
 // The main window's additions to the designed behaviour: the diagram's
-// context menu (labels, export, copy, fit, links), undo and redo, the command
+// context menu (labels, export, copy, fit, angle markers, links), undo and redo, the command
 // history and dropped files. None of them is active unless used.
 #include "app/gui/main_window.h"
 
+#include "app/gui/angle_dialog.h"
 #include "app/gui/diagram_view.h"
 #include "app/gui/message_boxes.h"
 #include "app/gui/picture_export.h"
@@ -72,10 +73,16 @@ void TForm1::BuildActions()
     exportAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
     copyAction = new QAction(QStringLiteral("Kopiuj obraz"), this);
     fitAction = new QAction(QStringLiteral("Dopasuj skale"), this);
+    labelValuesAction = new QAction(QStringLiteral("Etykiety z wartościami"), this);
+    labelValuesAction->setCheckable(true); // off at every start
+    angleAction = new QAction(QStringLiteral("Zaznacz kąt…"), this);
+    clearAnglesAction = new QAction(QStringLiteral("Usuń znaczniki kątów"), this);
+    m_chooseAngle = [this](const QStringList &names) { return AskAngleMarker(this, names); };
     linkAction = new QAction(QStringLiteral("Kopiuj link"), this);
     linkAction->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C));
     pageUrlAction = new QAction(QStringLiteral("Adres strony…"), this);
-    for (QAction *action : {labelsAction, exportAction, copyAction, fitAction, linkAction, pageUrlAction})
+    for (QAction *action : {labelsAction, labelValuesAction, exportAction, copyAction, fitAction, angleAction,
+                            clearAnglesAction, linkAction, pageUrlAction})
         w->addAction(action);
     w->setContextMenuPolicy(Qt::ActionsContextMenu);
     for (QAction *action : {exportAction, linkAction}) {
@@ -89,6 +96,9 @@ void TForm1::BuildActions()
     connect(fitAction, &QAction::triggered, this, [this] { FitScales(); });
     connect(linkAction, &QAction::triggered, this, [this] { CopyLink(); });
     connect(pageUrlAction, &QAction::triggered, this, [this] { AskPageUrl(); });
+    connect(labelValuesAction, &QAction::toggled, this, [this] { Guarded([this] { RedrawDiagram(); }); });
+    connect(angleAction, &QAction::triggered, this, [this] { MarkAngle(); });
+    connect(clearAnglesAction, &QAction::triggered, this, [this] { ClearAngleMarkers(); });
 
     const auto shortcut = [this](const QList<QKeySequence> &keys, auto slot) {
         auto *action = new QAction(this);
@@ -175,6 +185,39 @@ void TForm1::FitScales()
                 UpDown2->setPosition(fitted.current->position);
                 skalai->setText(FromUtf8(fitted.current->text));
             }
+            RedrawDiagram();
+        });
+    });
+}
+
+void TForm1::MarkAngle()
+{
+    QStringList names;
+    const VectorTable &table = m_session.table();
+    for (int slot = 1; slot <= MaxVectors; ++slot) {
+        if (table[slot].active != 0)
+            names << FromUtf8(table[slot].name);
+    }
+    if (names.isEmpty())
+        return;
+    const std::optional<AngleMarker> marker = m_chooseAngle(names);
+    if (!marker)
+        return;
+    Guarded([&] {
+        RecordStep(QStringLiteral("Zaznacz kąt"), -1, [&] {
+            m_angleMarkers.push_back(*marker);
+            RedrawDiagram();
+        });
+    });
+}
+
+void TForm1::ClearAngleMarkers()
+{
+    if (m_angleMarkers.empty())
+        return;
+    Guarded([this] {
+        RecordStep(QStringLiteral("Usuń znaczniki kątów"), -1, [this] {
+            m_angleMarkers.clear();
             RedrawDiagram();
         });
     });

@@ -113,6 +113,7 @@ WindowState TForm1::CaptureState() const
     state.gridStep = m_gridStep;
     state.grid = CheckSiatka->isChecked();
     state.axes = CheckOs->isChecked();
+    state.angleMarkers = m_angleMarkers;
     return state;
 }
 
@@ -132,6 +133,7 @@ void TForm1::RestoreState(const WindowState &state, const LogChange &log, bool u
     m_gridStep = state.gridStep;
     CheckSiatka->setChecked(state.grid);
     CheckOs->setChecked(state.axes);
+    m_angleMarkers = state.angleMarkers;
     m_undo->setRestoring(false);
     m_undo->Settle(state);
     m_historyIndex = -1;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/angle_markers.h"
 #include "model/log_change.h"
 #include "model/vector_table.h"
 
@@ -10,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 class QUndoStack;
 
@@ -25,6 +27,7 @@ struct WindowState
     QString scaleU, scaleI, gridStepText;
     int upDown1 = 0, upDown2 = 0, gridStep = 0;
     bool grid = false, axes = false;
+    std::vector<AngleMarker> angleMarkers;
 
     bool operator==(const WindowState &) const = default;
 };

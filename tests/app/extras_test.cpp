@@ -9,6 +9,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QComboBox>
 #include <QFile>
 #include <QMimeData>
 #include <QPushButton>
@@ -199,6 +200,96 @@ TEST_F(ExtrasTest, FitAndLabelsOnThePicture)
     form->labelsAction->setChecked(false);
     QApplication::processEvents();
     EXPECT_EQ(form->w->image(), plain) << "labels off gives the designed picture";
+}
+
+// The window's picture, once the repaint has reached it.
+QImage Picture(TForm1 &form)
+{
+    QApplication::processEvents();
+    form.FlushPicture();
+    return form.w->image();
+}
+
+TEST_F(ExtrasTest, AngleMarkerFollowsCommandsAndUndo)
+{
+    Type("U 10 0");
+    Type("I 4 -3");
+    Type("Ux 0 1");
+    const QImage plain = Picture(*form);
+
+    // The dialog lists the active phasors in slot order; pick I, then U.
+    BoxAnswerer boxes({"OK", "&Yes"});
+    QStringList listed;
+    boxes.setWhileOpen([&](qsizetype index) {
+        if (index != 0)
+            return;
+        QWidget *dialog = QApplication::activeModalWidget();
+        ASSERT_NE(dialog, nullptr);
+        auto *from = dialog->findChild<QComboBox *>(QStringLiteral("angleFrom"));
+        auto *to = dialog->findChild<QComboBox *>(QStringLiteral("angleTo"));
+        ASSERT_TRUE(from && to);
+        for (int i = 0; i < from->count(); ++i)
+            listed << from->itemText(i);
+        from->setCurrentIndex(1);
+        to->setCurrentIndex(0);
+    });
+    form->angleAction->trigger();
+    EXPECT_EQ(listed, QStringList({"U", "I", "Ux"}));
+    const std::vector<AngleMarker> marked{{"I", "U"}};
+    EXPECT_EQ(form->angleMarkers(), marked);
+    const QImage withMarker = Picture(*form);
+    EXPECT_NE(withMarker, plain);
+
+    Type("t I Ux"); // the marker goes along to I's new start
+    EXPECT_EQ(form->angleMarkers(), marked);
+    const QImage moved = Picture(*form);
+    EXPECT_NE(moved, withMarker);
+    Type("k I");
+    EXPECT_TRUE(form->angleMarkers().empty()) << "its phasor deleted, the marker is gone";
+    Type("I 4 -3");
+    EXPECT_TRUE(form->angleMarkers().empty()) << "and stays gone for a new phasor of the name";
+
+    form->undoStack->undo(); // the new I
+    form->undoStack->undo(); // k I
+    EXPECT_EQ(form->angleMarkers(), marked);
+    EXPECT_EQ(Picture(*form), moved);
+    form->undoStack->undo(); // t I Ux
+    EXPECT_EQ(Picture(*form), withMarker);
+    form->undoStack->undo(); // the marker itself
+    EXPECT_TRUE(form->angleMarkers().empty());
+    EXPECT_EQ(Picture(*form), plain);
+    form->undoStack->redo();
+    EXPECT_EQ(form->angleMarkers(), marked);
+
+    Type("c"); // answered Yes
+    EXPECT_TRUE(form->angleMarkers().empty());
+    form->undoStack->undo();
+    EXPECT_EQ(form->angleMarkers(), marked);
+    form->clearAnglesAction->trigger();
+    EXPECT_TRUE(form->angleMarkers().empty());
+    EXPECT_EQ(Picture(*form), plain);
+}
+
+TEST_F(ExtrasTest, ValueLabelsAndWaveformNames)
+{
+    Type("U1 3 4");
+    const QImage plain = Picture(*form);
+    form->labelValuesAction->setChecked(true);
+    const QImage values = Picture(*form);
+    EXPECT_NE(values, plain);
+    form->labelValuesAction->setChecked(false);
+    form->labelsAction->setChecked(true);
+    const QImage names = Picture(*form);
+    EXPECT_NE(names, values) << "the values make the label longer";
+    EXPECT_NE(names, plain);
+
+    form->labelsAction->setChecked(false);
+    form->BitBtn4Click();
+    const QImage curves = form->Form3->ws->image();
+    form->labelsAction->setChecked(true);
+    form->BitBtn4Click();
+    EXPECT_NE(form->Form3->ws->image(), curves) << "the curve's name beside it";
+    form->Form3->hide();
 }
 
 } // namespace

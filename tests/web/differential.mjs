@@ -74,7 +74,7 @@ function usage(message) {
 
 // The command line's options, as the page's test API takes them.
 const kValueOptions = new Set(['size', 'waveform-size', 'grid-step', 'scale-u', 'scale-i', 'answer']);
-const kFlags = new Set(['grid', 'axes', 'labels', 'fit']);
+const kFlags = new Set(['grid', 'axes', 'labels', 'label-values', 'fit']);
 // Outputs the run chooses itself: a case's own are left out.
 const kOutputValues = new Set(['export', 'waveform-export', 'save']);
 const kOutputFlags = new Set(['listing', 'json']);
@@ -86,12 +86,19 @@ const kSeparators = { 'C': '.', 'C.UTF-8': '.', 'POSIX': '.', 'en_US.UTF-8': '.'
 function caseFromArgs(name, argLines, envLines, folder) {
     const values = {};
     const flags = new Set();
+    const angles = []; // --angle A,B, in order
     let file = null;
     for (let i = 0; i < argLines.length; ++i) {
         const arg = argLines[i];
         if (arg.startsWith('--') && arg.length > 2) {
             const [option, inline] = arg.slice(2).split(/=(.*)/s);
-            if (kValueOptions.has(option) || kOutputValues.has(option)) {
+            if (option === 'angle') {
+                const value = inline ?? argLines[++i];
+                const names = value === undefined ? [] : value.split(',');
+                if (names.length !== 2 || !names[0] || !names[1])
+                    return { skip: `--angle ${value} names no pair` };
+                angles.push(names);
+            } else if (kValueOptions.has(option) || kOutputValues.has(option)) {
                 const value = inline ?? argLines[++i];
                 if (value === undefined)
                     return { skip: `--${option} has no value` };
@@ -131,6 +138,8 @@ function caseFromArgs(name, argLines, envLines, folder) {
     const desktopArgs = [...flags].map((flag) => `--${flag}`);
     for (const [option, value] of Object.entries(values))
         desktopArgs.push(`--${option}=${value}`);
+    for (const [from, to] of angles)
+        desktopArgs.push(`--angle=${from},${to}`);
     return {
         name,
         folder,
@@ -142,10 +151,12 @@ function caseFromArgs(name, argLines, envLines, folder) {
         waveform,
         answer: values.answer ?? 'yes',
         fit: flags.has('fit'),
+        angles,
         settings: {
             grid: flags.has('grid'),
             axes: flags.has('axes'),
             labels: flags.has('labels'),
+            labelValues: flags.has('label-values'),
             gridStepText: values['grid-step'] ?? '40',
             scaleU: values['scale-u'] ?? '1',
             scaleI: values['scale-i'] ?? '1',
@@ -374,7 +385,7 @@ async function runDesktop(launcher, binary, c) {
 // Runs one case in a freshly loaded page; the pixels stay in the page
 // (window.__differential) and only their hashes come back.
 function pageRun(input) {
-    return (async ({ separator, width, height, settings, log, answer, fit, waveWidth, waveHeight }) => {
+    return (async ({ separator, width, height, settings, log, answer, fit, angles, waveWidth, waveHeight }) => {
         const f = window.fazorys;
         const hash = async (data) => {
             const digest = await crypto.subtle.digest('SHA-256', data);
@@ -391,6 +402,9 @@ function pageRun(input) {
         }
         if (fit)
             out.fitError = f.fit() ?? null;
+        // The command line marks its angles once the replay and the fit are
+        // done; none clears those of the case before.
+        f.setAngles(angles);
         out.listing = Array.from(f.listing());
         out.json = f.stateJson();
         const d = f.diagramPixels();
@@ -404,6 +418,7 @@ function pageRun(input) {
         // each platform's own font.
         out.labels = Array.from(f.diagramLabels(), (l) => ({ x: l.x, y: l.y, width: l.width, height: l.height }));
         out.waveform = await picture(w);
+        out.waveLabels = Array.from(f.waveformLabels(), (l) => ({ x: l.x, y: l.y, width: l.width, height: l.height }));
         return out;
     })(input);
 }
@@ -564,10 +579,11 @@ async function compare(c, desktop, result, page) {
             add(output, `page ${mine.width}x${mine.height}, desktop ${theirs.width}x${theirs.height}`);
         } else if (mine.sha !== theirs.sha) {
             pixels[key] = await pagePixels(page, key);
-            if (key === 'diagram' && result.labels.length > 0) {
+            const boxes = key === 'diagram' ? result.labels : result.waveLabels;
+            if (boxes.length > 0) {
                 // Outside the names' boxes the pixels must be the same.
-                const pageMasked = maskLabels(pixels[key], mine.width, mine.height, result.labels);
-                const desktopMasked = maskLabels(theirs.data, theirs.width, theirs.height, result.labels);
+                const pageMasked = maskLabels(pixels[key], mine.width, mine.height, boxes);
+                const desktopMasked = maskLabels(theirs.data, theirs.width, theirs.height, boxes);
                 if (pageMasked.equals(desktopMasked))
                     labelTextOnly.add(c);
                 else
@@ -699,7 +715,7 @@ async function main() {
                 const start = Date.now();
                 result = await tab.page.evaluate(pageRun, {
                     separator: c.separator, width: c.diagram.width, height: c.diagram.height, settings: c.settings,
-                    log, answer: c.answer, fit: c.fit, waveWidth: c.waveform.width, waveHeight: c.waveform.height,
+                    log, answer: c.answer, fit: c.fit, angles: c.angles, waveWidth: c.waveform.width, waveHeight: c.waveform.height,
                 });
                 caseMs += Date.now() - start;
             } catch (error) {

@@ -4,6 +4,7 @@
 #include "text/extended_math.h"
 #include "text/number_text.h"
 #include "view/clipped_path.h"
+#include "view/diagram/angle_arcs.h"
 
 #include <cmath>
 
@@ -156,7 +157,8 @@ void DiagramPainter::DrawVectorArrow(const VectorRecord &record)
     const auto [sx, sy, tx, ty] =
         PhasorArrowEnds(record, scale, m_geometry.gridStep, m_geometry.centerX, m_geometry.centerY);
 
-    m_arrows.push_back({sx, sy, tx, ty, record.name,
+    m_arrows.push_back({sx, sy, tx, ty,
+                        m_settings.labelValues ? ValueLabel(record, m_settings.decimalSeparator) : record.name,
                         record.kind == Voltage ? PenTable[PenVoltage].color : PenTable[PenCurrent].color});
     ClippedPath path(m_canvas, m_geometry.width, m_geometry.height);
     path.MoveTo(sx, sy);
@@ -164,6 +166,14 @@ void DiagramPainter::DrawVectorArrow(const VectorRecord &record)
     path.LineTo(tx - head.a1, ty + head.b1);
     path.LineTo(tx - head.a2, ty + head.b2);
     path.LineTo(tx, ty);
+}
+
+std::string ValueLabel(const VectorRecord &record, const std::string &separator)
+{
+    if (record.name.empty())
+        return {};
+    return record.name + " = " + FormatFixed2(record.magnitude, separator) + "\u2220" +
+        FormatFixed2(record.angle, separator) + "\u00b0";
 }
 
 void AppendListingLines(const VectorRecord &record, const std::string &separator, std::vector<std::string> &listing)
@@ -198,11 +208,19 @@ void RedrawDiagram(const VectorTable &table, const DiagramSettings &settings, Ca
     if (settings.axes)
         painter.DrawDiagramAxes();
     listing.clear();
-    // Names go over every arrow drawn, also when the repaint stops early.
-    const auto drawLabels = [&] {
-        if (!settings.labels)
-            return;
-        for (const PlacedLabel &label : PlaceLabels(painter.arrows(), g.width, g.height))
+    // Angle markers and names go over every arrow drawn, also when the
+    // repaint stops early.
+    std::vector<int> drawnSlots;
+    const auto drawOverlays = [&] {
+        const std::vector<ArcOnSurface> arcs =
+            MarkerArcs(table, settings.angleMarkers, painter.arrows(), drawnSlots, settings.decimalSeparator);
+        DrawArcs(canvas, arcs, g.width, g.height);
+        std::vector<PlacedLabel> placed;
+        if (settings.labels || settings.labelValues)
+            placed = PlaceLabels(painter.arrows(), g.width, g.height);
+        for (const PlacedLabel &label : placed)
+            canvas.DrawLabel(label.x, label.y, label.width, label.height, label.text, label.color);
+        for (const PlacedLabel &label : PlaceArcLabels(arcs, painter.arrows(), placed, g.width, g.height))
             canvas.DrawLabel(label.x, label.y, label.width, label.height, label.text, label.color);
     };
     try {
@@ -211,13 +229,14 @@ void RedrawDiagram(const VectorTable &table, const DiagramSettings &settings, Ca
             if (record.active == 0)
                 continue;
             painter.DrawVectorArrow(record);
+            drawnSlots.push_back(slot);
             AppendListingLines(record, settings.decimalSeparator, listing);
         }
     } catch (...) {
-        drawLabels();
+        drawOverlays();
         throw;
     }
-    drawLabels();
+    drawOverlays();
 }
 
 void CheckDiagramScales(const VectorTable &table, const DiagramSettings &settings)

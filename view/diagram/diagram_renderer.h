@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/angle_markers.h"
 #include "model/vector_table.h"
 #include "view/canvas.h"
 #include "view/diagram/labels.h"
@@ -23,7 +24,9 @@ struct DiagramSettings
     std::string scaleU = "1"; // skalau, volts per division
     std::string scaleI = "1"; // skalai, amperes per division
     std::string decimalSeparator = ".";
-    bool labels = false; // each phasor's name beside its arrow
+    bool labels = false;                   // each phasor's name beside its arrow
+    bool labelValues = false;              // labels read "name = magnitude∠angle°" (and are drawn)
+    std::vector<AngleMarker> angleMarkers; // drawn for the pairs found among the active phasors
 };
 
 // The diagram geometry a repaint sets before it draws anything.
@@ -110,6 +113,10 @@ private:
     const DiagramSettings &m_settings;
     VectorTable m_painted;
 };
+
+// A phasor's label with its value: "U1 = 5.00∠53.13°", the numbers as the
+// listing writes them; empty for an empty name.
+std::string ValueLabel(const VectorRecord &record, const std::string &decimalSeparator);
 
 // The three listing lines of one phasor.
 void AppendListingLines(const VectorRecord &record, const std::string &decimalSeparator,

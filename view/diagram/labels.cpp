@@ -10,25 +10,7 @@
 
 namespace fazorys {
 
-namespace {
-
-struct Segment
-{
-    double ax, ay, bx, by;
-};
-
-struct Box
-{
-    double x, y, w, h;
-    bool Overlaps(const Box &o, double gap) const
-    {
-        return x < o.x + o.w + gap && o.x < x + w + gap && y < o.y + o.h + gap && o.y < y + h + gap;
-    }
-};
-
-// The part of a segment inside the rectangle [0, W] x [0, H], if any. Its
-// ends lie on the surface, however far out the arrow's ends do.
-std::optional<Segment> ClipToSurface(Extended ax, Extended ay, Extended bx, Extended by, int W, int H)
+std::optional<SurfaceSegment> ClipToSurface(Extended ax, Extended ay, Extended bx, Extended by, int W, int H)
 {
     const std::optional<ClippedSegment> part = ClipToBox(ax, ay, bx, by, {0, 0, Extended(W), Extended(H)});
     if (!part)
@@ -42,10 +24,10 @@ std::optional<Segment> ClipToSurface(Extended ax, Extended ay, Extended bx, Exte
             return std::nullopt;
         clamped[i] = static_cast<double>(Clamp(ends[i], 0, i % 2 == 0 ? W : H));
     }
-    return Segment{clamped[0], clamped[1], clamped[2], clamped[3]};
+    return SurfaceSegment{clamped[0], clamped[1], clamped[2], clamped[3]};
 }
 
-bool SegmentHitsBox(const Segment &s, const Box &b)
+bool SegmentHitsBox(const SurfaceSegment &s, const LabelBox &b)
 {
     // Sample the segment finely enough for boxes of a few pixels.
     const double length = HypotExtended(s.bx - s.ax, s.by - s.ay);
@@ -61,7 +43,26 @@ bool SegmentHitsBox(const Segment &s, const Box &b)
     return false;
 }
 
-} // namespace
+std::optional<LabelBox> ChooseLabelBox(const std::vector<LabelBox> &candidates, const std::vector<LabelBox> &taken,
+                                       const std::vector<SurfaceSegment> &lines)
+{
+    std::optional<LabelBox> fallback;
+    for (const LabelBox &box : candidates) {
+        if (std::any_of(taken.begin(), taken.end(), [&](const LabelBox &o) { return box.Overlaps(o, 2); }))
+            continue;
+        if (!fallback)
+            fallback = box;
+        if (std::none_of(lines.begin(), lines.end(), [&](const SurfaceSegment &l) { return SegmentHitsBox(l, box); }))
+            return box;
+    }
+    return fallback;
+}
+
+LabelBox BoxInside(double cx, double cy, double w, double h, int width, int height)
+{
+    return {std::clamp(cx - w / 2, 0.0, std::max(0.0, width - w)),
+            std::clamp(cy - h / 2, 0.0, std::max(0.0, height - h)), w, h};
+}
 
 int LabelWidth(const std::string &text)
 {
@@ -73,15 +74,20 @@ std::vector<PlacedLabel> PlaceLabels(const std::vector<ArrowOnSurface> &arrows, 
     std::vector<PlacedLabel> placed;
     if (width < 1 || height < 1)
         return placed;
-    std::vector<std::optional<Segment>> visible;
+    std::vector<std::optional<SurfaceSegment>> visible;
     for (const auto &a : arrows)
         visible.push_back(ClipToSurface(a.startX, a.startY, a.tipX, a.tipY, width, height));
 
-    std::vector<Box> taken;
+    std::vector<SurfaceSegment> shafts;
+    for (const auto &segment : visible) {
+        if (segment)
+            shafts.push_back(*segment);
+    }
+    std::vector<LabelBox> taken;
     for (std::size_t i = 0; i < arrows.size(); ++i) {
         if (!visible[i] || arrows[i].name.empty())
             continue;
-        const Segment &s = *visible[i];
+        const SurfaceSegment &s = *visible[i];
         double dx = s.bx - s.ax, dy = s.by - s.ay;
         const double length = HypotExtended(dx, dy);
         if (length < 1e-9) {
@@ -113,33 +119,16 @@ std::vector<PlacedLabel> PlaceLabels(const std::vector<ArrowOnSurface> &arrows, 
 
         const double w = LabelWidth(arrows[i].name), h = kLabelHeight;
         const double offset = 5 + std::fabs(nx) * w / 2 + std::fabs(ny) * h / 2;
-        std::optional<Box> best, fallback;
+        std::vector<LabelBox> candidates;
         for (const double t : {0.5, 0.62, 0.38, 0.74, 0.26, 0.86, 0.14}) {
             for (const double side : {preferred, -preferred}) {
                 const double px = s.ax + t * (s.bx - s.ax) + side * nx * offset;
                 const double py = s.ay + t * (s.by - s.ay) + side * ny * offset;
-                Box box{std::clamp(px - w / 2, 0.0, std::max(0.0, width - w)),
-                        std::clamp(py - h / 2, 0.0, std::max(0.0, height - h)), w, h};
-                const bool onLabel =
-                    std::any_of(taken.begin(), taken.end(), [&](const Box &o) { return box.Overlaps(o, 2); });
-                if (onLabel)
-                    continue;
-                if (!fallback)
-                    fallback = box;
-                const bool onShaft = std::any_of(visible.begin(), visible.end(),
-                                                 [&](const auto &seg) { return seg && SegmentHitsBox(*seg, box); });
-                if (!onShaft) {
-                    best = box;
-                    break;
-                }
+                candidates.push_back(BoxInside(px, py, w, h, width, height));
             }
-            if (best)
-                break;
         }
-        const Box chosen = best ? *best
-            : fallback          ? *fallback
-                                : Box{std::clamp(midX - w / 2, 0.0, std::max(0.0, width - w)),
-                             std::clamp(midY - h / 2, 0.0, std::max(0.0, height - h)), w, h};
+        const std::optional<LabelBox> free = ChooseLabelBox(candidates, taken, shafts);
+        const LabelBox chosen = free ? *free : BoxInside(midX, midY, w, h, width, height);
         taken.push_back(chosen);
         placed.push_back({static_cast<int>(std::lround(chosen.x)), static_cast<int>(std::lround(chosen.y)),
                           static_cast<int>(w), kLabelHeight, arrows[i].name, arrows[i].color});

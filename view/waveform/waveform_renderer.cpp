@@ -26,6 +26,9 @@ constexpr Extended kFastPhase = 1024.0;     // radians
 constexpr Extended kFastAmplitude = 0x1p22; // pixels
 constexpr long long kResyncSamples = 64;
 
+// The room between a curve's peak and its name: clear of the 3-pixel pen.
+constexpr double kPeakGap = 6;
+
 // Draws one period as the clipped path would, for a curve in the fast lane:
 // MoveTo the sample at the phase, then LineTo every sample k = 0..length (as
 // polylines of up to 64 points).
@@ -199,6 +202,19 @@ void WaveformPainter::DrawWaveform(const VectorRecord &record)
         return y0 - RoundHalfEven(SinExtended(radians) * pixelsPerUnit * magnitude);
     };
     const long long length = g.periodLength;
+    if (m_settings.labels && !record.name.empty()) {
+        // The first sample at which the curve peaks: where the phase reaches
+        // 90 degrees, or 270 for a negative magnitude.
+        Extended degrees = Extended(record.magnitude < 0 ? 270 : 90) - Extended(std::fmod(record.angle, 360.0));
+        while (degrees < 0)
+            degrees += 360;
+        while (degrees >= 360)
+            degrees -= 360;
+        const long long k = length < 1 ? 0 : static_cast<long long>(RoundHalfEven(degrees / 360 * Extended(length)));
+        const Extended at = length < 1 ? phase : Extended(k * 360) / Extended(length) * kDegreesToRadians + phase;
+        m_peaks.push_back({x0 + Extended(k), sample(at), record.name,
+                           PenTable[record.kind == Voltage ? PenVoltage : PenCurrent].color});
+    }
     const Extended amplitude = pixelsPerUnit * magnitude;
     const Extended reach = ClippedPath::kReach;
     if (length >= 1 && Abs(phase) <= kFastPhase && Abs(amplitude) <= kFastAmplitude && x0 >= -reach &&
@@ -222,6 +238,40 @@ void WaveformPainter::DrawWaveform(const VectorRecord &record)
     }
 }
 
+std::vector<PlacedLabel> PlaceWaveformLabels(const std::vector<WaveformPeak> &peaks, int width, int height)
+{
+    std::vector<PlacedLabel> placed;
+    if (width < 1 || height < 1)
+        return placed;
+    std::vector<LabelBox> taken;
+    const double limit = 4.0 * (width + height); // far off the surface is at its edge
+    // The top of each curve, a label wide either side of its peak: a name
+    // pushed against the surface's edge there goes below the peak instead.
+    std::vector<SurfaceSegment> tops;
+    for (const WaveformPeak &peak : peaks) {
+        const double w = LabelWidth(peak.name);
+        if (const auto top = ClipToSurface(peak.x - w, peak.y, peak.x + w, peak.y, width, height))
+            tops.push_back(*top);
+    }
+    for (const WaveformPeak &peak : peaks) {
+        const double w = LabelWidth(peak.name), h = kLabelHeight;
+        const double x = static_cast<double>(Clamp(peak.x, -limit, limit));
+        const double y = static_cast<double>(Clamp(peak.y, -limit, limit));
+        std::vector<LabelBox> candidates;
+        for (const double shift : {0.0, 1.0, -1.0, 2.0, -2.0, 3.0, -3.0}) {
+            for (const double side : {-1.0, 1.0})
+                candidates.push_back(
+                    BoxInside(x + shift * (w + 4), y + side * (kPeakGap + h / 2), w, h, width, height));
+        }
+        const std::optional<LabelBox> free = ChooseLabelBox(candidates, taken, tops);
+        const LabelBox chosen = free ? *free : candidates.front();
+        taken.push_back(chosen);
+        placed.push_back({static_cast<int>(std::lround(chosen.x)), static_cast<int>(std::lround(chosen.y)),
+                          static_cast<int>(w), kLabelHeight, peak.name, peak.color});
+    }
+    return placed;
+}
+
 void RedrawWaveforms(const VectorTable &table, const WaveformSettings &settings, Canvas &canvas)
 {
     WaveformPainter painter(canvas, settings);
@@ -229,11 +279,22 @@ void RedrawWaveforms(const VectorTable &table, const WaveformSettings &settings,
     painter.SelectWaveformPen(PenFrame);
     canvas.Rectangle(0, 0, g.width, g.height);
     painter.DrawWaveformGrid();
-    for (int slot = 1; slot <= MaxVectors; ++slot) {
-        const VectorRecord &record = table[slot];
-        if (record.active != 0)
-            painter.DrawWaveform(record);
+    // Names go over every curve drawn, also when the repaint stops early.
+    const auto drawLabels = [&] {
+        for (const PlacedLabel &label : PlaceWaveformLabels(painter.peaks(), g.width, g.height))
+            canvas.DrawLabel(label.x, label.y, label.width, label.height, label.text, label.color);
+    };
+    try {
+        for (int slot = 1; slot <= MaxVectors; ++slot) {
+            const VectorRecord &record = table[slot];
+            if (record.active != 0)
+                painter.DrawWaveform(record);
+        }
+    } catch (...) {
+        drawLabels();
+        throw;
     }
+    drawLabels();
 }
 
 } // namespace fazorys

@@ -2,9 +2,11 @@
 
 #include "model/vector_table.h"
 #include "view/canvas.h"
+#include "view/diagram/labels.h"
 #include "view/diagram/pen_table.h"
 
 #include <string>
+#include <vector>
 
 namespace fazorys {
 
@@ -19,6 +21,15 @@ struct WaveformSettings
     std::string scaleU = "1"; // volts per division
     std::string scaleI = "1"; // amperes per division
     std::string decimalSeparator = ".";
+    bool labels = false; // each phasor's name beside its curve's first maximum
+};
+
+// Where a curve's name goes: beside its first maximum in the period.
+struct WaveformPeak
+{
+    Extended x, y;
+    std::string name;
+    PenColor color;
 };
 
 // The waveform geometry a repaint sets before it draws anything: the time
@@ -46,11 +57,20 @@ public:
     // the scale of its kind does not convert, overflows or is zero.
     void DrawWaveform(const VectorRecord &record);
 
+    // The first maximum of every curve drawn so far, when the settings ask
+    // for names.
+    const std::vector<WaveformPeak> &peaks() const { return m_peaks; }
+
 private:
     Canvas &m_canvas;
     const WaveformSettings &m_settings;
     WaveformGeometry m_geometry;
+    std::vector<WaveformPeak> m_peaks;
 };
+
+// Each curve's name above its peak (or below, or beside it), inside the
+// surface and kept off the other names as the diagram's labels are.
+std::vector<PlacedLabel> PlaceWaveformLabels(const std::vector<WaveformPeak> &peaks, int width, int height);
 
 // The whole repaint: frame, grid and axes (always), then every active phasor
 // in slot order. An error stops the repaint; what was drawn stays.

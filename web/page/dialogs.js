@@ -24,11 +24,15 @@ export function setScriptedAnswer(answer) {
     scriptedAnswer = answer;
 }
 
-function runBox(id, text) {
+// Shows the box with this id (its text, if it has one, set to `text`) and
+// gives the value of the button pressed; Escape presses the last button.
+export function runBox(id, text) {
     if (scriptedAnswer)
         return Promise.resolve(scriptedAnswer(id, text));
     const box = document.getElementById(id);
-    box.querySelector('.text').textContent = text;
+    const textElement = box.querySelector('.text');
+    if (textElement)
+        textElement.textContent = text;
     openBoxes++;
     const focused = document.activeElement;
     return new Promise(resolve => {

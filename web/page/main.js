@@ -11,9 +11,11 @@
 //                 shortcuts, dropped files
 //   link.js       links that carry the log and the settings
 //   export.js     the pictures' SVG and PDF files
+//   angles.js     angle markers and value labels in the diagram's menu
 //   test_api.js   window.fazorys for the tests
 // This module starts the page once every module has set up its controls.
 import { $, module } from './core.js';
+import './angles.js';
 import './export.js';
 import './extras.js';
 import { openLinkAtStart } from './link.js';

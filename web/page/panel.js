@@ -48,12 +48,14 @@ export function pushSettings() {
     core.setScales(skalau.value, skalai.value);
 }
 
-// What a step of the undo restores: the labels are no part of it.
+// What a step of the undo restores: the labels are no part of it; the angle
+// markers ([[from, to], ...], kept by the core) are.
 function captureSettings() {
     return {
         scaleU: skalau.value, scaleI: skalai.value, gridStepText: SpinEdit1.text,
         upDown1: UpDown1.position, upDown2: UpDown2.position,
         grid: CheckSiatka.checked, axes: CheckOs.checked,
+        angles: core.angleMarkers(),
     };
 }
 
@@ -65,6 +67,7 @@ function restoreSettings(s) {
     UpDown2.setPosition(s.upDown2);
     CheckSiatka.checked = s.grid;
     CheckOs.checked = s.axes;
+    core.setAngleMarkers(s.angles);
 }
 
 // The panel's settings with the labels' switch; applySettings takes them back.

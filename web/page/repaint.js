@@ -92,8 +92,8 @@ export function flushPicture() {
     Memo2.value = lines.join('\n');
 }
 
-// The names beside the arrows, in the page's font.
-function drawLabels(ctx, list) {
+// The names beside the arrows (or the curves), in the page's font.
+export function drawLabels(ctx, list) {
     if (!list.length)
         return;
     ctx.save();

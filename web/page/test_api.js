@@ -5,7 +5,7 @@
 //   setDiagramSize(w, h)       fixes the backing store of `w` to w x h device
 //                              pixels and repaints; null, null lets it follow
 //                              its element again.
-//   setSettings({grid, axes, gridStepText, scaleU, scaleI, labels})
+//   setSettings({grid, axes, gridStepText, scaleU, scaleI, labels, labelValues})
 //                              any subset, set as the user would set the
 //                              controls (the grid step text as typed), then
 //                              one repaint; returns its error box text or null.
@@ -24,6 +24,10 @@
 //   redrawWaveforms()          the waveforms' panel repainted (shown first).
 //   diagramLabels()            the names' boxes {x, y, width, height, text}
 //                              the core placed on `w`.
+//   setAngles([[A, B], ...])   the angle markers, as --angle gives them, then
+//                              a repaint; its error box text or null.
+//   waveformLabels()           the boxes of the curves' names the core placed
+//                              in the last waveformPixels or panel repaint.
 //   setLogCapacity(bytes)      the log's capacity (tests of large files).
 //   makeLink()                 "Kopiuj link"'s link: {url} or {error}.
 //   async openLink(url, answer)
@@ -33,6 +37,7 @@
 //   setAnswerer(fn | null)     fn(boxId, text) answers every box instead of
 //                              the user: 'OK', 'yes', 'no' or 'cancel'.
 // Errors are given as the error box shows them before shortening.
+import { setLabelValues } from './angles.js';
 import { core, pageReady } from './core.js';
 import { fitScales } from './extras.js';
 import { makeLink, openLink } from './link.js';
@@ -54,6 +59,8 @@ export function installTestInterface() {
             return error || null;
         },
         setSettings(s) {
+            if (s.labelValues !== undefined)
+                setLabelValues(s.labelValues);
             applySettings(s);
             return redrawDiagram() || null;
         },
@@ -88,6 +95,16 @@ export function installTestInterface() {
         diagramLabels() {
             flushPicture();
             return Array.from(core.diagramLabels(), (l) => ({ x: l.x, y: l.y, width: l.width, height: l.height, text: l.text }));
+        },
+        // Angle markers as the command line's --angle gives them: [[A, B], ...].
+        setAngles(list) {
+            core.setAngleMarkers(list);
+            const error = redrawDiagram();
+            flushPicture();
+            return error || null;
+        },
+        waveformLabels() {
+            return Array.from(core.waveformLabels(), (l) => ({ x: l.x, y: l.y, width: l.width, height: l.height, text: l.text }));
         },
         diagramPixels() {
             return diagramImage();

@@ -4,7 +4,7 @@ import { $, core } from './core.js';
 import { makeMovable } from './controls.js';
 import { runWhenNoModalBox } from './dialogs.js';
 import { pushSettings } from './panel.js';
-import { clampedView, report } from './repaint.js';
+import { clampedView, drawLabels, report } from './repaint.js';
 
 const Form3 = $('Form3');
 export const waveformCanvas = $('ws');
@@ -28,8 +28,10 @@ export function redrawWaveforms() {
     ws.height = height;
     ws.style.width = width / ratio + 'px';
     ws.style.height = height / ratio + 'px';
-    if (width > 0 && height > 0)
+    if (width > 0 && height > 0) {
         wsContext.putImageData(new ImageData(clampedView(core.waveformPixels()), width, height), 0, 0);
+        drawLabels(wsContext, core.waveformLabels());
+    }
     return error;
 }
 

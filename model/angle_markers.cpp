@@ -1,0 +1,122 @@
+#include "model/angle_markers.h"
+
+#include "text/extended_math.h"
+#include "text/number_text.h"
+#include "text/utf8.h"
+
+#include <cmath>
+
+namespace fazorys {
+
+namespace {
+
+// A number with two decimals as the listing writes it, with the minus sign
+// of typeset text in place of the hyphen.
+std::string TypesetFixed2(double value, const std::string &separator)
+{
+    std::string text = FormatFixed2(value, separator);
+    if (!text.empty() && text.front() == '-')
+        text.replace(0, 1, "\u2212");
+    return text;
+}
+
+} // namespace
+
+Extended PhasorDirection(const VectorRecord &record)
+{
+    // fmod is exact, so every build reduces a typed angle of any size alike.
+    Extended direction = std::fmod(record.angle, 360.0);
+    if (record.magnitude < 0)
+        direction += 180;
+    return direction;
+}
+
+AngleValue AngleBetween(const VectorRecord &from, const VectorRecord &to)
+{
+    // Both directions lie in (-360, 540): two turns at most bring the
+    // difference into (-180, 180].
+    Extended degrees = PhasorDirection(to) - PhasorDirection(from);
+    while (degrees > 180)
+        degrees -= 360;
+    while (degrees <= -180)
+        degrees += 360;
+
+    AngleValue value;
+    value.degrees = static_cast<double>(degrees);
+    if (from.kind == to.kind || (from.kind != Voltage && from.kind != Current) ||
+        (to.kind != Voltage && to.kind != Current))
+        return value;
+
+    // The angle by which the voltage leads the current: positive when the
+    // current lags.
+    const Extended lead = from.kind == Voltage ? -degrees : degrees;
+    const Extended magnitude = Abs(degrees);
+    if (magnitude == 0)
+        value.powerFactor = 1;
+    else if (magnitude == 90)
+        value.powerFactor = 0;
+    else if (magnitude == 180)
+        value.powerFactor = -1;
+    else
+        value.powerFactor = static_cast<double>(CosExtended(degrees * kDegreesToRadians));
+    if (magnitude != 0 && magnitude != 90 && magnitude != 180)
+        value.character = lead > 0 ? PowerCharacter::Inductive : PowerCharacter::Capacitive;
+    return value;
+}
+
+int FindActiveVector(const VectorTable &table, std::string_view word)
+{
+    const std::string wanted = UpperAsciiLetters(word);
+    for (int slot = 1; slot <= MaxVectors; ++slot) {
+        const VectorRecord &record = table[slot];
+        if (record.active != 0 && record.name.size() == wanted.size() && UpperAsciiLetters(record.name) == wanted)
+            return slot;
+    }
+    return 0;
+}
+
+std::vector<ResolvedMarker> ResolveMarkers(const VectorTable &table, const std::vector<AngleMarker> &markers)
+{
+    std::vector<ResolvedMarker> resolved;
+    for (const AngleMarker &marker : markers) {
+        const int from = FindActiveVector(table, marker.from);
+        const int to = FindActiveVector(table, marker.to);
+        if (from != 0 && to != 0)
+            resolved.push_back({from, to, AngleBetween(table[from], table[to])});
+    }
+    return resolved;
+}
+
+void DropUnresolvedMarkers(const VectorTable &table, std::vector<AngleMarker> &markers)
+{
+    std::erase_if(markers, [&](const AngleMarker &marker) {
+        return FindActiveVector(table, marker.from) == 0 || FindActiveVector(table, marker.to) == 0;
+    });
+}
+
+std::string_view PowerCharacterText(PowerCharacter character)
+{
+    switch (character) {
+    case PowerCharacter::Inductive:
+        return "ind.";
+    case PowerCharacter::Capacitive:
+        return "poj.";
+    case PowerCharacter::None:
+        break;
+    }
+    return {};
+}
+
+std::vector<std::string> AngleLabelLines(const AngleValue &value, const std::string &decimalSeparator)
+{
+    std::vector<std::string> lines{"\u03c6 = " + TypesetFixed2(value.degrees, decimalSeparator) + "\u00b0"};
+    if (value.powerFactor) {
+        std::string line = "cos \u03c6 = " + TypesetFixed2(*value.powerFactor, decimalSeparator);
+        if (value.character != PowerCharacter::None)
+            line += " (" + std::string(PowerCharacterText(value.character)) + ")";
+        lines.push_back(std::move(line));
+    }
+    return lines;
+}
+
+} // namespace fazorys

@@ -1,0 +1,76 @@
+#pragma once
+
+#include "model/vector_table.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace fazorys {
+
+// An angle marker: two phasors by name, the angle measured from the first to
+// the second. Markers follow their phasors by name, so a command that moves
+// or changes a phasor changes its markers too.
+struct AngleMarker
+{
+    std::string from, to;
+
+    bool operator==(const AngleMarker &) const = default;
+};
+
+// Whether the current lags the voltage (inductive) or leads it (capacitive).
+enum class PowerCharacter {
+    None,
+    Inductive,
+    Capacitive,
+};
+
+// The angle between two phasors and, for a voltage and a current, the power
+// factor that follows from it.
+struct AngleValue
+{
+    double degrees = 0;                // from the first to the second, in (-180, 180], counter-clockwise positive
+    std::optional<double> powerFactor; // cos of the angle, for a voltage and a current only
+    PowerCharacter character = PowerCharacter::None;
+};
+
+// A marker whose two names were found among the active phasors.
+struct ResolvedMarker
+{
+    int fromSlot = 0, toSlot = 0;
+    AngleValue value;
+};
+
+// The direction of a phasor in degrees: its stored angle, as the listing
+// shows it (also for a magnitude of 0), turned by 180 degrees when a polar
+// entry gave it a negative magnitude.
+Extended PhasorDirection(const VectorRecord &record);
+
+// The signed angle from `from` to `to`, brought into (-180, 180]. For a
+// voltage and a current the power factor is its cosine, and the character
+// says whether the current lags the voltage ("ind.") or leads it ("poj."),
+// none at exactly 0, +-90 and 180 degrees. Beyond 90 degrees the cosine is
+// negative (the pair gives power back) and the character still tells which
+// of the two leads.
+AngleValue AngleBetween(const VectorRecord &from, const VectorRecord &to);
+
+// The first active slot whose name equals `word` as the commands compare
+// names (a to z in any case); 0 when no active phasor has that name.
+int FindActiveVector(const VectorTable &table, std::string_view word);
+
+// The markers whose two names are found among the active phasors, in their
+// order; the others are left out.
+std::vector<ResolvedMarker> ResolveMarkers(const VectorTable &table, const std::vector<AngleMarker> &markers);
+
+// Removes the markers that no longer find both of their phasors.
+void DropUnresolvedMarkers(const VectorTable &table, std::vector<AngleMarker> &markers);
+
+// "ind.", "poj." or nothing.
+std::string_view PowerCharacterText(PowerCharacter character);
+
+// The marker's label lines: "φ = −36,87°" and, for a voltage and a current,
+// "cos φ = 0,80 (ind.)", with two decimals and the given separator.
+std::vector<std::string> AngleLabelLines(const AngleValue &value, const std::string &decimalSeparator);
+
+} // namespace fazorys

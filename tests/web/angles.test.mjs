@@ -1,0 +1,87 @@
+// Angle markers, value labels and the curves' names on the page, through its
+// context menu and the real "Zaznacz kąt" box.
+import assert from 'node:assert/strict';
+import { after, before, beforeEach, test } from 'node:test';
+import { fileURLToPath } from 'node:url';
+import { launchBrowser, openPage, servePage } from './support.mjs';
+
+const root = fileURLToPath(new URL('../../', import.meta.url));
+const buildFolder = process.env.FAZORYS_WEB_BUILD || root + 'build-web';
+
+let server, context, page;
+before(async () => {
+    server = await servePage(buildFolder);
+    context = await launchBrowser();
+});
+after(async () => {
+    await context.close();
+    await server.stop();
+});
+beforeEach(async () => {
+    if (page)
+        await page.close();
+    page = await openPage(context, server.url);
+});
+
+async function type(line) {
+    await page.fill('#komenda', line);
+    await page.press('#komenda', 'Enter');
+}
+
+async function menu(id) {
+    await page.click('#w', { button: 'right', position: { x: 10, y: 10 } }); // clear of the waveform panel
+    await page.click(`#${id}`);
+}
+
+const angles = async () => JSON.parse(await page.evaluate(() => window.fazorys.stateJson())).angles;
+const labels = () => page.evaluate(() => window.fazorys.diagramLabels().map(l => l.text));
+
+test('a marked angle follows its phasors, goes with them and comes back with the undo', async () => {
+    await type('U 10 0');
+    await type('I 0,8 -0,6');
+    await type('Ux 0 5');
+    await menu('angleAction');
+    const box = page.locator('#AngleBox');
+    await box.waitFor({ state: 'visible' });
+    assert.deepEqual(await page.locator('#angleFrom option').allTextContents(), ['U', 'I', 'Ux']);
+    await page.selectOption('#angleFrom', 'U');
+    await page.selectOption('#angleTo', 'I');
+    await box.locator('button[value="ok"]').click();
+    await box.waitFor({ state: 'hidden' });
+
+    assert.deepEqual(await angles(),
+        [{ from: 'U', to: 'I', degrees: -36.86989764584402, powerFactor: 0.8, character: 'ind.' }]);
+    const marked = await labels();
+    assert.ok(marked.includes('φ = −36,87°') && marked.includes('cos φ = 0,80 (ind.)'), marked.join(' | '));
+
+    await type('t I Ux');
+    assert.equal((await angles()).length, 1, 'a moved phasor keeps its marker');
+    await type('k I');
+    assert.equal(await angles(), undefined, 'no markers, no angles in the state');
+    await page.keyboard.press('Control+z');
+    assert.equal((await angles()).length, 1, 'the undo brings the marker back with its phasor');
+
+    await menu('labelValuesAction');
+    assert.ok((await labels()).includes('U = 10,00∠0,00°'));
+    await menu('clearAnglesAction');
+    assert.equal(await angles(), undefined);
+    await page.keyboard.press('Control+z');
+    assert.equal((await angles()).length, 1);
+});
+
+test('with "Etykiety" on the waveforms name their curves', async () => {
+    await type('U1 3 4');
+    const hash = () => page.evaluate(() => {
+        const ws = document.getElementById('ws');
+        const data = ws.getContext('2d').getImageData(0, 0, ws.width, ws.height).data;
+        let h = 0;
+        for (let i = 0; i < data.length; i += 4)
+            h = (Math.imul(h, 31) + (data[i] << 16 | data[i + 1] << 8 | data[i + 2])) | 0;
+        return h;
+    });
+    await page.click('#BitBtn4');
+    const plain = await hash();
+    await menu('labelsAction');
+    await page.click('#BitBtn4');
+    assert.notEqual(await hash(), plain);
+});
