@@ -1,0 +1,134 @@
+// The page installed and offline: its manifest and icons as Chromium's
+// install check sees them, the page working with the network cut, and an
+// update of its files reaching the page whole, never old and new mixed.
+import assert from 'node:assert/strict';
+import { execFile } from 'node:child_process';
+import { copyFile, mkdtemp, readFile, rm, writeFile } from 'node:fs/promises';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { after, afterEach, before, test } from 'node:test';
+import { fileURLToPath } from 'node:url';
+import { promisify } from 'node:util';
+import { launchBrowser, openPage, serveFolder } from './support.mjs';
+
+const root = fileURLToPath(new URL('../../', import.meta.url));
+const buildFolder = process.env.FAZORYS_WEB_BUILD || root + 'build-web';
+
+// The files the service worker keeps, as the build listed them in it.
+async function workerFiles(folder) {
+    const script = await readFile(join(folder, 'sw.js'), 'utf8');
+    return {
+        version: script.match(/^const VERSION = '([0-9a-f]+)';/m)[1],
+        names: Object.keys(JSON.parse(script.match(/^const FILES = (\{[\s\S]*?\});/m)[1])),
+    };
+}
+
+// The build's step that writes sw.js, run on `folder`.
+async function writeWorker(folder, names) {
+    await promisify(execFile)('cmake', [`-DPAGE_DIR=${folder}`, `-DTEMPLATE=${root}web/sw.js.in`,
+        `-DPAGE_FILES=${names.join(',')}`, '-P', `${root}web/page_version.cmake`]);
+    return (await workerFiles(folder)).version;
+}
+
+// Resolves once a service worker controls the page.
+const controlled = page => page.evaluate(async () => {
+    await navigator.serviceWorker.ready;
+    if (!navigator.serviceWorker.controller)
+        await new Promise(resolve => navigator.serviceWorker.addEventListener('controllerchange', resolve, { once: true }));
+});
+
+let folder, server, context;
+before(async () => {
+    folder = await mkdtemp(join(tmpdir(), 'fazorys-offline-'));
+});
+after(() => rm(folder, { recursive: true, force: true }));
+afterEach(async () => {
+    await context?.close();
+    await server?.stop();
+    context = server = null;
+});
+
+test('Chromium finds the page installable, with its icons', async () => {
+    server = await serveFolder(buildFolder);
+    context = await launchBrowser();
+    const page = await openPage(context, server.url);
+    await controlled(page);
+    const cdp = await context.newCDPSession(page);
+    assert.deepEqual((await cdp.send('Page.getInstallabilityErrors')).installabilityErrors, []);
+    const manifest = await cdp.send('Page.getAppManifest');
+    assert.deepEqual(manifest.errors, []);
+    const icons = JSON.parse(manifest.data).icons;
+    const loaded = await page.evaluate(icons => Promise.all(icons.map(async icon => {
+        const image = new Image();
+        image.src = icon.src;
+        await image.decode();
+        return `${icon.sizes} ${icon.type} ${image.naturalWidth}x${image.naturalHeight}`;
+    })), icons);
+    assert.deepEqual(loaded, ['any image/svg+xml 64x64', '192x192 image/png 192x192', '512x512 image/png 512x512']);
+});
+
+test('with the network cut after the first load the page opens and runs commands', async () => {
+    server = await serveFolder(buildFolder);
+    context = await launchBrowser();
+    const page = await openPage(context, server.url);
+    await controlled(page);
+    await context.setOffline(true);
+    await server.stop();
+    server = null;
+    await page.reload();
+    await page.evaluate(() => window.fazorysReady);
+    const blank = await page.evaluate(() => window.fazorys.diagramPixels().data.join());
+    await page.fill('#komenda', 'U1 3 4');
+    await page.press('#komenda', 'Enter');
+    assert.deepEqual(await page.evaluate(() => window.fazorys.listing()), ['U1=', '(3,00,4,00)', '5,00* e^j 53,13']);
+    assert.notEqual(await page.evaluate(() => window.fazorys.diagramPixels().data.join()), blank);
+    assert.deepEqual(page.errors, []);
+});
+
+test('an update reaches the page whole on the load after it is installed', async () => {
+    const { names } = await workerFiles(buildFolder);
+    for (const name of names)
+        await copyFile(join(buildFolder, name), join(folder, name));
+    // A mark in a script and one in the style sheet: a page shows the same
+    // mark in both or it runs files of two builds.
+    const css = await readFile(join(folder, 'fazorys.css'), 'utf8');
+    const script = await readFile(join(folder, 'main.js'), 'utf8');
+    const build = async mark => {
+        await writeFile(join(folder, 'fazorys.css'), css + `:root { --build-mark: "${mark}"; }\n`);
+        await writeFile(join(folder, 'main.js'), script + `window.buildMark = '${mark}';\n`);
+        return writeWorker(folder, names);
+    };
+    const marks = page => page.evaluate(() => ({
+        script: window.buildMark,
+        style: getComputedStyle(document.documentElement).getPropertyValue('--build-mark').trim().replace(/"/g, ''),
+    }));
+    // The style sheet's mark as the page would get the file now.
+    const servedMark = page => page.evaluate(async () =>
+        (await (await fetch('fazorys.css')).text()).match(/--build-mark: "(\d)"/)[1]);
+
+    const first = await build('1');
+    server = await serveFolder(folder);
+    context = await launchBrowser();
+    const page = await openPage(context, server.url);
+    await controlled(page);
+
+    const second = await build('2');
+    assert.notEqual(second, first);
+    // The new version takes over the open page as soon as it is installed;
+    // every document listens for that from its start.
+    await page.addInitScript(() => {
+        window.controllerChanged = new Promise(resolve =>
+            navigator.serviceWorker.addEventListener('controllerchange', resolve, { once: true }));
+    });
+    await page.reload();
+    await page.evaluate(() => window.fazorysReady);
+    assert.deepEqual(await marks(page), { script: '1', style: '1' }, 'the load that finds the update runs the old build');
+    await page.evaluate(() => window.controllerChanged);
+    assert.equal(await servedMark(page), '1', 'a page loaded from the old build gets the old files from the new worker');
+
+    await page.reload();
+    await page.evaluate(() => window.fazorysReady);
+    assert.deepEqual(await marks(page), { script: '2', style: '2' });
+    assert.equal(await servedMark(page), '2');
+    assert.deepEqual(page.errors, []);
+});
