@@ -3,10 +3,10 @@
 // update of its files reaching the page whole, never old and new mixed.
 import assert from 'node:assert/strict';
 import { execFile } from 'node:child_process';
-import { copyFile, mkdtemp, readFile, rm, writeFile } from 'node:fs/promises';
+import { copyFile, mkdir, mkdtemp, readFile, rm, writeFile } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { after, afterEach, before, test } from 'node:test';
+import { afterEach, test } from 'node:test';
 import { fileURLToPath } from 'node:url';
 import { promisify } from 'node:util';
 import { launchBrowser, openPage, serveFolder } from './support.mjs';
@@ -37,11 +37,7 @@ const controlled = page => page.evaluate(async () => {
         await new Promise(resolve => navigator.serviceWorker.addEventListener('controllerchange', resolve, { once: true }));
 });
 
-let folder, server, context;
-before(async () => {
-    folder = await mkdtemp(join(tmpdir(), 'fazorys-offline-'));
-});
-after(() => rm(folder, { recursive: true, force: true }));
+let server, context;
 afterEach(async () => {
     await context?.close();
     await server?.stop();
@@ -85,7 +81,13 @@ test('with the network cut after the first load the page opens and runs commands
     assert.deepEqual(page.errors, []);
 });
 
-test('an update reaches the page whole on the load after it is installed', async () => {
+test('an update reaches the page whole on the load after it is installed', async t => {
+    // The copy lies in a folder of the served one, as a page put on a server
+    // at any path.
+    const site = await mkdtemp(join(tmpdir(), 'fazorys-offline-'));
+    t.after(() => rm(site, { recursive: true, force: true }));
+    const folder = join(site, 'fazorys');
+    await mkdir(folder);
     const { names } = await workerFiles(buildFolder);
     for (const name of names)
         await copyFile(join(buildFolder, name), join(folder, name));
@@ -107,9 +109,9 @@ test('an update reaches the page whole on the load after it is installed', async
         (await (await fetch('fazorys.css')).text()).match(/--build-mark: "(\d)"/)[1]);
 
     const first = await build('1');
-    server = await serveFolder(folder);
+    server = await serveFolder(site);
     context = await launchBrowser();
-    const page = await openPage(context, server.url);
+    const page = await openPage(context, server.url + 'fazorys/');
     await controlled(page);
 
     const second = await build('2');
