@@ -37,6 +37,9 @@ const controlled = page => page.evaluate(async () => {
         await new Promise(resolve => navigator.serviceWorker.addEventListener('controllerchange', resolve, { once: true }));
 });
 
+// A worker that never takes control fails its test instead of hanging it.
+const kTimeout = { timeout: 120000 };
+
 let server, context;
 afterEach(async () => {
     await context?.close();
@@ -44,7 +47,7 @@ afterEach(async () => {
     context = server = null;
 });
 
-test('Chromium finds the page installable, with its icons', async () => {
+test('Chromium finds the page installable, with its icons', kTimeout, async () => {
     server = await serveFolder(buildFolder);
     context = await launchBrowser();
     const page = await openPage(context, server.url);
@@ -63,7 +66,7 @@ test('Chromium finds the page installable, with its icons', async () => {
     assert.deepEqual(loaded, ['any image/svg+xml 64x64', '192x192 image/png 192x192', '512x512 image/png 512x512']);
 });
 
-test('with the network cut after the first load the page opens and runs commands', async () => {
+test('with the network cut after the first load the page opens and runs commands', kTimeout, async () => {
     server = await serveFolder(buildFolder);
     context = await launchBrowser();
     const page = await openPage(context, server.url);
@@ -81,7 +84,7 @@ test('with the network cut after the first load the page opens and runs commands
     assert.deepEqual(page.errors, []);
 });
 
-test('an update reaches the page whole on the load after it is installed', async t => {
+test('an update reaches the page whole on the load after it is installed', kTimeout, async t => {
     // The copy lies in a folder of the served one, as a page put on a server
     // at any path.
     const site = await mkdtemp(join(tmpdir(), 'fazorys-offline-'));
