@@ -84,7 +84,7 @@ test('with the network cut after the first load the page opens and runs commands
     assert.deepEqual(page.errors, []);
 });
 
-test('an update reaches the page whole on the load after it is installed', kTimeout, async t => {
+test('an update reaches the page whole on the next load, never mixed with the old files', kTimeout, async t => {
     // The copy lies in a folder of the served one, as a page put on a server
     // at any path.
     const site = await mkdtemp(join(tmpdir(), 'fazorys-offline-'));
@@ -98,9 +98,10 @@ test('an update reaches the page whole on the load after it is installed', kTime
     // mark in both or it runs files of two builds.
     const css = await readFile(join(folder, 'fazorys.css'), 'utf8');
     const script = await readFile(join(folder, 'main.js'), 'utf8');
+    const writeScript = mark => writeFile(join(folder, 'main.js'), script + `window.buildMark = '${mark}';\n`);
     const build = async mark => {
         await writeFile(join(folder, 'fazorys.css'), css + `:root { --build-mark: "${mark}"; }\n`);
-        await writeFile(join(folder, 'main.js'), script + `window.buildMark = '${mark}';\n`);
+        await writeScript(mark);
         return writeWorker(folder, names);
     };
     const marks = page => page.evaluate(() => ({
@@ -110,30 +111,41 @@ test('an update reaches the page whole on the load after it is installed', kTime
     // The style sheet's mark as the page would get the file now.
     const servedMark = page => page.evaluate(async () =>
         (await (await fetch('fazorys.css')).text()).match(/--build-mark: "(\d)"/)[1]);
+    const reload = async page => {
+        await page.reload();
+        await page.evaluate(() => window.fazorysReady);
+        return marks(page);
+    };
 
     const first = await build('1');
     server = await serveFolder(site);
     context = await launchBrowser();
-    const page = await openPage(context, server.url + 'fazorys/');
+    const url = server.url + 'fazorys/';
+    const page = await openPage(context, url);
     await controlled(page);
+    // A second page of the first build, open while the next one updates.
+    const older = await openPage(context, url);
+    await controlled(older);
 
-    const second = await build('2');
-    assert.notEqual(second, first);
-    // The new version takes over the open page as soon as it is installed;
-    // every document listens for that from its start.
-    await page.addInitScript(() => {
-        window.controllerChanged = new Promise(resolve =>
-            navigator.serviceWorker.addEventListener('controllerchange', resolve, { once: true }));
-    });
-    await page.reload();
-    await page.evaluate(() => window.fazorysReady);
-    assert.deepEqual(await marks(page), { script: '1', style: '1' }, 'the load that finds the update runs the old build');
-    await page.evaluate(() => window.controllerChanged);
-    assert.equal(await servedMark(page), '1', 'a page loaded from the old build gets the old files from the new worker');
-
-    await page.reload();
-    await page.evaluate(() => window.fazorysReady);
-    assert.deepEqual(await marks(page), { script: '2', style: '2' });
+    assert.notEqual(await build('2'), first);
+    assert.deepEqual(await reload(page), { script: '2', style: '2' }, 'the first load after the update runs it');
     assert.equal(await servedMark(page), '2');
-    assert.deepEqual(page.errors, []);
+    assert.equal(await servedMark(older), '1', 'a page loaded from the old build goes on getting its files');
+    await older.close();
+
+    // Half-way through the next update: the new worker is on the server but
+    // one of the files it lists is still the old one.
+    await build('3');
+    await writeScript('2');
+    assert.deepEqual(await reload(page), { script: '2', style: '2' }, 'a half-done update leaves the old build');
+    await writeScript('3');
+    await page.close();
+    const next = await openPage(context, url);
+    assert.deepEqual(await marks(next), { script: '3', style: '3' }, 'the update done, the next page opened runs it');
+
+    await context.setOffline(true);
+    await server.stop();
+    server = null;
+    assert.deepEqual(await reload(next), { script: '3', style: '3' }, 'offline');
+    assert.deepEqual([...page.errors, ...older.errors, ...next.errors], []);
 });
