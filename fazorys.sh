@@ -17,9 +17,9 @@ action="${1:-run}"
 [ $# -gt 0 ] && shift
 
 # The page: the core compiled with Emscripten, whose tools need Node's
-# modules from Debian's folder.
+# modules from Debian's folder; rsvg-convert makes the installed page's icons.
 build_web() {
-    "$here/tools/install-packages.sh" cmake make emscripten nodejs python3
+    "$here/tools/install-packages.sh" cmake make emscripten nodejs python3 librsvg2-bin
     export NODE_PATH="${NODE_PATH:-/usr/share/nodejs}"
     emcmake cmake -S "$here" -B "$web" -DCMAKE_BUILD_TYPE=Release >/dev/null
     cmake --build "$web" -j "$(nproc 2>/dev/null || echo 2)"
@@ -27,6 +27,8 @@ build_web() {
 
 if [ "$action" = web ]; then
     build_web
+    # 127.0.0.1 is a secure context, so the page may install its service
+    # worker and be installed from there.
     echo "Serving $web at http://127.0.0.1:8000/ (Ctrl+C stops it)"
     exec python3 -m http.server --bind 127.0.0.1 8000 --directory "$web"
 fi

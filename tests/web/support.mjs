@@ -26,6 +26,11 @@ export function freePort() {
 export async function servePage(folder) {
     if (process.env.FAZORYS_WEB_URL)
         return { url: process.env.FAZORYS_WEB_URL, stop: async () => {} };
+    return serveFolder(folder);
+}
+
+// Serves `folder` itself, whatever FAZORYS_WEB_URL says.
+export async function serveFolder(folder) {
     const port = await freePort();
     const server = spawn('python3', ['-m', 'http.server', '--bind', '127.0.0.1', String(port), '--directory', folder],
         { stdio: ['ignore', 'ignore', 'ignore'] });
