@@ -32,12 +32,12 @@ if [ "$action" = web ]; then
 fi
 
 # What building and running needs; the tests add the fuzzer's compiler, an X
-# server with a window manager for the tool-window check, and
-# the menu entry's validator.
+# server with a window manager for the tool-window check,
+# the menu entry's validator and poppler's PDF renderer (the page's PDF files).
 packages="cmake make g++ pkg-config qt6-base-dev qt6-svg-dev libgl-dev \
 libgtest-dev libgmock-dev libbenchmark-dev fonts-liberation qt6-translations-l10n"
 if [ "$action" = test ]; then
-    packages="$packages clang-14 libclang-rt-14-dev desktop-file-utils xvfb openbox xdotool x11-utils chromium"
+    packages="$packages clang-14 libclang-rt-14-dev desktop-file-utils xvfb openbox xdotool x11-utils chromium poppler-utils"
     # Debian's npm, unless a Node.js that brings its own is there already
     # (Debian's npm package conflicts with such a nodejs package).
     command -v npm >/dev/null 2>&1 || packages="$packages npm"

@@ -15,32 +15,8 @@ bool IsContinuation(unsigned char byte)
 // there do not form one.
 std::size_t SequenceLength(std::string_view s, std::size_t i)
 {
-    const auto b0 = static_cast<unsigned char>(s[i]);
-    if (b0 < 0x80)
-        return 1;
-    std::size_t len = 0;
-    char32_t min = 0;
-    char32_t cp = 0;
-    if ((b0 & 0xE0) == 0xC0) {
-        len = 2, min = 0x80, cp = b0 & 0x1F;
-    } else if ((b0 & 0xF0) == 0xE0) {
-        len = 3, min = 0x800, cp = b0 & 0x0F;
-    } else if ((b0 & 0xF8) == 0xF0) {
-        len = 4, min = 0x10000, cp = b0 & 0x07;
-    } else {
-        return 0;
-    }
-    if (i + len > s.size())
-        return 0;
-    for (std::size_t k = 1; k < len; ++k) {
-        const auto b = static_cast<unsigned char>(s[i + k]);
-        if (!IsContinuation(b))
-            return 0;
-        cp = (cp << 6) | (b & 0x3F);
-    }
-    if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
-        return 0;
-    return len;
+    char32_t code = 0;
+    return DecodeCharacter(s.substr(i), code);
 }
 
 // The length of the character at `i`: a whole sequence when well-formed,
@@ -160,6 +136,48 @@ bool IsValidUtf8(std::string_view bytes)
         i += len;
     }
     return true;
+}
+
+std::size_t DecodeCharacter(std::string_view s, char32_t &cp)
+{
+    if (s.empty())
+        return 0;
+    const auto b0 = static_cast<unsigned char>(s[0]);
+    cp = b0;
+    if (b0 < 0x80)
+        return 1;
+    std::size_t len = 0;
+    char32_t min = 0;
+    if ((b0 & 0xE0) == 0xC0) {
+        len = 2, min = 0x80, cp = b0 & 0x1F;
+    } else if ((b0 & 0xF0) == 0xE0) {
+        len = 3, min = 0x800, cp = b0 & 0x0F;
+    } else if ((b0 & 0xF8) == 0xF0) {
+        len = 4, min = 0x10000, cp = b0 & 0x07;
+    } else {
+        return 0;
+    }
+    if (len > s.size())
+        return 0;
+    for (std::size_t k = 1; k < len; ++k) {
+        const auto b = static_cast<unsigned char>(s[k]);
+        if (!IsContinuation(b))
+            return 0;
+        cp = (cp << 6) | (b & 0x3F);
+    }
+    if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
+        return 0;
+    return len;
+}
+
+unsigned char Windows1250Byte(char32_t code)
+{
+    if (code < 0x80)
+        return static_cast<unsigned char>(code);
+    for (std::size_t i = 0; i < kWindows1250High.size(); ++i)
+        if (kWindows1250High[i] == code)
+            return static_cast<unsigned char>(0x80 + i);
+    return 0;
 }
 
 std::string Windows1250ToUtf8(std::string_view bytes)

@@ -37,6 +37,14 @@ bool IsValidUtf8(std::string_view bytes);
 // Windows-1250 bytes (the code page of Polish Windows systems) as UTF-8.
 std::string Windows1250ToUtf8(std::string_view bytes);
 
+// The Windows-1250 byte of a code point, or 0 when the code page has none
+// (and for U+0000).
+unsigned char Windows1250Byte(char32_t code);
+
+// The length of the well-formed UTF-8 sequence at the start of `text`, with
+// its code point in `code`; 0 when the first byte starts none.
+std::size_t DecodeCharacter(std::string_view text, char32_t &code);
+
 // UTF-16 code units, two bytes each in the given byte order, as UTF-8. A
 // surrogate without its other half, and a last odd byte, become U+FFFD.
 std::string Utf16ToUtf8(std::string_view bytes, bool bigEndian);

@@ -13,7 +13,9 @@
 #include "ui/instructions/instruction_text.h"
 #include "view/diagram/diagram_renderer.h"
 #include "view/diagram/fit_scales.h"
+#include "view/pdf_canvas.h"
 #include "view/raster/lazy_raster_canvas.h"
+#include "view/svg_canvas.h"
 #include "view/waveform/waveform_renderer.h"
 
 #include <emscripten/bind.h>
@@ -361,26 +363,43 @@ public:
     // drawn before an error stays. "" or the error box's text.
     std::string drawWaveforms(int width, int height)
     {
-        WaveformSettings settings;
-        settings.width = width;
-        settings.height = height;
-        settings.gridStepText = m_gridStepText;
-        settings.plotMargin = m_settings.plotMargin;
-        settings.scaleU = m_settings.scaleU;
-        settings.scaleI = m_settings.scaleI;
-        settings.decimalSeparator = m_settings.decimalSeparator;
         m_waveSurface.Resize(width, height);
         m_waveSurface.Begin();
-        std::string error;
-        try {
-            RedrawWaveforms(m_session.table(), settings, m_waveSurface);
-        } catch (const std::exception &e) {
-            error = BoxText(e);
-        }
+        std::string error = DrawWaveformsOn(m_waveSurface, width, height);
         m_waveSurface.Finish();
         return error;
     }
     emscripten::val waveformPixels() const { return m_waveSurface.Pixels(); }
+
+    // The files the desktop's export writes: the last repaint's diagram at
+    // the panel's size, and the waveforms of the current table at
+    // width x height with the panel's boxes (as far as they get before an
+    // error, as the desktop writes them). The PDF's bytes stay valid until
+    // the next call that forms a file.
+    std::string diagramSvg() const
+    {
+        SvgCanvas canvas(m_settings.width, m_settings.height);
+        m_diagram.Draw(canvas);
+        return canvas.Document();
+    }
+    emscripten::val diagramPdf()
+    {
+        PdfCanvas canvas(m_settings.width, m_settings.height);
+        m_diagram.Draw(canvas);
+        return KeepFile(canvas.Document());
+    }
+    std::string waveformSvg(int width, int height)
+    {
+        SvgCanvas canvas(width, height);
+        DrawWaveformsOn(canvas, width, height);
+        return canvas.Document();
+    }
+    emscripten::val waveformPdf(int width, int height)
+    {
+        PdfCanvas canvas(width, height);
+        DrawWaveformsOn(canvas, width, height);
+        return KeepFile(canvas.Document());
+    }
 
     std::vector<std::string> listing() const { return m_diagram.Listing(); }
 
@@ -442,6 +461,32 @@ private:
         LogChange log;
     };
 
+    // The waveforms with the panel's boxes on `canvas`; "" or the error box's text.
+    std::string DrawWaveformsOn(Canvas &canvas, int width, int height) const
+    {
+        WaveformSettings settings;
+        settings.width = width;
+        settings.height = height;
+        settings.gridStepText = m_gridStepText;
+        settings.plotMargin = m_settings.plotMargin;
+        settings.scaleU = m_settings.scaleU;
+        settings.scaleI = m_settings.scaleI;
+        settings.decimalSeparator = m_settings.decimalSeparator;
+        try {
+            RedrawWaveforms(m_session.table(), settings, canvas);
+            return {};
+        } catch (const std::exception &e) {
+            return BoxText(e);
+        }
+    }
+
+    emscripten::val KeepFile(std::string bytes)
+    {
+        m_file = std::move(bytes);
+        return emscripten::val(
+            emscripten::typed_memory_view(m_file.size(), reinterpret_cast<const std::uint8_t *>(m_file.data())));
+    }
+
     std::string Fail(const std::exception &e)
     {
         std::string text = BoxText(e);
@@ -459,6 +504,7 @@ private:
     std::optional<ReplayFailure> m_failure;
     WebSurface m_diagramSurface;
     WebSurface m_waveSurface;
+    std::string m_file; // the last PDF formed, read by the page
     LogChangeRecorder m_logChange{m_session.log()};
     VectorTable m_stepTable;
     std::map<int, CoreStep> m_steps;
@@ -560,6 +606,10 @@ EMSCRIPTEN_BINDINGS(fazorys_core)
         .function("diagramHeight", &WebSession::diagramHeight)
         .function("drawWaveforms", &WebSession::drawWaveforms)
         .function("waveformPixels", &WebSession::waveformPixels)
+        .function("diagramSvg", &WebSession::diagramSvg)
+        .function("diagramPdf", &WebSession::diagramPdf)
+        .function("waveformSvg", &WebSession::waveformSvg)
+        .function("waveformPdf", &WebSession::waveformPdf)
         .function("listing", &WebSession::listing)
         .function("logText", &WebSession::logText)
         .function("logLength", &WebSession::logLength)

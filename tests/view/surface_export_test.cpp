@@ -142,7 +142,7 @@ TEST_F(SurfaceExportTest, VectorFilesCarryNoFarOffCoordinates)
     EXPECT_TRUE(svg.contains(QLatin1String("#0000ff")));
     // Every number drawn (after the header with its namespace years) stays
     // within a few pen widths of the page.
-    const QString body = svg.mid(svg.indexOf(QLatin1String("</defs>")));
+    const QString body = svg.mid(svg.indexOf(QLatin1String("</title>")));
     const QRegularExpression number(QStringLiteral(R"(-?\d+(\.\d+)?(e[+-]?\d+)?)"));
     auto match = number.globalMatch(body);
     while (match.hasNext()) {

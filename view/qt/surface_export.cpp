@@ -3,6 +3,7 @@
 #include "io/file_save.h"
 #include "view/qt/image_canvas.h"
 #include "view/qt/painter_canvas.h"
+#include "view/svg_canvas.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -11,7 +12,6 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QSvgGenerator>
 
 namespace fazorys {
 
@@ -37,20 +37,11 @@ QString WritePng(QBuffer &buffer, int width, int height, const std::function<voi
 
 QString WriteSvg(QBuffer &buffer, int width, int height, const std::function<void(Canvas &)> &draw)
 {
-    QSvgGenerator generator;
-    generator.setOutputDevice(&buffer);
-    generator.setSize(QSize(width, height));
-    generator.setViewBox(QRect(0, 0, width, height));
-    generator.setResolution(kDotsPerInch);
-    generator.setTitle(QStringLiteral("Fazorys"));
-    QPainter painter;
-    if (!painter.begin(&generator))
-        return QStringLiteral("the SVG writer could not start.");
-    {
-        PainterCanvas canvas(&painter, width, height);
-        draw(canvas);
-    }
-    painter.end();
+    // The toolkit-free writer the page uses too: one SVG writer for both.
+    SvgCanvas canvas(width, height);
+    draw(canvas);
+    const std::string document = canvas.Document();
+    buffer.write(document.data(), static_cast<qint64>(document.size()));
     return {};
 }
 

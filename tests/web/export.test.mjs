@@ -1,0 +1,170 @@
+// The page's picture files against the desktop's: for a few case folders the
+// page's downloads of the diagram and of the waveforms are compared with
+// `fazorys FILE --export` and `--waveform-export` of the same log and
+// settings. SVG comes from the same writer in both and must be the same
+// bytes; PNG must hold the same pixels (the diagram outside the names, which
+// each platform's font draws); the page's PDF sets names in a standard font
+// where the desktop embeds its own, so both are rendered by poppler and
+// compared outside the names.
+import assert from 'node:assert/strict';
+import { execFile } from 'node:child_process';
+import { mkdtemp, readFile, rm, writeFile } from 'node:fs/promises';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { after, before, describe, test } from 'node:test';
+import { fileURLToPath } from 'node:url';
+import { promisify } from 'node:util';
+import { PNG } from 'pngjs';
+import { launchBrowser, openPage, servePage } from './support.mjs';
+
+const run = promisify(execFile);
+const root = fileURLToPath(new URL('../../', import.meta.url));
+const buildFolder = process.env.FAZORYS_WEB_BUILD || root + 'build-web';
+const binary = process.env.FAZORYS_BINARY || root + 'build/app/fazorys';
+const cases = ['fit_and_labels', 'windows1250_file', 'far_shaft_labels'];
+const diagramSize = { width: 400, height: 300 };
+// The desktop's PDF page comes in whole points, its drawing stretched by a
+// fraction of a pixel to fill it: rendered back to the surface's size, the
+// anti-aliased edges differ by a few levels. A stroke a pixel off differs
+// by far more.
+const kPdfTolerance = 32;
+
+let server, context, work;
+before(async () => {
+    server = await servePage(buildFolder);
+    context = await launchBrowser();
+    work = await mkdtemp(join(tmpdir(), 'fazorys-export-'));
+});
+after(async () => {
+    await context.close();
+    await server.stop();
+    await rm(work, { recursive: true, force: true });
+});
+
+// What a menu item of the canvas `canvasId` downloads: its name and bytes.
+async function downloadFrom(page, canvasId, itemId) {
+    await page.click(`#${canvasId}`, { button: 'right' });
+    const [download] = await Promise.all([page.waitForEvent('download'), page.click(`#${itemId}`)]);
+    return { name: download.suggestedFilename(), bytes: await readFile(await download.path()) };
+}
+
+// RGBA pixels of a PNG file.
+function pngPixels(bytes) {
+    const png = PNG.sync.read(bytes);
+    return { width: png.width, height: png.height, data: png.data, channels: 4 };
+}
+
+// A PDF rendered by poppler to exactly width x height pixels (RGB): the
+// desktop's page, whole points in size, maps back onto the same pixels.
+async function pdfPixels(bytes, width, height, name) {
+    const file = join(work, name + '.pdf');
+    await writeFile(file, bytes);
+    await run('pdftoppm', ['-singlefile', '-scale-to-x', String(width), '-scale-to-y', String(height),
+        file, join(work, name)]);
+    const ppm = await readFile(join(work, name + '.ppm'));
+    // P6\nW H\n255\n then the pixels.
+    let offset = 0;
+    for (let fields = 0; fields < 4; ++offset)
+        if (ppm[offset] === 0x0a || ppm[offset] === 0x20)
+            ++fields;
+    return { width, height, data: ppm.subarray(offset), channels: 3 };
+}
+
+// Whether (x, y) lies in a name's box, widened on either side by half its
+// width (a name's text may run past its box) and by 3 pixels above and below.
+function inNames(labels, x, y) {
+    return labels.some(l => x >= l.x - l.width / 2 && x < l.x + l.width * 1.5 && y >= l.y - 3 && y < l.y + l.height + 3);
+}
+
+// The first pixel outside the names where the pictures differ by more than
+// `tolerance` in a channel, as text, or ''.
+function firstDifference(a, b, labels, tolerance = 0) {
+    if (a.width !== b.width || a.height !== b.height)
+        return `sizes ${a.width}x${a.height} and ${b.width}x${b.height}`;
+    let count = 0, first = '';
+    for (let y = 0; y < a.height; ++y) {
+        for (let x = 0; x < a.width; ++x) {
+            if (inNames(labels, x, y))
+                continue;
+            const i = (y * a.width + x) * a.channels, j = (y * b.width + x) * b.channels;
+            for (let c = 0; c < 3; ++c) {
+                if (Math.abs(a.data[i + c] - b.data[j + c]) > tolerance) {
+                    if (count++ === 0)
+                        first = `pixel ${x},${y}: ${a.data.subarray(i, i + 3).join(',')} and ${b.data.subarray(j, j + 3).join(',')}`;
+                    break;
+                }
+            }
+        }
+    }
+    return count ? `${count} pixels differ, first ${first}` : '';
+}
+
+// The desktop's files of one case, from the same log and settings.
+async function desktopFiles(name, waveformSize) {
+    const folder = join(work, name);
+    await run('mkdir', ['-p', folder]);
+    const out = f => join(folder, f);
+    await run(binary, [join(root, 'tests/cli/cases', name, 'input.fzr'), '--grid', '--axes', '--labels',
+        '--size', `${diagramSize.width}x${diagramSize.height}`,
+        '--waveform-size', `${waveformSize.width}x${waveformSize.height}`,
+        '--export', out('d.png'), '--export', out('d.svg'), '--export', out('d.pdf'),
+        '--waveform-export', out('w.png'), '--waveform-export', out('w.svg'), '--waveform-export', out('w.pdf')],
+    { env: { ...process.env, LC_ALL: 'C.UTF-8', QT_QPA_PLATFORM: 'offscreen' } }).catch(e => {
+        // A case whose replay stops at an error still writes its files.
+        if (e.code !== 1)
+            throw e;
+    });
+    const files = {};
+    for (const f of ['d.png', 'd.svg', 'd.pdf', 'w.png', 'w.svg', 'w.pdf'])
+        files[f] = await readFile(out(f));
+    return files;
+}
+
+describe('picture files', () => {
+    for (const name of cases) {
+        test(`${name}: the page's downloads are the desktop's files`, async () => {
+            const page = await openPage(context, server.url);
+            try {
+                const log = await readFile(join(root, 'tests/cli/cases', name, 'input.fzr'));
+                await page.evaluate(async ([bytes, size]) => {
+                    window.fazorys.setSeparator('.');
+                    window.fazorys.setSettings({ grid: true, axes: true, labels: true });
+                    window.fazorys.setDiagramSize(size.width, size.height);
+                    await window.fazorys.openLog(new Uint8Array(bytes), 'yes');
+                }, [[...log], diagramSize]);
+                const labels = await page.evaluate(() => window.fazorys.diagramLabels());
+                // The diagram's files first: the waveforms' window then covers it.
+                const svg = await downloadFrom(page, 'w', 'exportSvgAction');
+                const png = await downloadFrom(page, 'w', 'exportAction');
+                const pdf = await downloadFrom(page, 'w', 'exportPdfAction');
+                const waveformSize = await page.evaluate(() => {
+                    window.fazorys.redrawWaveforms();
+                    const ws = document.getElementById('ws');
+                    return { width: ws.width, height: ws.height };
+                });
+                const waveSvg = await downloadFrom(page, 'ws', 'waveExportSvgAction');
+                const wavePng = await downloadFrom(page, 'ws', 'waveExportAction');
+                const wavePdf = await downloadFrom(page, 'ws', 'waveExportPdfAction');
+                const desktop = await desktopFiles(name, waveformSize);
+
+                assert.deepEqual([svg, png, pdf, waveSvg, wavePng, wavePdf].map(d => d.name),
+                    ['wykres.svg', 'wykres.png', 'wykres.pdf', 'przebiegi.svg', 'przebiegi.png', 'przebiegi.pdf']);
+                assert.ok(svg.bytes.equals(desktop['d.svg']), 'the diagram\'s SVG differs from the desktop\'s');
+                assert.ok(waveSvg.bytes.equals(desktop['w.svg']), 'the waveforms\' SVG differs from the desktop\'s');
+                assert.equal(firstDifference(pngPixels(png.bytes), pngPixels(desktop['d.png']), labels), '');
+                assert.equal(firstDifference(pngPixels(wavePng.bytes), pngPixels(desktop['w.png']), []), '');
+                assert.equal(firstDifference(
+                    await pdfPixels(pdf.bytes, diagramSize.width, diagramSize.height, `${name}-page-d`),
+                    await pdfPixels(desktop['d.pdf'], diagramSize.width, diagramSize.height, `${name}-desktop-d`),
+                    labels, kPdfTolerance), '');
+                assert.equal(firstDifference(
+                    await pdfPixels(wavePdf.bytes, waveformSize.width, waveformSize.height, `${name}-page-w`),
+                    await pdfPixels(desktop['w.pdf'], waveformSize.width, waveformSize.height, `${name}-desktop-w`),
+                    [], kPdfTolerance), '');
+                assert.deepEqual(page.errors, []);
+            } finally {
+                await page.close();
+            }
+        });
+    }
+});
