@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <queue>
 #include <vector>
 
@@ -70,34 +71,55 @@ std::vector<Token> FindMatches(std::string_view data)
         head[h] = static_cast<std::int32_t>(i);
     };
 
+    struct Match
+    {
+        int length = 0, distance = 0;
+    };
+    // The longest match for the bytes at `at` among those inserted so far.
+    const auto longest = [&](std::size_t at) {
+        Match best;
+        if (at + kMinMatch > data.size())
+            return best;
+        const int most = static_cast<int>(std::min<std::size_t>(kMaxMatch, data.size() - at));
+        std::int32_t candidate = head[hash(at)];
+        for (int chain = 0; candidate >= 0 && at - candidate <= kWindow && chain < kMaxChain; ++chain) {
+            int length = 0;
+            while (length < most && data[candidate + length] == data[at + length])
+                ++length;
+            if (length > best.length) {
+                best = {length, static_cast<int>(at - candidate)};
+                if (length == most)
+                    break;
+            }
+            candidate = previous[candidate];
+        }
+        return best;
+    };
+
     std::vector<Token> tokens;
+    std::optional<Match> carried; // the match found one byte ahead
     std::size_t i = 0;
     while (i < data.size()) {
-        int bestLength = 0, bestDistance = 0;
-        if (i + kMinMatch <= data.size()) {
-            const int most = static_cast<int>(std::min<std::size_t>(kMaxMatch, data.size() - i));
-            std::int32_t candidate = head[hash(i)];
-            for (int chain = 0; candidate >= 0 && i - candidate <= kWindow && chain < kMaxChain; ++chain) {
-                int length = 0;
-                while (length < most && data[candidate + length] == data[i + length])
-                    ++length;
-                if (length > bestLength) {
-                    bestLength = length;
-                    bestDistance = static_cast<int>(i - candidate);
-                    if (length == most)
-                        break;
-                }
-                candidate = previous[candidate];
+        const Match here = carried ? *carried : longest(i);
+        carried.reset();
+        insert(i);
+        // Lazy matching: a longer match one byte on is worth a literal first.
+        if (here.length >= kMinMatch && here.length < kMaxMatch && i + 1 < data.size()) {
+            const Match next = longest(i + 1);
+            if (next.length > here.length) {
+                tokens.push_back({byte(i), 0});
+                ++i;
+                carried = next;
+                continue;
             }
         }
-        if (bestLength >= kMinMatch) {
-            tokens.push_back({static_cast<std::uint16_t>(bestLength), static_cast<std::uint16_t>(bestDistance)});
-            for (int k = 0; k < bestLength; ++k)
+        if (here.length >= kMinMatch) {
+            tokens.push_back({static_cast<std::uint16_t>(here.length), static_cast<std::uint16_t>(here.distance)});
+            for (int k = 1; k < here.length; ++k)
                 insert(i + k);
-            i += bestLength;
+            i += here.length;
         } else {
             tokens.push_back({byte(i), 0});
-            insert(i);
             ++i;
         }
     }
@@ -598,9 +620,12 @@ private:
             if (m_limit - m_out.size() < length)
                 return InflateStatus::TooLarge;
             // Byte by byte: a match may overlap the bytes it makes.
-            std::size_t from = m_out.size() - distance;
+            const std::size_t at = m_out.size();
+            m_out.resize(at + length);
+            char *out = m_out.data() + at;
+            const char *from = out - distance;
             for (std::size_t k = 0; k < length; ++k)
-                m_out += m_out[from + k];
+                out[k] = from[k];
         }
     }
 
