@@ -99,6 +99,8 @@ int main(int argc, char *argv[])
     if (qtTexts.load(QLocale(), QStringLiteral("qtbase"), QStringLiteral("_"),
                      QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QApplication::installTranslator(&qtTexts);
+    if (window->pageUrl)
+        fazorys::TForm1::SetPageUrl(*window->pageUrl);
     fazorys::TForm1 form(fazorys::SystemDecimalSeparator());
     form.ApplyStartSettings(window->settings);
     form.show();
@@ -109,6 +111,8 @@ int main(int argc, char *argv[])
         [&form, &window] {
             if (window->file)
                 form.OpenAtStart(*window->file);
+            else if (window->linkLog)
+                form.OpenLinkAtStart(*window->linkLog);
             if (window->settings.fit)
                 form.FitAfterStart();
         },

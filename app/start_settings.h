@@ -13,6 +13,7 @@ struct StartSettings
     bool grid = false, axes = false, labels = false;
     bool fit = false; // fit the scales once the log is open
     std::optional<QString> gridStepText, scaleU, scaleI;
+    int upDownU = 0, upDownI = 0; // the scales' up-down positions
 };
 
 } // namespace fazorys

@@ -28,6 +28,9 @@ std::string_view FirstCharacter(std::string_view text);
 // `text` with the letters a to z made capital; every other byte unchanged.
 std::string UpperAsciiLetters(std::string_view text);
 
+// Appends the UTF-8 bytes of code point `cp`.
+void AppendUtf8(std::string &out, char32_t cp);
+
 // Whether `bytes` is well-formed UTF-8.
 bool IsValidUtf8(std::string_view bytes);
 

@@ -4,6 +4,8 @@
 #include "model/command_log.h"
 #include "model/log_change.h"
 #include "model/session.h"
+#include "model/share_link.h"
+#include "view/diagram/panel_link.h"
 #include "model/state_json.h"
 #include "text/errors.h"
 #include "text/number_text.h"
@@ -271,6 +273,45 @@ public:
         } catch (const std::exception &e) {
             return Fail(e);
         }
+    }
+
+    // A link to `pageUrl` (its own fragment dropped) carrying the log and the
+    // panel's settings as last given, with the up-downs' positions:
+    // {url} or {error} with the error box's text.
+    emscripten::val makeLink(const std::string &pageUrl, int upDownU, int upDownI) const
+    {
+        emscripten::val out = emscripten::val::object();
+        try {
+            const ShareLink link = PanelLink(m_session.log().Text(), m_settings, m_gridStepText, upDownU, upDownI);
+            out.set("url", MakeShareUrl(pageUrl, link));
+        } catch (const std::exception &e) {
+            out.set("error", BoxText(e));
+        }
+        return out;
+    }
+
+    // Reads a link (a whole URL) for an open: its log becomes the text
+    // beginOpen takes, as decodeLog's does, and its settings are returned
+    // for the panel: {scaleU, scaleI, upDownU, upDownI, gridStep, grid,
+    // axes, labels}, or {error} with nothing changed.
+    emscripten::val readLink(const std::string &url)
+    {
+        emscripten::val out = emscripten::val::object();
+        try {
+            ShareLink link = ReadShareUrl(url, m_session.logCapacity());
+            out.set("scaleU", link.scaleU);
+            out.set("scaleI", link.scaleI);
+            out.set("upDownU", link.upDownU);
+            out.set("upDownI", link.upDownI);
+            out.set("gridStep", link.gridStep);
+            out.set("grid", link.grid);
+            out.set("axes", link.axes);
+            out.set("labels", link.labels);
+            m_pending = std::move(link.log);
+        } catch (const std::exception &e) {
+            out.set("error", BoxText(e));
+        }
+        return out;
     }
 
     // Lines of the current open that ran with their repaint.
@@ -555,6 +596,8 @@ EMSCRIPTEN_BINDINGS(fazorys_core)
         .function("replay", &WebSession::replay)
         .function("failedLine", &WebSession::failedLine)
         .function("fitScales", &WebSession::fitScales)
+        .function("makeLink", &WebSession::makeLink)
+        .function("readLink", &WebSession::readLink)
         .function("noteFailure", &WebSession::noteFailure)
         .function("drawDiagram", &WebSession::drawDiagram)
         .function("diagramPixels", &WebSession::diagramPixels)

@@ -1,13 +1,14 @@
 #include "app/cli/command_line_options.h"
 
 #include <QCommandLineParser>
+#include <QFileInfo>
 
 namespace fazorys {
 
 namespace {
 
 // Any of these makes the run headless; help and version need no window either.
-const QStringList kOutputOptions = {"export", "waveform-export", "listing", "json", "save", "help", "version"};
+const QStringList kOutputOptions = {"export", "waveform-export", "listing", "json", "save", "link", "help", "version"};
 
 // What only a headless run can use.
 const QStringList kHeadlessOnlyOptions = {"size", "waveform-size", "answer"};
@@ -40,8 +41,14 @@ void AddCommandLineOptions(QCommandLineParser &parser)
         {"answer", "Answer to \"Jesteś pewny?\" whenever a C command asks it.", "yes|no", "yes"},
         {"labels", "Draw each phasor's name beside its arrow."},
         {"fit", "After the replay, set each scale to the smallest that shows all phasors of its kind, and repaint."},
+        {"link", "Print a link to the page that carries the log (after the replay) and the panel's settings."},
+        {"page-url", "The page's address in links the program makes (the window remembers it).", "URL",
+         kDefaultPageUrl},
     });
-    parser.addPositionalArgument("FILE", "A command log to replay, or - for standard input.", "[FILE]");
+    parser.addPositionalArgument("FILE",
+                                 "A command log to replay, - for standard input, or a link (http:, https: or file: "
+                                 "URL with #v1=) whose log and settings are opened.",
+                                 "[FILE]");
 }
 
 bool IsHeadlessInvocation(const QStringList &arguments)
@@ -80,22 +87,56 @@ std::optional<WindowArguments> ParseWindowArguments(const QStringList &arguments
         return std::nullopt;
     }
     WindowArguments result;
-    if (!files.isEmpty())
-        result.file = files.first();
-    StartSettings &settings = result.settings;
-    settings.grid = parser.isSet("grid");
-    settings.axes = parser.isSet("axes");
-    settings.labels = parser.isSet("labels");
-    settings.fit = parser.isSet("fit");
-    const auto text = [&](const char *name) -> std::optional<QString> {
-        if (!parser.isSet(name))
+    std::optional<ShareLink> link;
+    if (!files.isEmpty()) {
+        try {
+            link = ReadLinkArgument(files.first());
+        } catch (const FazorysError &e) {
+            error = QString::fromStdString(e.what());
             return std::nullopt;
-        return parser.value(name);
-    };
-    settings.gridStepText = text("grid-step");
-    settings.scaleU = text("scale-u");
-    settings.scaleI = text("scale-i");
+        }
+        if (link)
+            result.linkLog = link->log;
+        else
+            result.file = files.first();
+    }
+    if (parser.isSet("page-url"))
+        result.pageUrl = parser.value("page-url");
+    result.settings = SettingsFromArguments(parser, link ? &*link : nullptr);
     return result;
+}
+
+std::optional<ShareLink> ReadLinkArgument(const QString &argument)
+{
+    const QByteArray text = argument.toUtf8();
+    if (!LooksLikeShareUrl(std::string_view(text.constData(), static_cast<std::size_t>(text.size()))) ||
+        QFileInfo::exists(argument))
+        return std::nullopt;
+    return ReadShareUrl(std::string_view(text.constData(), static_cast<std::size_t>(text.size())));
+}
+
+StartSettings SettingsFromArguments(const QCommandLineParser &parser, const ShareLink *link)
+{
+    StartSettings settings;
+    settings.grid = parser.isSet("grid") || (link && link->grid);
+    settings.axes = parser.isSet("axes") || (link && link->axes);
+    settings.labels = parser.isSet("labels") || (link && link->labels);
+    settings.fit = parser.isSet("fit");
+    const auto text = [&](const char *name, const std::string *linked) -> std::optional<QString> {
+        if (parser.isSet(name))
+            return parser.value(name);
+        if (linked)
+            return QString::fromStdString(*linked);
+        return std::nullopt;
+    };
+    settings.gridStepText = text("grid-step", link ? &link->gridStep : nullptr);
+    settings.scaleU = text("scale-u", link ? &link->scaleU : nullptr);
+    settings.scaleI = text("scale-i", link ? &link->scaleI : nullptr);
+    if (link) {
+        settings.upDownU = link->upDownU;
+        settings.upDownI = link->upDownI;
+    }
+    return settings;
 }
 
 } // namespace fazorys

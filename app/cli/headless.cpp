@@ -1,14 +1,16 @@
 #include "app/cli/headless.h"
 
 #include "app/cli/command_line_options.h"
-#include "model/state_json.h"
 #include "app/log_file.h"
 #include "model/session.h"
+#include "model/share_link.h"
+#include "model/state_json.h"
 #include "text/errors.h"
 #include "text/number_text.h"
 #include "text/terminal_text.h"
 #include "view/diagram/diagram_renderer.h"
 #include "view/diagram/fit_scales.h"
+#include "view/diagram/panel_link.h"
 #include "view/qt/surface_export.h"
 #include "view/waveform/waveform_renderer.h"
 
@@ -147,22 +149,35 @@ int RunHeadless(const QStringList &arguments, const std::string &decimalSeparato
     if (const auto clash = SharedOutput(outputs))
         return fail(*clash);
     if (savePaths.contains(QLatin1String("-"))) {
-        for (const char *option : {"listing", "json"}) {
+        for (const char *option : {"listing", "json", "link"}) {
             if (parser.isSet(option))
                 return fail(std::string("--save - and --") + option + " both write to standard output");
         }
     }
 
+    // FILE written as a URL is a link: its log and its settings, where the
+    // command line gives none.
+    std::optional<ShareLink> link;
+    if (!files.isEmpty()) {
+        try {
+            link = ReadLinkArgument(files.first());
+        } catch (const FazorysError &e) {
+            return fail(e.what());
+        }
+    }
+    const StartSettings start = SettingsFromArguments(parser, link ? &*link : nullptr);
+    const std::string gridStepText = start.gridStepText.value_or(parser.value("grid-step")).toStdString();
     DiagramSettings settings;
     settings.width = size->width;
     settings.height = size->height;
-    settings.grid = parser.isSet("grid");
-    settings.axes = parser.isSet("axes");
-    settings.gridStep = SpinValueFromText(parser.value("grid-step").toStdString());
-    settings.scaleU = parser.value("scale-u").toStdString();
-    settings.scaleI = parser.value("scale-i").toStdString();
+    settings.grid = start.grid;
+    settings.axes = start.axes;
+    settings.gridStep = SpinValueFromText(gridStepText);
+    settings.scaleU = start.scaleU.value_or(parser.value("scale-u")).toStdString();
+    settings.scaleI = start.scaleI.value_or(parser.value("scale-i")).toStdString();
     settings.decimalSeparator = decimalSeparator;
-    settings.labels = parser.isSet("labels");
+    settings.labels = start.labels;
+    int upDownU = start.upDownU, upDownI = start.upDownI;
 
     Session session(decimalSeparator);
     const bool yes = answer == QLatin1String("yes");
@@ -180,7 +195,7 @@ int RunHeadless(const QStringList &arguments, const std::string &decimalSeparato
     if (!files.isEmpty()) {
         std::string text;
         try {
-            text = ReadLogFile(files.first(), kLogCapacity, LogSource::AnyFile);
+            text = link ? std::move(link->log) : ReadLogFile(files.first(), kLogCapacity, LogSource::AnyFile);
         } catch (const FazorysError &e) {
             return fail(e.what());
         }
@@ -195,7 +210,12 @@ int RunHeadless(const QStringList &arguments, const std::string &decimalSeparato
     // "Dopasuj skale": the fitted scales are written as an up-down step writes
     // them, and the diagram is repainted with them.
     if (parser.isSet("fit")) {
-        FitDiagramScales(session.table(), settings).ApplyTo(settings);
+        const FittedScales fitted = FitDiagramScales(session.table(), settings);
+        fitted.ApplyTo(settings);
+        if (fitted.voltage)
+            upDownU = fitted.voltage->position;
+        if (fitted.current)
+            upDownI = fitted.current->position;
         try {
             repaint();
         } catch (const FazorysError &e) {
@@ -219,7 +239,7 @@ int RunHeadless(const QStringList &arguments, const std::string &decimalSeparato
     WaveformSettings waveform;
     waveform.width = waveformSize->width;
     waveform.height = waveformSize->height;
-    waveform.gridStepText = parser.value("grid-step").toStdString();
+    waveform.gridStepText = gridStepText;
     waveform.scaleU = settings.scaleU;
     waveform.scaleI = settings.scaleI;
     waveform.decimalSeparator = decimalSeparator;
@@ -268,6 +288,14 @@ int RunHeadless(const QStringList &arguments, const std::string &decimalSeparato
     }
     if (parser.isSet("json"))
         out << StateJson(session.table(), session.log(), listing, failure);
+    if (parser.isSet("link")) {
+        const ShareLink made = PanelLink(session.log().Text(), settings, gridStepText, upDownU, upDownI);
+        try {
+            out << MakeShareUrl(parser.value("page-url").toStdString(), made) << "\n";
+        } catch (const FazorysError &e) {
+            status = fail(ErrorBoxText(e.what()));
+        }
+    }
     out.flush();
     return status;
 }

@@ -322,9 +322,17 @@ void TForm1::OpenAtStart(const QString &path)
     m_undo->Settle();
 }
 
+void TForm1::OpenLinkAtStart(std::string text)
+{
+    Guarded([&] { Replay(std::move(text), false); });
+    m_undo->Settle();
+}
+
 void TForm1::ApplyStartSettings(const StartSettings &start)
 {
     m_undo->setRestoring(true); // the settings a window starts with are no undo step
+    UpDown1->setPosition(start.upDownU);
+    UpDown2->setPosition(start.upDownI);
     CheckSiatka->setChecked(start.grid);
     CheckOs->setChecked(start.axes);
     labelsAction->setChecked(start.labels);

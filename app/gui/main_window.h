@@ -56,6 +56,8 @@ public:
 
     // Opens a log at start as "Otwórz" does, without the question.
     void OpenAtStart(const QString &path);
+    // Opens a link's log at start likewise (its settings come as start settings).
+    void OpenLinkAtStart(std::string text);
 
     // Puts the settings in their boxes before anything is opened; `fit`
     // takes effect after the open (FitAfterStart).
@@ -108,15 +110,26 @@ public:
 
     // Beyond the designed window: a context menu on the diagram, shortcuts,
     // undo and redo, the command history and dropped files.
-    QAction *labelsAction = nullptr; // "Etykiety"
-    QAction *exportAction = nullptr; // "Eksportuj obraz…"
-    QAction *copyAction = nullptr;   // "Kopiuj obraz"
-    QAction *fitAction = nullptr;    // "Dopasuj skale"
+    QAction *labelsAction = nullptr;  // "Etykiety"
+    QAction *exportAction = nullptr;  // "Eksportuj obraz…"
+    QAction *copyAction = nullptr;    // "Kopiuj obraz"
+    QAction *fitAction = nullptr;     // "Dopasuj skale"
+    QAction *linkAction = nullptr;    // "Kopiuj link"
+    QAction *pageUrlAction = nullptr; // "Adres strony…"
     QUndoStack *undoStack = nullptr;
 
     void ExportDiagram();
     void CopyDiagram();
     void FitScales();
+    // Puts a link to the page carrying the log and the panel's settings on
+    // the clipboard.
+    void CopyLink();
+    // Asks for the page's address in links, and remembers it.
+    void AskPageUrl();
+    // The page's address in links: remembered from the last run, or the
+    // address "./fazorys.sh web" serves.
+    static QString PageUrl();
+    static void SetPageUrl(const QString &url);
     // Opens a log file as "Otwórz" does after its dialog.
     void OpenPath(const QString &path);
 

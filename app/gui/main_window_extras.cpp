@@ -1,5 +1,5 @@
 // The main window's additions to the designed behaviour: the diagram's
-// context menu (labels, export, copy, fit), undo and redo, the command
+// context menu (labels, export, copy, fit, links), undo and redo, the command
 // history and dropped files. None of them is active unless used.
 #include "app/gui/main_window.h"
 
@@ -11,8 +11,10 @@
 #include "app/gui/up_down.h"
 #include "app/gui/window_state.h"
 #include "app/log_file.h"
+#include "model/share_link.h"
 #include "text/errors.h"
 #include "view/diagram/fit_scales.h"
+#include "view/diagram/panel_link.h"
 
 #include <QAction>
 #include <QApplication>
@@ -21,9 +23,11 @@
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QInputDialog>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QSettings>
 #include <QUndoStack>
 
 namespace fazorys {
@@ -68,16 +72,23 @@ void TForm1::BuildActions()
     exportAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
     copyAction = new QAction(QStringLiteral("Kopiuj obraz"), this);
     fitAction = new QAction(QStringLiteral("Dopasuj skale"), this);
-    for (QAction *action : {labelsAction, exportAction, copyAction, fitAction})
+    linkAction = new QAction(QStringLiteral("Kopiuj link"), this);
+    linkAction->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C));
+    pageUrlAction = new QAction(QStringLiteral("Adres strony…"), this);
+    for (QAction *action : {labelsAction, exportAction, copyAction, fitAction, linkAction, pageUrlAction})
         w->addAction(action);
     w->setContextMenuPolicy(Qt::ActionsContextMenu);
-    addAction(exportAction);
-    exportAction->setShortcutContext(Qt::WindowShortcut);
+    for (QAction *action : {exportAction, linkAction}) {
+        addAction(action);
+        action->setShortcutContext(Qt::WindowShortcut);
+    }
 
     connect(labelsAction, &QAction::toggled, this, [this] { Guarded([this] { RedrawDiagram(); }); });
     connect(exportAction, &QAction::triggered, this, [this] { ExportDiagram(); });
     connect(copyAction, &QAction::triggered, this, [this] { CopyDiagram(); });
     connect(fitAction, &QAction::triggered, this, [this] { FitScales(); });
+    connect(linkAction, &QAction::triggered, this, [this] { CopyLink(); });
+    connect(pageUrlAction, &QAction::triggered, this, [this] { AskPageUrl(); });
 
     const auto shortcut = [this](const QList<QKeySequence> &keys, auto slot) {
         auto *action = new QAction(this);
@@ -108,6 +119,47 @@ void TForm1::CopyDiagram()
 {
     FlushPicture();
     QApplication::clipboard()->setImage(w->image());
+}
+
+namespace {
+
+const QString kPageUrlKey = QStringLiteral("share/pageUrl");
+
+QSettings ShareSettings()
+{
+    return QSettings(QStringLiteral("Fazorys"), QStringLiteral("Fazorys"));
+}
+
+} // namespace
+
+QString TForm1::PageUrl()
+{
+    return ShareSettings().value(kPageUrlKey, QString::fromLatin1(kDefaultPageUrl)).toString();
+}
+
+void TForm1::SetPageUrl(const QString &url)
+{
+    ShareSettings().setValue(kPageUrlKey, url);
+}
+
+void TForm1::CopyLink()
+{
+    Guarded([this] {
+        const ShareLink link = PanelLink(m_session.log().Text(), CurrentSettings(), SpinEdit1->text().toStdString(),
+                                         UpDown1->position(), UpDown2->position());
+        QApplication::clipboard()->setText(QString::fromStdString(MakeShareUrl(PageUrl().toStdString(), link)));
+    });
+}
+
+void TForm1::AskPageUrl()
+{
+    bool ok = false;
+    const QString url =
+        QInputDialog::getText(this, QStringLiteral("Adres strony"), QStringLiteral("Adres strony w linkach:"),
+                              QLineEdit::Normal, PageUrl(), &ok)
+            .trimmed();
+    if (ok && !url.isEmpty())
+        SetPageUrl(url);
 }
 
 void TForm1::FitScales()

@@ -126,6 +126,13 @@ function showHistoryLine(index) {
     komenda.value = index === count ? historyDraft : core.logLine(index);
 }
 
+// Shortcuts other modules add: matches(event, key) with Ctrl (or Cmd) held
+// and Alt not, key in lower case; run() acts.
+const extraShortcuts = [];
+export function addShortcut(matches, run) {
+    extraShortcuts.push({ matches, run });
+}
+
 function shortcut(event) {
     const key = event.key.toLowerCase();
     const ctrl = event.ctrlKey || event.metaKey;
@@ -141,8 +148,12 @@ function shortcut(event) {
         pickFile();
     else if (key === 's')
         saveLog();
-    else
-        return false;
+    else {
+        const extra = extraShortcuts.find(s => s.matches(event, key));
+        if (!extra)
+            return false;
+        extra.run();
+    }
     return true;
 }
 

@@ -9,12 +9,14 @@
 //   waveforms.js  the waveforms' tool window
 //   extras.js     context menus, image export and copy, fit, history,
 //                 shortcuts, dropped files
+//   link.js       links that carry the log and the settings
 //   export.js     the pictures' SVG and PDF files
 //   test_api.js   window.fazorys for the tests
 // This module starts the page once every module has set up its controls.
 import { $, module } from './core.js';
 import './export.js';
 import './extras.js';
+import { openLinkAtStart } from './link.js';
 import { startPanel } from './panel.js';
 import { flushPicture, measureDiagram, report } from './repaint.js';
 import { installTestInterface } from './test_api.js';
@@ -29,4 +31,5 @@ measureDiagram();
 await report(startPanel());
 flushPicture();
 $('komenda').focus();
+await openLinkAtStart();
 installTestInterface();

@@ -85,11 +85,14 @@ export async function openFile(file) {
 // Decodes the bytes, asks the question of the opening "c", and replays the
 // log line by line with a repaint after each; a C line in it asks again.
 // With `answer` given ('yes' or 'no') every question takes it unasked.
-// Resolves to {error, line} (line from 1, or 0); shows no error box.
-export async function openBytes(bytes, answer) {
+// Options: `decoded` (the core holds the text already: bytes are not read),
+// `askFirst: false` (the opening "c" clears unasked), `before` (run in the
+// same undo step before the replay). Resolves to {error, line} (line from 1,
+// or 0); shows no error box.
+export async function openBytes(bytes, answer, { decoded = false, askFirst = true, before = null } = {}) {
     if (busy)
         return { error: null, line: 0 };
-    let error = core.decodeLog(bytes);
+    let error = decoded ? '' : core.decodeLog(bytes);
     if (error)
         return { error, line: 0 };
     const answerQuestion = async () => {
@@ -102,7 +105,9 @@ export async function openBytes(bytes, answer) {
     busy = true;
     try {
         await undo.recordAsync('Otwórz', async () => {
-            const first = await answerQuestion();
+            const first = askFirst ? await answerQuestion() : true;
+            if (before)
+                before();
             pushSettings();
             error = core.beginOpen(first);
             logReplaced();

@@ -25,11 +25,17 @@
 //   diagramLabels()            the names' boxes {x, y, width, height, text}
 //                              the core placed on `w`.
 //   setLogCapacity(bytes)      the log's capacity (tests of large files).
+//   makeLink()                 "Kopiuj link"'s link: {url} or {error}.
+//   async openLink(url, answer)
+//                              a link opened as a changed address opens it,
+//                              every question answered 'yes' or 'no';
+//                              resolves to {error, line}.
 //   setAnswerer(fn | null)     fn(boxId, text) answers every box instead of
 //                              the user: 'OK', 'yes', 'no' or 'cancel'.
 // Errors are given as the error box shows them before shortening.
 import { core, pageReady } from './core.js';
 import { fitScales } from './extras.js';
+import { makeLink, openLink } from './link.js';
 import { openBytes, setAnswerer } from './open.js';
 import { applySettings, pushSettings, setSeparator } from './panel.js';
 import { diagramImage, flushPicture, listingLines, redrawDiagram, setFixedDiagramSize } from './repaint.js';
@@ -91,6 +97,12 @@ export function installTestInterface() {
         },
         setAnswerer(fn) {
             setAnswerer(fn);
+        },
+        makeLink() {
+            return makeLink();
+        },
+        async openLink(url, answer) {
+            return openLink(url, { answer: answer === 'no' ? 'no' : 'yes' });
         },
     });
 }
