@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <regex>
 #include <string>
 
 namespace fazorys {
@@ -42,21 +41,20 @@ TEST(PdfCanvasTest, CrossReferenceOffsetsPointAtTheObjects)
     ASSERT_EQ(pdf.rfind("%PDF-1.4\n", 0), 0u);
     const std::size_t xref = std::strtoull(Between(pdf, "startxref\n", "\n%%EOF").c_str(), nullptr, 10);
     ASSERT_EQ(pdf.compare(xref, 5, "xref\n"), 0) << "startxref " << xref;
-    const std::regex entry(R"((\d{10}) (\d{5}) ([nf]) \n)");
-    auto it = std::sregex_iterator(pdf.begin() + static_cast<long>(xref), pdf.end(), entry);
     const int size = std::stoi(Between(pdf, "/Size ", " "));
     ASSERT_EQ(size, 8);
-    int object = 0;
-    for (; it != std::sregex_iterator() && object < size; ++it, ++object) {
-        if (object == 0) {
-            EXPECT_EQ((*it)[3], "f");
-            continue;
-        }
-        const std::size_t offset = std::stoull((*it)[1]);
+    // Each entry is 20 bytes: a 10-digit offset, a 5-digit generation, n or f.
+    const std::size_t entries = pdf.find('\n', xref + 5) + 1;
+    ASSERT_EQ(pdf.substr(xref + 5, entries - xref - 5), "0 " + std::to_string(size) + "\n");
+    EXPECT_EQ(pdf.substr(entries, 20), "0000000000 65535 f \n");
+    for (int object = 1; object < size; ++object) {
+        const std::string entry = pdf.substr(entries + 20 * static_cast<std::size_t>(object), 20);
+        ASSERT_EQ(entry.substr(10), " 00000 n \n") << "entry " << object;
+        const std::size_t offset = std::stoull(entry.substr(0, 10));
         const std::string header = std::to_string(object) + " 0 obj\n";
         EXPECT_EQ(pdf.compare(offset, header.size(), header), 0) << "object " << object << " at " << offset;
     }
-    EXPECT_EQ(object, size);
+    EXPECT_EQ(pdf.compare(entries + 20 * static_cast<std::size_t>(size), 8, "trailer\n"), 0);
 }
 
 TEST(PdfCanvasTest, ThePageIsTheSurfaceAt96DpiAndTheStreamLengthIsExact)
