@@ -93,6 +93,17 @@ Settings ChooseSettings(std::string_view bytes)
     // Taken last, so the seeds written before they were keep their meaning.
     s.diagram.labels = in.ConsumeBool();
     s.fit = in.ConsumeBool();
+    s.diagram.labelValues = in.ConsumeBool();
+    s.waveform.labels = s.diagram.labels;
+    // Angle markers between the example's phasors, what the lines add, or
+    // names no phasor has.
+    static const char *const names[] = {"U1", "u2", "Ux", "I1", "", "UR", "I"};
+    for (int count = in.ConsumeIntegralInRange(0, 3); count > 0; --count) {
+        AngleMarker marker{in.PickValueInArray(names), in.PickValueInArray(names)};
+        if (in.ConsumeBool())
+            marker.to = in.ConsumeRandomLengthString(12);
+        s.diagram.angleMarkers.push_back(std::move(marker));
+    }
     return s;
 }
 
@@ -134,6 +145,15 @@ void Repaint(const VectorTable &table, Settings s)
     }
     if (listing.size() % 3 != 0)
         std::abort(); // a phasor is listed whole or not at all
+    for (const ResolvedMarker &marker : ResolveMarkers(table, s.diagram.angleMarkers)) {
+        const AngleValue &v = marker.value;
+        if (!(v.degrees > -180 && v.degrees <= 180))
+            std::abort(); // an angle outside (-180, 180]
+        if (v.powerFactor && !(*v.powerFactor >= -1 && *v.powerFactor <= 1))
+            std::abort(); // a power factor that is no cosine
+        if (table[marker.fromSlot].active == 0 || table[marker.toSlot].active == 0)
+            std::abort(); // a marker on a deleted phasor
+    }
 
     Surface waveform(s.waveform.width, s.waveform.height);
     try {

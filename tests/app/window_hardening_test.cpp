@@ -258,6 +258,8 @@ TEST_F(WindowTest, StartSettingsFillTheBoxesAndFitAfterTheOpen)
     start.gridStepText = "25";
     start.scaleI = "0,5";
     start.fit = true;
+    start.labelValues = true;
+    start.angles = {{"U1", "U2"}, {"U1", "U9"}}; // the log has no U9
     form->ApplyStartSettings(start);
     form->OpenAtStart(path);
     form->FitAfterStart();
@@ -269,6 +271,8 @@ TEST_F(WindowTest, StartSettingsFillTheBoxesAndFitAfterTheOpen)
     EXPECT_EQ(form->skalai->text(), "0,5") << "no current: its scale stays as given";
     EXPECT_EQ(form->skalau->text(), "20") << "the smallest scale that shows 230 V in 25-pixel divisions";
     EXPECT_EQ(form->UpDown1->position(), 4);
+    EXPECT_TRUE(form->labelValuesAction->isChecked());
+    EXPECT_EQ(form->angleMarkers(), (std::vector<AngleMarker>{{"U1", "U2"}})) << "marked once the log is open";
     EXPECT_EQ(form->undoStack->count(), 0) << "the start is no undo step";
 }
 
