@@ -33,8 +33,8 @@ public:
     ShareLink Read()
     {
         ShareLink link;
-        // Each field once; none may be missing.
-        std::array<bool, 9> seen{};
+        // Each field once; none of the first nine may be missing.
+        std::array<bool, kFields.size()> seen{};
         Expect('{');
         SkipSpace();
         if (Peek() != '}') {
@@ -54,18 +54,21 @@ public:
         SkipSpace();
         if (m_at != m_text.size())
             Invalid("text follows the object");
-        for (const bool field : seen) {
-            if (!field)
+        for (std::size_t k = 0; k < kRequiredFields; ++k) {
+            if (!seen[k])
                 Invalid("a field is missing");
         }
         return link;
     }
 
 private:
-    static constexpr std::array<std::string_view, 9> kFields = {"log",      "scaleU", "scaleI", "upDownU", "upDownI",
-                                                                "gridStep", "grid",   "axes",   "labels"};
+    // The panel's fields, then the optional ones a link holds only when they
+    // are on: the value labels and the angle markers.
+    static constexpr std::array<std::string_view, 11> kFields = {
+        "log", "scaleU", "scaleI", "upDownU", "upDownI", "gridStep", "grid", "axes", "labels", "labelValues", "angles"};
+    static constexpr std::size_t kRequiredFields = 9;
 
-    void Field(const std::string &key, ShareLink &link, std::array<bool, 9> &seen)
+    void Field(const std::string &key, ShareLink &link, std::array<bool, kFields.size()> &seen)
     {
         std::size_t index = 0;
         while (index < kFields.size() && kFields[index] != key)
@@ -100,9 +103,44 @@ private:
         case 7:
             link.axes = Boolean(key);
             break;
-        default:
+        case 8:
             link.labels = Boolean(key);
+            break;
+        case 9:
+            link.labelValues = Boolean(key);
+            break;
+        default:
+            link.angles = Markers();
         }
+    }
+
+    // [["U","I"], ...]: each marker a pair of non-empty names.
+    std::vector<AngleMarker> Markers()
+    {
+        std::vector<AngleMarker> markers;
+        Expect('[');
+        SkipSpace();
+        if (Peek() == ']') {
+            ++m_at;
+            return markers;
+        }
+        for (;;) {
+            Expect('[');
+            AngleMarker marker;
+            marker.from = String();
+            Expect(',');
+            marker.to = String();
+            Expect(']');
+            if (marker.from.empty() || marker.to.empty())
+                Invalid("an angle marker names no phasor");
+            markers.push_back(std::move(marker));
+            SkipSpace();
+            if (Peek() != ',')
+                break;
+            ++m_at;
+        }
+        Expect(']');
+        return markers;
     }
 
     char Peek() const { return m_at < m_text.size() ? m_text[m_at] : '\0'; }
@@ -245,10 +283,21 @@ private:
 std::string LinkJson(const ShareLink &link)
 {
     const auto flag = [](bool on) { return on ? "true" : "false"; };
-    return "{\"log\":" + JsonString(link.log) + ",\"scaleU\":" + JsonString(link.scaleU) +
+    std::string json = "{\"log\":" + JsonString(link.log) + ",\"scaleU\":" + JsonString(link.scaleU) +
         ",\"scaleI\":" + JsonString(link.scaleI) + ",\"upDownU\":" + std::to_string(link.upDownU) +
         ",\"upDownI\":" + std::to_string(link.upDownI) + ",\"gridStep\":" + JsonString(link.gridStep) +
-        ",\"grid\":" + flag(link.grid) + ",\"axes\":" + flag(link.axes) + ",\"labels\":" + flag(link.labels) + "}";
+        ",\"grid\":" + flag(link.grid) + ",\"axes\":" + flag(link.axes) + ",\"labels\":" + flag(link.labels);
+    // The options that are off by default are written only when on, so a
+    // link without them is the panel's nine fields alone.
+    if (link.labelValues)
+        json += ",\"labelValues\":true";
+    if (!link.angles.empty()) {
+        json += ",\"angles\":[";
+        for (std::size_t k = 0; k < link.angles.size(); ++k)
+            json += (k ? ",[" : "[") + JsonString(link.angles[k].from) + "," + JsonString(link.angles[k].to) + "]";
+        json += "]";
+    }
+    return json + "}";
 }
 
 // The version a fragment's tag names ("v<digits>="), if it has one.

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "model/angle_markers.h"
 #include "model/command_log.h"
 #include "text/errors.h"
 
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace fazorys {
 
@@ -17,6 +19,9 @@ struct ShareLink
     int upDownU = 0, upDownI = 0; // the up-downs' positions, -9 to 9
     std::string gridStep = "40";
     bool grid = false, axes = false, labels = false;
+    // Written only when on: "Etykiety z wartościami" and the angle markers.
+    bool labelValues = false;
+    std::vector<AngleMarker> angles;
 };
 
 // A link that cannot be read; the message says why.

@@ -345,6 +345,15 @@ public:
             out.set("grid", link.grid);
             out.set("axes", link.axes);
             out.set("labels", link.labels);
+            out.set("labelValues", link.labelValues);
+            emscripten::val angles = emscripten::val::array();
+            for (const AngleMarker &marker : link.angles) {
+                emscripten::val pair = emscripten::val::array();
+                pair.call<void>("push", marker.from);
+                pair.call<void>("push", marker.to);
+                angles.call<void>("push", pair);
+            }
+            out.set("angles", angles);
             m_pending = std::move(link.log);
         } catch (const std::exception &e) {
             out.set("error", BoxText(e));

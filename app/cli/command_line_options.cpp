@@ -121,14 +121,17 @@ std::optional<WindowArguments> ParseWindowArguments(const QStringList &arguments
     if (parser.isSet("page-url"))
         result.pageUrl = parser.value("page-url");
     result.settings = SettingsFromArguments(parser, link ? &*link : nullptr);
+    std::vector<AngleMarker> angles;
     for (const QString &value : parser.values("angle")) {
         const auto marker = ParseAngleOption(value);
         if (!marker) {
             error = AngleOptionError(value);
             return std::nullopt;
         }
-        result.settings.angles.push_back(*marker);
+        angles.push_back(*marker);
     }
+    if (!angles.empty())
+        result.settings.angles = std::move(angles);
     return result;
 }
 
@@ -147,7 +150,7 @@ StartSettings SettingsFromArguments(const QCommandLineParser &parser, const Shar
     settings.grid = parser.isSet("grid") || (link && link->grid);
     settings.axes = parser.isSet("axes") || (link && link->axes);
     settings.labels = parser.isSet("labels") || (link && link->labels);
-    settings.labelValues = parser.isSet("label-values");
+    settings.labelValues = parser.isSet("label-values") || (link && link->labelValues);
     settings.fit = parser.isSet("fit");
     const auto text = [&](const char *name, const std::string *linked) -> std::optional<QString> {
         if (parser.isSet(name))
@@ -162,6 +165,7 @@ StartSettings SettingsFromArguments(const QCommandLineParser &parser, const Shar
     if (link) {
         settings.upDownU = link->upDownU;
         settings.upDownI = link->upDownI;
+        settings.angles = link->angles; // --angle, read by the caller, replaces them
     }
     return settings;
 }

@@ -173,6 +173,8 @@ int RunHeadless(const QStringList &arguments, const std::string &decimalSeparato
         }
     }
     const StartSettings start = SettingsFromArguments(parser, link ? &*link : nullptr);
+    if (markers.empty())
+        markers = start.angles; // a link's markers, unless --angle names others
     const std::string gridStepText = start.gridStepText.value_or(parser.value("grid-step")).toStdString();
     DiagramSettings settings;
     settings.width = size->width;

@@ -324,17 +324,22 @@ void TForm1::BitBtn2Click()
 void TForm1::OpenAtStart(const QString &path)
 {
     Guarded([&] { Replay(ReadLogFile(path), false); });
-    if (!m_startAngles.empty()) {
-        m_angleMarkers = std::move(m_startAngles);
-        m_startAngles.clear();
-        Guarded([this] { RedrawDiagram(); });
-    }
-    m_undo->Settle();
+    MarkStartAngles();
 }
 
 void TForm1::OpenLinkAtStart(std::string text)
 {
     Guarded([&] { Replay(std::move(text), false); });
+    MarkStartAngles();
+}
+
+void TForm1::MarkStartAngles()
+{
+    if (!m_startAngles.empty()) {
+        m_angleMarkers = std::move(m_startAngles);
+        m_startAngles.clear();
+        Guarded([this] { RedrawDiagram(); });
+    }
     m_undo->Settle();
 }
 

@@ -200,7 +200,9 @@ private:
     std::function<QString()> m_chooseExport;
     std::function<std::optional<AngleMarker>(const QStringList &)> m_chooseAngle;
     std::vector<AngleMarker> m_angleMarkers;
-    std::vector<AngleMarker> m_startAngles; // --angle, until the log given at start is open
+    std::vector<AngleMarker> m_startAngles; // --angle or a link's, until the log given at start is open
+    // Marks the start's angles once its log is open (they name its phasors).
+    void MarkStartAngles();
     std::unique_ptr<UndoRecorder> m_undo;
     std::size_t m_shownLogLength = 0; // bytes of the log that Memo1 shows
     bool m_logShownWhole = false;     // false: Memo1 must be set afresh

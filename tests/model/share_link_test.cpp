@@ -33,6 +33,8 @@ void ExpectSame(const ShareLink &a, const ShareLink &b)
     EXPECT_EQ(a.grid, b.grid);
     EXPECT_EQ(a.axes, b.axes);
     EXPECT_EQ(a.labels, b.labels);
+    EXPECT_EQ(a.labelValues, b.labelValues);
+    EXPECT_EQ(a.angles, b.angles);
 }
 
 // A fragment holding `json` as a link of ours would.
@@ -50,6 +52,19 @@ TEST(ShareLink, RoundTripsThroughAUrl)
     EXPECT_EQ(url.find_first_of("+/=# ", base.size()), std::string::npos);
     ExpectSame(ReadShareUrl(url), link);
     ExpectSame(ReadShareFragment(MakeShareFragment(ShareLink{})), ShareLink{});
+}
+
+TEST(ShareLink, CarriesValueLabelsAndAngleMarkersOnlyWhenOn)
+{
+    ShareLink link = Sample();
+    link.labelValues = true;
+    link.angles = {{"U", "I"}, {"Uł \"x\"", "I2"}};
+    ExpectSame(ReadShareFragment(MakeShareFragment(link)), link);
+
+    // Off, the link is the panel's nine fields alone, as before these options.
+    const std::string plain = Inflate(*Base64UrlDecode(MakeShareFragment(Sample()).substr(3)), kLogCapacity).data;
+    EXPECT_EQ(plain.find("labelValues"), std::string::npos);
+    EXPECT_EQ(plain.find("angles"), std::string::npos);
 }
 
 TEST(ShareLink, ReadsTheLogAsALogFileIsRead)
@@ -95,6 +110,10 @@ TEST(ShareLink, RefusesHostileFragments)
         {"unknown_field", FragmentOf(Json("0", R"(,"zoom":2)")), "The link holds invalid settings"},
         {"field_twice", FragmentOf(Json("0", R"(,"grid":true)")), "The link holds invalid settings"},
         {"field_missing", FragmentOf(R"({"log":""})"), "The link holds invalid settings"},
+        {"angles_not_pairs", FragmentOf(Json("0", R"(,"angles":[["U"]])")), "The link holds invalid settings"},
+        {"angle_name_empty", FragmentOf(Json("0", R"(,"angles":[["U",""]])")), "The link holds invalid settings"},
+        {"angles_not_a_list", FragmentOf(Json("0", R"(,"angles":"U,I")")), "The link holds invalid settings"},
+        {"label_values_as_text", FragmentOf(Json("0", R"(,"labelValues":"yes")")), "The link holds invalid settings"},
         {"text_after_object", FragmentOf(Json("0") + "x"), "The link holds invalid settings"},
         {"not_utf8", FragmentOf(R"({"log":"\xff)" + Json("0").substr(9)), "The link holds invalid settings"},
         {"lone_surrogate", FragmentOf(R"({"log":"\ud800)" + Json("0").substr(9)), "The link holds invalid settings"},

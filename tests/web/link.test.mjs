@@ -120,8 +120,8 @@ describe('page to page', () => {
 
 // The case folders the desktop replays with panel settings only.
 function desktopCases() {
-    const flags = new Set(['--grid', '--axes', '--labels', '--fit']);
-    const valued = new Set(['--grid-step', '--scale-u', '--scale-i', '--answer', '--size']);
+    const flags = new Set(['--grid', '--axes', '--labels', '--label-values', '--fit']);
+    const valued = new Set(['--grid-step', '--scale-u', '--scale-i', '--answer', '--size', '--angle']);
     const cases = [];
     for (const name of readdirSync(casesFolder).sort()) {
         const folder = casesFolder + name;

@@ -22,6 +22,8 @@ inline ShareLink PanelLink(std::string log, const DiagramSettings &settings, std
     link.grid = settings.grid;
     link.axes = settings.axes;
     link.labels = settings.labels;
+    link.labelValues = settings.labelValues;
+    link.angles = settings.angleMarkers;
     return link;
 }
 

@@ -4,12 +4,13 @@
 // opens when the page loads (no question: the table is empty) and whenever
 // the address changes to another link (with the question of "Otwórz", as any
 // open over the table asks it). The fragment never reaches a server.
+import { setLabelValues } from './angles.js';
 import { core } from './core.js';
 import { runWhenNoModalBox, showMessage } from './dialogs.js';
 import { addMenuItem, addShortcut } from './extras.js';
 import { openBytes } from './open.js';
 import { applySettings, pushSettings, readSettings } from './panel.js';
-import { report } from './repaint.js';
+import { redrawDiagram, report } from './repaint.js';
 
 // The page's address without its fragment: the base of the links it makes.
 function pageAddress() {
@@ -54,10 +55,20 @@ export async function openLink(url, { answer = null, askFirst = true } = {}) {
     return openBytes(null, answer, {
         decoded: true,
         askFirst,
-        before: () => applySettings({
-            grid: link.grid, axes: link.axes, labels: link.labels, gridStepText: link.gridStep,
-            scaleU: link.scaleU, scaleI: link.scaleI, upDown1: link.upDownU, upDown2: link.upDownI,
-        }),
+        before: () => {
+            applySettings({
+                grid: link.grid, axes: link.axes, labels: link.labels, gridStepText: link.gridStep,
+                scaleU: link.scaleU, scaleI: link.scaleI, upDown1: link.upDownU, upDown2: link.upDownI,
+            });
+            setLabelValues(link.labelValues);
+        },
+        // The markers name the log's phasors: they are set once it is open.
+        after: () => {
+            if (link.angles.length > 0) {
+                core.setAngleMarkers(link.angles);
+                report(redrawDiagram());
+            }
+        },
     });
 }
 

@@ -87,9 +87,10 @@ export async function openFile(file) {
 // With `answer` given ('yes' or 'no') every question takes it unasked.
 // Options: `decoded` (the core holds the text already: bytes are not read),
 // `askFirst: false` (the opening "c" clears unasked), `before` (run in the
-// same undo step before the replay). Resolves to {error, line} (line from 1,
+// same undo step before the replay), `after` (run in it once the replay has
+// ended, before the picture). Resolves to {error, line} (line from 1,
 // or 0); shows no error box.
-export async function openBytes(bytes, answer, { decoded = false, askFirst = true, before = null } = {}) {
+export async function openBytes(bytes, answer, { decoded = false, askFirst = true, before = null, after = null } = {}) {
     if (busy)
         return { error: null, line: 0 };
     let error = decoded ? '' : core.decodeLog(bytes);
@@ -124,6 +125,8 @@ export async function openBytes(bytes, answer, { decoded = false, askFirst = tru
                     started = performance.now();
                 }
             }
+            if (after)
+                after();
             showChangedLog();
             schedulePicture();
         });
