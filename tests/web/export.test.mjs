@@ -137,11 +137,14 @@ describe('picture files', () => {
                 const svg = await downloadFrom(page, 'w', 'exportSvgAction');
                 const png = await downloadFrom(page, 'w', 'exportAction');
                 const pdf = await downloadFrom(page, 'w', 'exportPdfAction');
-                const waveformSize = await page.evaluate(() => {
+                // With the names on, the curves are named too: their text is
+                // the browser's font, compared outside their boxes.
+                const [waveformSize, waveLabels] = await page.evaluate(() => {
                     window.fazorys.redrawWaveforms();
                     const ws = document.getElementById('ws');
-                    return { width: ws.width, height: ws.height };
+                    return [{ width: ws.width, height: ws.height }, window.fazorys.waveformLabels()];
                 });
+                assert.ok(waveLabels.length > 0);
                 const waveSvg = await downloadFrom(page, 'ws', 'waveExportSvgAction');
                 const wavePng = await downloadFrom(page, 'ws', 'waveExportAction');
                 const wavePdf = await downloadFrom(page, 'ws', 'waveExportPdfAction');
@@ -152,7 +155,7 @@ describe('picture files', () => {
                 assert.ok(svg.bytes.equals(desktop['d.svg']), 'the diagram\'s SVG differs from the desktop\'s');
                 assert.ok(waveSvg.bytes.equals(desktop['w.svg']), 'the waveforms\' SVG differs from the desktop\'s');
                 assert.equal(firstDifference(pngPixels(png.bytes), pngPixels(desktop['d.png']), labels), '');
-                assert.equal(firstDifference(pngPixels(wavePng.bytes), pngPixels(desktop['w.png']), []), '');
+                assert.equal(firstDifference(pngPixels(wavePng.bytes), pngPixels(desktop['w.png']), waveLabels), '');
                 assert.equal(firstDifference(
                     await pdfPixels(pdf.bytes, diagramSize.width, diagramSize.height, `${name}-page-d`),
                     await pdfPixels(desktop['d.pdf'], diagramSize.width, diagramSize.height, `${name}-desktop-d`),
@@ -160,7 +163,7 @@ describe('picture files', () => {
                 assert.equal(firstDifference(
                     await pdfPixels(wavePdf.bytes, waveformSize.width, waveformSize.height, `${name}-page-w`),
                     await pdfPixels(desktop['w.pdf'], waveformSize.width, waveformSize.height, `${name}-desktop-w`),
-                    [], kPdfTolerance), '');
+                    waveLabels, kPdfTolerance), '');
                 assert.deepEqual(page.errors, []);
             } finally {
                 await page.close();
