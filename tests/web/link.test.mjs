@@ -4,7 +4,9 @@
 // must change nothing.
 import assert from 'node:assert/strict';
 import { execFile } from 'node:child_process';
-import { existsSync, readdirSync, readFileSync } from 'node:fs';
+import { existsSync, mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import { fileURLToPath } from 'node:url';
 import { deflateRawSync } from 'node:zlib';
@@ -120,8 +122,8 @@ describe('page to page', () => {
 
 // The case folders the desktop replays with panel settings only.
 function desktopCases() {
-    const flags = new Set(['--grid', '--axes', '--labels', '--label-values', '--fit']);
-    const valued = new Set(['--grid-step', '--scale-u', '--scale-i', '--answer', '--size', '--angle']);
+    const flags = new Set(['--grid', '--axes', '--labels', '--fit']);
+    const valued = new Set(['--grid-step', '--scale-u', '--scale-i', '--answer', '--size']);
     const cases = [];
     for (const name of readdirSync(casesFolder).sort()) {
         const folder = casesFolder + name;
@@ -155,6 +157,27 @@ describe('desktop and page', { skip: !existsSync(binary) && 'no desktop binary' 
             const page = await openPage(context, made.stdout.trim());
             assert.equal(await state(page), expected.stdout, c.name);
             await page.close();
+        }
+    });
+
+    test('the angle markers and value labels of a link open in the page as the desktop draws them', async () => {
+        const folder = mkdtempSync(join(tmpdir(), 'fazorys-link-'));
+        try {
+            writeFileSync(join(folder, 'input.fzr'), 'U 10 0\r\nI 2 -1\r\nUR 8 -4\r\n');
+            const options = ['--angle', 'U,I', '--angle', 'UR,I', '--label-values'];
+            const made = await fazorys(['input.fzr', '--link', '--page-url', server.url, ...options], folder);
+            const expected = await fazorys(['input.fzr', '--json', ...options], folder);
+            assert.equal(JSON.parse(expected.stdout).angles.length, 2);
+            const page = await openPage(context, made.stdout.trim());
+            assert.equal(await state(page), expected.stdout);
+            const labels = await page.evaluate(() => window.fazorys.diagramLabels().map(l => l.text));
+            assert.ok(labels.some(text => text.startsWith('U = 10,00')), labels.join(' | '));
+            // A link made there again carries the same markers back.
+            const again = await page.evaluate(() => window.fazorys.makeLink());
+            assert.equal((await fazorys([again.url, '--json'])).stdout, expected.stdout);
+            await page.close();
+        } finally {
+            rmSync(folder, { recursive: true, force: true });
         }
     });
 
