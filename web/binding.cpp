@@ -14,9 +14,10 @@
 #include "view/diagram/fit_scales.h"
 #include "view/diagram/panel_link.h"
 #include "view/pdf_canvas.h"
-#include "view/raster/lazy_raster_canvas.h"
 #include "view/svg_canvas.h"
 #include "view/waveform/waveform_renderer.h"
+#include "web/js_values.h"
+#include "web/web_surface.h"
 
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
@@ -31,92 +32,10 @@ namespace fazorys {
 
 namespace {
 
-// A name drawn by the page's own font over the core's pixels.
-struct WebLabel
-{
-    int x, y, width, height;
-    std::string text;
-    PenColor color;
-};
-
-// The core's pixels in a buffer the page puts on its canvas as it stands:
-// the rasterizer writes the RGBA bytes of ImageData itself.
-class WebSurface final : public Canvas
-{
-public:
-    WebSurface() { m_raster.SetRgbaBytes(true); }
-
-    void Resize(int width, int height)
-    {
-        width = std::max(width, 0);
-        height = std::max(height, 0);
-        if (width == m_width && height == m_height)
-            return;
-        m_width = width;
-        m_height = height;
-        const std::size_t count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
-        m_rgba.assign(count, 0xFFFFFFFFu);
-        m_raster.SetSurface(m_rgba.data(), width, height, width);
-    }
-
-    void Begin()
-    {
-        m_labels.clear();
-        if (!m_rgba.empty())
-            m_raster.Fill(0xFFFFFFFFu);
-    }
-
-    // Writes every row of the picture drawn since Begin.
-    void Finish() { m_raster.Flush(); }
-
-    int width() const { return m_width; }
-    int height() const { return m_height; }
-    emscripten::val Pixels() const
-    {
-        return emscripten::val(
-            emscripten::typed_memory_view(m_rgba.size() * 4, reinterpret_cast<const std::uint8_t *>(m_rgba.data())));
-    }
-    const std::vector<WebLabel> &labels() const { return m_labels; }
-
-    void SetPenColor(PenColor color) override { m_raster.SetPenColor(color); }
-    void SetPenWidth(int width) override { m_raster.SetPenWidth(width); }
-    void MoveTo(int x, int y) override { m_raster.MoveTo(x, y); }
-    void LineTo(int x, int y) override { m_raster.LineTo(x, y); }
-    void Rectangle(int x1, int y1, int x2, int y2) override { m_raster.Rectangle(x1, y1, x2, y2); }
-    void PolylineTo(const CanvasPoint *points, std::size_t count) override { m_raster.PolylineTo(points, count); }
-    void DrawLabel(int x, int y, int width, int height, std::string_view text, PenColor color) override
-    {
-        m_labels.push_back({x, y, width, height, std::string(text), color});
-    }
-
-private:
-    int m_width = 0;
-    int m_height = 0;
-    std::vector<std::uint32_t> m_rgba;
-    LazyRasterCanvas m_raster{nullptr, 0, 0, 0};
-    std::vector<WebLabel> m_labels;
-};
-
 // The error box's text for an exception.
 std::string BoxText(const std::exception &e)
 {
     return ErrorBoxText(e.what());
-}
-
-emscripten::val LabelsOf(const WebSurface &surface)
-{
-    emscripten::val list = emscripten::val::array();
-    for (const WebLabel &label : surface.labels()) {
-        emscripten::val item = emscripten::val::object();
-        item.set("x", label.x);
-        item.set("y", label.y);
-        item.set("width", label.width);
-        item.set("height", label.height);
-        item.set("text", label.text);
-        item.set("color", label.color);
-        list.call<void>("push", item);
-    }
-    return list;
 }
 
 } // namespace
@@ -152,27 +71,10 @@ public:
     void setLabelValues(bool on) { m_settings.labelValues = on; }
 
     // The angle markers, kept beside the table: [[from, to], ...].
-    emscripten::val angleMarkers() const
-    {
-        emscripten::val list = emscripten::val::array();
-        for (const AngleMarker &marker : m_settings.angleMarkers) {
-            emscripten::val pair = emscripten::val::array();
-            pair.call<void>("push", marker.from);
-            pair.call<void>("push", marker.to);
-            list.call<void>("push", pair);
-        }
-        return list;
-    }
+    emscripten::val angleMarkers() const { return MarkersToJs(m_settings.angleMarkers); }
     // Sets them as an undo step brings them back; the next repaint drops
     // those whose phasors are gone.
-    void setAngleMarkers(const emscripten::val &list)
-    {
-        std::vector<AngleMarker> markers;
-        const auto count = list["length"].as<unsigned>();
-        for (unsigned i = 0; i < count; ++i)
-            markers.push_back({list[i][0].as<std::string>(), list[i][1].as<std::string>()});
-        m_settings.angleMarkers = std::move(markers);
-    }
+    void setAngleMarkers(const emscripten::val &list) { m_settings.angleMarkers = MarkersFromJs(list); }
     void addAngleMarker(const std::string &from, const std::string &to)
     {
         m_settings.angleMarkers.push_back({from, to});
@@ -331,7 +233,7 @@ public:
     // Reads a link (a whole URL) for an open: its log becomes the text
     // beginOpen takes, as decodeLog's does, and its settings are returned
     // for the panel: {scaleU, scaleI, upDownU, upDownI, gridStep, grid,
-    // axes, labels}, or {error} with nothing changed.
+    // axes, labels, labelValues, angles}, or {error} with nothing changed.
     emscripten::val readLink(const std::string &url)
     {
         emscripten::val out = emscripten::val::object();
@@ -346,14 +248,7 @@ public:
             out.set("axes", link.axes);
             out.set("labels", link.labels);
             out.set("labelValues", link.labelValues);
-            emscripten::val angles = emscripten::val::array();
-            for (const AngleMarker &marker : link.angles) {
-                emscripten::val pair = emscripten::val::array();
-                pair.call<void>("push", marker.from);
-                pair.call<void>("push", marker.to);
-                angles.call<void>("push", pair);
-            }
-            out.set("angles", angles);
+            out.set("angles", MarkersToJs(link.angles));
             m_pending = std::move(link.log);
         } catch (const std::exception &e) {
             out.set("error", BoxText(e));
