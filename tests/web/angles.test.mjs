@@ -1,26 +1,19 @@
 // Angle markers, value labels and the curves' names on the page, through its
 // context menu and the real "Zaznacz kąt" box.
 import assert from 'node:assert/strict';
-import { after, before, beforeEach, test } from 'node:test';
+import { beforeEach, test } from 'node:test';
 import { fileURLToPath } from 'node:url';
-import { launchBrowser, openPage, servePage } from './support.mjs';
+import { openPage, sharedBrowser } from './support.mjs';
 
 const root = fileURLToPath(new URL('../../', import.meta.url));
 const buildFolder = process.env.FAZORYS_WEB_BUILD || root + 'build-web';
 
-let server, context, page;
-before(async () => {
-    server = await servePage(buildFolder);
-    context = await launchBrowser();
-});
-after(async () => {
-    await context.close();
-    await server.stop();
-});
+const shared = sharedBrowser(buildFolder);
+let page;
 beforeEach(async () => {
     if (page)
         await page.close();
-    page = await openPage(context, server.url);
+    page = await openPage(shared.context, shared.server.url);
 });
 
 async function type(line) {

@@ -15,7 +15,7 @@ import { after, before, describe, test } from 'node:test';
 import { fileURLToPath } from 'node:url';
 import { promisify } from 'node:util';
 import { PNG } from 'pngjs';
-import { launchBrowser, openPage, servePage } from './support.mjs';
+import { openPage, sharedBrowser } from './support.mjs';
 
 const run = promisify(execFile);
 const root = fileURLToPath(new URL('../../', import.meta.url));
@@ -29,15 +29,12 @@ const diagramSize = { width: 400, height: 300 };
 // by far more.
 const kPdfTolerance = 32;
 
-let server, context, work;
+const shared = sharedBrowser(buildFolder);
+let work;
 before(async () => {
-    server = await servePage(buildFolder);
-    context = await launchBrowser();
     work = await mkdtemp(join(tmpdir(), 'fazorys-export-'));
 });
 after(async () => {
-    await context.close();
-    await server.stop();
     await rm(work, { recursive: true, force: true });
 });
 
@@ -123,7 +120,7 @@ async function desktopFiles(name, waveformSize) {
 describe('picture files', () => {
     for (const name of cases) {
         test(`${name}: the page's downloads are the desktop's files`, async () => {
-            const page = await openPage(context, server.url);
+            const page = await openPage(shared.context, shared.server.url);
             try {
                 const log = await readFile(join(root, 'tests/cli/cases', name, 'input.fzr'));
                 await page.evaluate(async ([bytes, size]) => {

@@ -7,10 +7,10 @@ import { execFile } from 'node:child_process';
 import { existsSync, mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { after, before, describe, test } from 'node:test';
+import { describe, test } from 'node:test';
 import { fileURLToPath } from 'node:url';
 import { deflateRawSync } from 'node:zlib';
-import { launchBrowser, openPage, servePage } from './support.mjs';
+import { openPage, sharedBrowser } from './support.mjs';
 
 const root = fileURLToPath(new URL('../../', import.meta.url));
 const buildFolder = process.env.FAZORYS_WEB_BUILD || root + 'build-web';
@@ -19,15 +19,7 @@ const casesFolder = root + 'tests/cli/cases/';
 // The page in Polish writes a decimal comma; so does the desktop in this locale.
 const desktopEnv = { ...process.env, LC_ALL: 'pl_PL.UTF-8', QT_QPA_PLATFORM: 'offscreen' };
 
-let server, context;
-before(async () => {
-    server = await servePage(buildFolder);
-    context = await launchBrowser();
-});
-after(async () => {
-    await context.close();
-    await server.stop();
-});
+const shared = sharedBrowser(buildFolder);
 
 function fazorys(args, cwd) {
     return new Promise(resolve => {
@@ -57,7 +49,7 @@ async function type(page, line) {
 
 // A page with two phasors, a stepped scale, the grid, labels and a typed grid step.
 async function senderPage() {
-    const page = await openPage(context, server.url);
+    const page = await openPage(shared.context, shared.server.url);
     await type(page, 'U1 3 4 k');
     await type(page, 'I1 1 -1');
     await page.click('#UpDown1 .up');
@@ -68,7 +60,7 @@ async function senderPage() {
 describe('page to page', () => {
     test('"Kopiuj link" gives a link that shows the same picture, listing and state in a fresh page', async () => {
         const sender = await senderPage();
-        await context.grantPermissions(['clipboard-read', 'clipboard-write'], { origin: server.url });
+        await shared.context.grantPermissions(['clipboard-read', 'clipboard-write'], { origin: shared.server.url });
         await sender.click('#w', { button: 'right' });
         await sender.click('#linkAction');
         const copied = await sender.evaluate(async () => {
@@ -82,10 +74,10 @@ describe('page to page', () => {
         });
         const made = await sender.evaluate(() => window.fazorys.makeLink());
         assert.equal(copied, made.url);
-        assert.ok(made.url.startsWith(server.url + '#v1='), made.url);
-        assert.match(made.url.slice(server.url.length + 4), /^[A-Za-z0-9_-]+$/);
+        assert.ok(made.url.startsWith(shared.server.url + '#v1='), made.url);
+        assert.match(made.url.slice(shared.server.url.length + 4), /^[A-Za-z0-9_-]+$/);
 
-        const receiver = await openPage(context, made.url);
+        const receiver = await openPage(shared.context, made.url);
         assert.deepEqual(receiver.errors, []);
         assert.equal(await receiver.locator('#ErrorBox').isVisible(), false);
         assert.equal(await state(receiver), await state(sender));
@@ -100,14 +92,14 @@ describe('page to page', () => {
 
     test('Ctrl+Shift+C copies the link; a new link in the address opens after the question', async () => {
         const sender = await senderPage();
-        await context.grantPermissions(['clipboard-read', 'clipboard-write'], { origin: server.url });
+        await shared.context.grantPermissions(['clipboard-read', 'clipboard-write'], { origin: shared.server.url });
         await sender.evaluate(() => navigator.clipboard.writeText(''));
         await sender.focus('#komenda');
         await sender.keyboard.press('Control+Shift+KeyC');
         await sender.waitForFunction(async () => (await navigator.clipboard.readText()).includes('#v1='));
         const url = await sender.evaluate(() => navigator.clipboard.readText());
 
-        const receiver = await openPage(context, server.url);
+        const receiver = await openPage(shared.context, shared.server.url);
         await type(receiver, 'U9 1 1');
         await receiver.evaluate(link => { location.hash = link.slice(link.indexOf('#')); }, url);
         const box = receiver.locator('#ConfirmBox');
@@ -151,10 +143,10 @@ describe('desktop and page', { skip: !existsSync(binary) && 'no desktop binary' 
         const cases = desktopCases();
         assert.ok(cases.length > 5);
         for (const c of cases) {
-            const made = await fazorys(['input.fzr', '--link', '--page-url', server.url, ...c.settings], c.folder);
-            assert.ok(made.stdout.startsWith(server.url + '#v1='), `${c.name}: ${made.stderr}`);
+            const made = await fazorys(['input.fzr', '--link', '--page-url', shared.server.url, ...c.settings], c.folder);
+            assert.ok(made.stdout.startsWith(shared.server.url + '#v1='), `${c.name}: ${made.stderr}`);
             const expected = await fazorys(['input.fzr', '--json', ...c.settings], c.folder);
-            const page = await openPage(context, made.stdout.trim());
+            const page = await openPage(shared.context, made.stdout.trim());
             assert.equal(await state(page), expected.stdout, c.name);
             await page.close();
         }
@@ -165,10 +157,10 @@ describe('desktop and page', { skip: !existsSync(binary) && 'no desktop binary' 
         try {
             writeFileSync(join(folder, 'input.fzr'), 'U 10 0\r\nI 2 -1\r\nUR 8 -4\r\n');
             const options = ['--angle', 'U,I', '--angle', 'UR,I', '--label-values'];
-            const made = await fazorys(['input.fzr', '--link', '--page-url', server.url, ...options], folder);
+            const made = await fazorys(['input.fzr', '--link', '--page-url', shared.server.url, ...options], folder);
             const expected = await fazorys(['input.fzr', '--json', ...options], folder);
             assert.equal(JSON.parse(expected.stdout).angles.length, 2);
-            const page = await openPage(context, made.stdout.trim());
+            const page = await openPage(shared.context, made.stdout.trim());
             assert.equal(await state(page), expected.stdout);
             const labels = await page.evaluate(() => window.fazorys.diagramLabels().map(l => l.text));
             assert.ok(labels.some(text => text.startsWith('U = 10,00')), labels.join(' | '));
@@ -214,11 +206,11 @@ describe('hostile fragments', () => {
     ];
 
     test('a bad link at load shows the error box and leaves the page as it starts', async () => {
-        const fresh = await openPage(context, server.url);
+        const fresh = await openPage(shared.context, shared.server.url);
         const start = await state(fresh);
         await fresh.close();
         for (const [name, bad, message] of cases) {
-            const page = await openPage(context, server.url + '#' + bad);
+            const page = await openPage(shared.context, shared.server.url + '#' + bad);
             const box = page.locator('#ErrorBox');
             await box.waitFor({ state: 'visible' });
             assert.equal(await box.locator('.text').textContent(), message, name);

@@ -2,26 +2,19 @@
 // answered by the test itself through the real dialog.
 import assert from 'node:assert/strict';
 import { readFile } from 'node:fs/promises';
-import { after, before, beforeEach, describe, test } from 'node:test';
+import { beforeEach, describe, test } from 'node:test';
 import { fileURLToPath } from 'node:url';
-import { launchBrowser, openPage, servePage } from './support.mjs';
+import { openPage, sharedBrowser } from './support.mjs';
 
 const root = fileURLToPath(new URL('../../', import.meta.url));
 const buildFolder = process.env.FAZORYS_WEB_BUILD || root + 'build-web';
 
-let server, context, page;
-before(async () => {
-    server = await servePage(buildFolder);
-    context = await launchBrowser();
-});
-after(async () => {
-    await context.close();
-    await server.stop();
-});
+const shared = sharedBrowser(buildFolder);
+let page;
 beforeEach(async () => {
     if (page)
         await page.close();
-    page = await openPage(context, server.url);
+    page = await openPage(shared.context, shared.server.url);
     // The separator is switched to a point where a test says so; Polish gives a comma.
 });
 
@@ -305,7 +298,7 @@ describe('panels and extras', () => {
         assert.equal(download.suggestedFilename(), 'wykres.png');
         const png = await readFile(await download.path());
         assert.equal(png.subarray(1, 4).toString(), 'PNG');
-        await context.grantPermissions(['clipboard-read', 'clipboard-write'], { origin: server.url });
+        await shared.context.grantPermissions(['clipboard-read', 'clipboard-write'], { origin: shared.server.url });
         await page.click('#w', { button: 'right' });
         await page.click('#copyAction');
         const copied = await page.evaluate(async () => {

@@ -1,6 +1,7 @@
 // Serving the built page and driving it in headless Chromium.
 import { spawn } from 'node:child_process';
 import { createServer } from 'node:net';
+import { after, before } from 'node:test';
 import { chromium } from 'playwright-core';
 
 export const chromiumArgs = [
@@ -77,4 +78,20 @@ export async function openPage(context, url) {
     await page.evaluate(() => window.fazorysReady);
     page.errors = errors;
     return page;
+}
+
+// The served page and the browser that a test file's tests share: started
+// before its first test and stopped after its last ({server, context} are
+// set by the time a test runs).
+export function sharedBrowser(folder) {
+    const shared = { server: null, context: null };
+    before(async () => {
+        shared.server = await servePage(folder);
+        shared.context = await launchBrowser();
+    });
+    after(async () => {
+        await shared.context.close();
+        await shared.server.stop();
+    });
+    return shared;
 }
