@@ -3,8 +3,8 @@
 // their own; the inflater stops within its limit, and what it inflates comes
 // back the same through the deflater.
 #include "model/share_link.h"
-#include "text/base64url.h"
-#include "text/deflate.h"
+#include "codec/base64url.h"
+#include "codec/deflate.h"
 
 #include <cstdint>
 #include <cstdlib>

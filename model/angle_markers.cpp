@@ -1,6 +1,6 @@
 #include "model/angle_markers.h"
 
-#include "text/extended_math.h"
+#include "extended/extended_math.h"
 #include "text/number_text.h"
 #include "text/utf8.h"
 

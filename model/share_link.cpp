@@ -1,8 +1,8 @@
 #include "model/share_link.h"
 
 #include "model/state_json.h"
-#include "text/base64url.h"
-#include "text/deflate.h"
+#include "codec/base64url.h"
+#include "codec/deflate.h"
 #include "text/utf8.h"
 
 #include <array>

@@ -1,7 +1,7 @@
 #include "model/vector_table.h"
 
 #include "text/errors.h"
-#include "text/extended_math.h"
+#include "extended/extended_math.h"
 #include "text/number_text.h"
 #include "text/utf8.h"
 

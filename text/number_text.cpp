@@ -1,7 +1,7 @@
 #include "text/number_text.h"
 
 #include "text/errors.h"
-#include "text/extended_math.h"
+#include "extended/extended_math.h"
 
 #include <algorithm>
 #include <array>

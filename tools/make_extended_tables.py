@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
-# Writes text/extended_tables.h: the bits of 2/pi, pi/2 and pi, and the arc
+# Writes extended/extended_tables.h: the bits of 2/pi, pi/2 and pi, and the arc
 # tangents of j/16, that the extended sine, cosine and arc tangent start from.
 # Integer arithmetic only, so the digits do not depend on any library.
-#   tools/make_extended_tables.py > text/extended_tables.h
+#   tools/make_extended_tables.py > extended/extended_tables.h
 import sys
 
 GUARD = 64

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "text/extended.h"
+#include "extended/extended.h"
 #include "view/canvas.h"
 
 #include <optional>

@@ -1,7 +1,7 @@
 #include "model/share_link.h"
 
-#include "text/base64url.h"
-#include "text/deflate.h"
+#include "codec/base64url.h"
+#include "codec/deflate.h"
 
 #include <gtest/gtest.h>
 

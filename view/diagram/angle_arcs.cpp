@@ -1,6 +1,6 @@
 #include "view/diagram/angle_arcs.h"
 
-#include "text/extended_math.h"
+#include "extended/extended_math.h"
 #include "view/clipped_path.h"
 #include "view/diagram/pen_table.h"
 

@@ -1,6 +1,6 @@
 #include "view/diagram/labels.h"
 
-#include "text/extended_math.h"
+#include "extended/extended_math.h"
 #include "text/utf8.h"
 #include "view/clipped_path.h"
 

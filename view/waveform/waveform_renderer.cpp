@@ -1,7 +1,7 @@
 #include "view/waveform/waveform_renderer.h"
 
 #include "text/errors.h"
-#include "text/extended_math.h"
+#include "extended/extended_math.h"
 #include "text/number_text.h"
 #include "view/clipped_path.h"
 

@@ -1,4 +1,4 @@
-#include "text/base64url.h"
+#include "codec/base64url.h"
 
 #include <cstdint>
 

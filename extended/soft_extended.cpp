@@ -1,5 +1,5 @@
-#include "text/extended.h"
-#include "text/wide_integer.h"
+#include "extended/extended.h"
+#include "extended/wide_integer.h"
 
 #include <algorithm>
 #include <cmath>

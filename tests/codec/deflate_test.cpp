@@ -1,5 +1,5 @@
-#include "text/base64url.h"
-#include "text/deflate.h"
+#include "codec/base64url.h"
+#include "codec/deflate.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>

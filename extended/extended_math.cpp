@@ -1,7 +1,7 @@
-#include "text/extended_math.h"
+#include "extended/extended_math.h"
 
-#include "text/extended_tables.h"
-#include "text/wide_integer.h"
+#include "extended/extended_tables.h"
+#include "extended/wide_integer.h"
 
 #include <algorithm>
 #include <cmath>

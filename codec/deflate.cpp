@@ -1,7 +1,7 @@
 // Raw deflate: LZ77 matches over the window, then each block in fixed or
 // dynamic Huffman codes, whichever is shorter.
-#include "text/deflate.h"
-#include "text/deflate_format.h"
+#include "codec/deflate.h"
+#include "codec/deflate_format.h"
 
 #include <algorithm>
 #include <array>

@@ -1,8 +1,8 @@
 // The extended arithmetic of every build against the x87 itself, and the
 // shared sine, cosine, arc tangent and decimal conversion against binary128
 // references rounded once to 64 bits.
-#include "text/extended.h"
-#include "text/extended_math.h"
+#include "extended/extended.h"
+#include "extended/extended_math.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // Decimal words beyond the exact products, correctly rounded to extended
 // precision by big-integer arithmetic.
-#include "text/extended_math.h"
+#include "extended/extended_math.h"
 
-#include "text/wide_integer.h"
+#include "extended/wide_integer.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -1,7 +1,7 @@
 // The inflater: stored, fixed and dynamic blocks, strict about malformed
 // data and stopping at its output limit.
-#include "text/deflate.h"
-#include "text/deflate_format.h"
+#include "codec/deflate.h"
+#include "codec/deflate_format.h"
 
 #include <algorithm>
 #include <array>
