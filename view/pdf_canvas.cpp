@@ -228,7 +228,7 @@ std::string PdfCanvas::Document() const
         "<< /Type /Catalog /Pages 2 0 R >>",
         "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
         "", // the page, once its fonts have numbers
-        "<< /Length " + std::to_string(m_content.size()) + " >>\nstream\n" + m_content + "endstream",
+        StreamObject(m_content, ""),
         "<< /Title (Fazorys) /Creator (Fazorys) /Producer (Fazorys) >>",
     };
     const std::string fonts = FontObjects(objects);

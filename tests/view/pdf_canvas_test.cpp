@@ -1,5 +1,6 @@
 #include "view/pdf_canvas.h"
 
+#include "codec/deflate.h"
 #include "view/pdf_fonts.h"
 
 #include <gtest/gtest.h>
@@ -21,6 +22,21 @@ std::string Between(const std::string &text, const std::string &from, const std:
         return {};
     const std::size_t end = text.find(to, start + from.size());
     return end == std::string::npos ? std::string() : text.substr(start + from.size(), end - start - from.size());
+}
+
+// The page's content stream: the bytes of object 4 as /Length gives them,
+// inflated when compressed (a zlib header, raw deflate, a 4-byte check).
+std::string Content(const std::string &pdf)
+{
+    const std::string object = pdf.substr(pdf.find("\n4 0 obj\n") + 9);
+    const std::size_t length = std::stoull(Between(object, "/Length ", " "));
+    const std::string body = object.substr(object.find(">>\nstream\n") + 10, length);
+    if (object.compare(object.find(">>\nstream\n") + 10 + length, 10, "\nendstream") != 0)
+        return "the stream's length is wrong";
+    if (Between(object, "<<", ">>").find("/Filter /FlateDecode") == std::string::npos)
+        return body;
+    const InflateResult inflated = Inflate(std::string_view(body).substr(2, body.size() - 6), 1 << 24);
+    return inflated.status == InflateStatus::Done ? inflated.data : "malformed";
 }
 
 // A frame, a line and a Polish name: the drawing every test below reads.
@@ -67,20 +83,19 @@ TEST(PdfCanvasTest, CrossReferenceOffsetsPointAtTheObjects)
     EXPECT_EQ(pdf.compare(entries + 20 * static_cast<std::size_t>(size), 8, "trailer\n"), 0);
 }
 
-TEST(PdfCanvasTest, ThePageIsTheSurfaceAt96DpiAndTheStreamLengthIsExact)
+TEST(PdfCanvasTest, ThePageIsTheSurfaceAt96DpiAndTheContentIsCompressed)
 {
     const std::string pdf = SampleDocument();
     EXPECT_NE(pdf.find("/MediaBox [0 0 150 112.5]"), std::string::npos);
-    const std::size_t length = std::stoull(Between(pdf, "/Length ", " >>\nstream\n"));
-    const std::string stream = Between(pdf, ">>\nstream\n", "endstream");
-    EXPECT_EQ(stream.size(), length);
+    const std::string stream = Content(pdf);
+    EXPECT_NE(Between(pdf, "\n4 0 obj\n", "stream").find("/Filter /FlateDecode"), std::string::npos);
     // Pixels to points with y downwards, then the page's clip.
     EXPECT_EQ(stream.rfind("0.75 0 0 -0.75 0 112.5 cm\n0 0 200 150 re W n\n", 0), 0u) << stream;
 }
 
 TEST(PdfCanvasTest, StrokesAndFramesUseThePixelCentresAndPens)
 {
-    const std::string stream = Between(SampleDocument(), "stream\n", "endstream");
+    const std::string stream = Content(SampleDocument());
     // The 6-pixel frame: a white inside, then a square-cornered stroke on the edge.
     EXPECT_NE(stream.find("1 1 1 rg 0 0 200 150 re f\n0.501961 0.501961 0.501961 RG 6 w 2 J 0 j\n0 0 200 150 re S\n"),
               std::string::npos)
@@ -97,7 +112,7 @@ TEST(PdfCanvasTest, StrokesAndFramesUseThePixelCentresAndPens)
 TEST(PdfCanvasTest, NamesAreCodesCentredInTheirBoxes)
 {
     const std::string pdf = SampleDocument();
-    const std::string text = Between(pdf, "BT ", " ET");
+    const std::string text = Between(Content(pdf), "BT ", " ET");
     // I 278, a ogonek 556, ( 333, \ 278, ) 333, euro 556, and the box of the
     // ideograph neither font has, 365: 2699 thousandths of 13 px.
     const double width = 2699 * 13 / 1000.0;
@@ -123,7 +138,7 @@ TEST(PdfCanvasTest, APageWithoutNamesHasNoFonts)
     canvas.DrawLabel(1, 1, 20, 14, "\x01\x7F\xC2\x85", 0);
     const std::string pdf = canvas.Document();
     EXPECT_EQ(pdf.find("/Font"), std::string::npos);
-    EXPECT_EQ(pdf.find("BT "), std::string::npos);
+    EXPECT_EQ(Content(pdf).find("BT "), std::string::npos);
 }
 
 class TemporaryFolder
