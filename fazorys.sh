@@ -17,9 +17,11 @@ action="${1:-run}"
 [ $# -gt 0 ] && shift
 
 # The page: the core compiled with Emscripten, whose tools need Node's
-# modules from Debian's folder; rsvg-convert makes the installed page's icons.
+# modules from Debian's folder; rsvg-convert makes the installed page's icons;
+# fontTools cuts the PDF writer's fonts from Liberation and DejaVu.
 build_web() {
-    "$here/tools/install-packages.sh" cmake make emscripten nodejs python3 librsvg2-bin
+    "$here/tools/install-packages.sh" cmake make emscripten nodejs python3 librsvg2-bin \
+        python3-fonttools fonts-liberation fonts-dejavu-core
     export NODE_PATH="${NODE_PATH:-/usr/share/nodejs}"
     emcmake cmake -S "$here" -B "$web" -DCMAKE_BUILD_TYPE=Release >/dev/null
     cmake --build "$web" -j "$(nproc 2>/dev/null || echo 2)"
@@ -33,11 +35,13 @@ if [ "$action" = web ]; then
     exec python3 -m http.server --bind 127.0.0.1 8000 --directory "$web"
 fi
 
-# What building and running needs; the tests add the fuzzer's compiler, an X
-# server with a window manager for the tool-window check,
-# the menu entry's validator and poppler's PDF renderer (the page's PDF files).
+# What building and running needs (fontTools and the two fonts for the PDF
+# writer's names); the tests add the fuzzer's compiler, an X server with a
+# window manager for the tool-window check, the menu entry's validator and
+# poppler's tools (the PDF files' pixels and text).
 packages="cmake make g++ pkg-config qt6-base-dev qt6-svg-dev libgl-dev \
-libgtest-dev libgmock-dev libbenchmark-dev fonts-liberation qt6-translations-l10n"
+libgtest-dev libgmock-dev libbenchmark-dev fonts-liberation fonts-dejavu-core python3-fonttools \
+qt6-translations-l10n"
 if [ "$action" = test ]; then
     packages="$packages clang-14 libclang-rt-14-dev desktop-file-utils xvfb openbox xdotool x11-utils chromium poppler-utils"
     # Debian's npm, unless a Node.js that brings its own is there already

@@ -162,12 +162,12 @@ std::string PdfCanvas::FontObjects(std::vector<std::string> &objects) const
         const std::string fileObject = add(StreamObject(file, " /Length1 " + std::to_string(file.size())));
         baseNames[program] = SubsetTag(program, glyphs) + "+" + std::string(font.postScriptName);
         const auto &box = font.boundingBox;
-        descriptors[program] = add(
-            "<< /Type /FontDescriptor /FontName /" + baseNames[program] + " /Flags 4 /FontBBox [" +
-            std::to_string(box[0]) + " " + std::to_string(box[1]) + " " + std::to_string(box[2]) + " " +
-            std::to_string(box[3]) + "] /ItalicAngle 0 /Ascent " + std::to_string(font.ascent) + " /Descent " +
-            std::to_string(font.descent) + " /CapHeight " + std::to_string(font.capHeight) +
-            " /StemV 120 /FontWeight 700 /FontFile2 " + fileObject + " >>");
+        descriptors[program] =
+            add("<< /Type /FontDescriptor /FontName /" + baseNames[program] + " /Flags 4 /FontBBox [" +
+                std::to_string(box[0]) + " " + std::to_string(box[1]) + " " + std::to_string(box[2]) + " " +
+                std::to_string(box[3]) + "] /ItalicAngle 0 /Ascent " + std::to_string(font.ascent) + " /Descent " +
+                std::to_string(font.descent) + " /CapHeight " + std::to_string(font.capHeight) +
+                " /StemV 120 /FontWeight 700 /FontFile2 " + fileObject + " >>");
     }
     std::string resources;
     for (std::size_t use = 0; use < m_fonts.size(); ++use) {
@@ -188,13 +188,13 @@ std::string PdfCanvas::FontObjects(std::vector<std::string> &objects) const
             AppendHex(map, code, 4);
             map += "> <" + Utf16Hex(entry.character) + ">\n";
         }
-        const std::string toUnicode = add(StreamObject(
-            "/CIDInit /ProcSet findresource begin\n12 dict begin\nbegincmap\n"
-            "/CIDSystemInfo << /Registry (Adobe) /Ordering (UCS) /Supplement 0 >> def\n"
-            "/CMapName /Adobe-Identity-UCS def\n/CMapType 2 def\n"
-            "1 begincodespacerange\n<0000> <FFFF>\nendcodespacerange\n" +
-                map + "endbfchar\nendcmap\nCMapName currentdict /CMap defineresource pop\nend\nend\n",
-            ""));
+        const std::string toUnicode =
+            add(StreamObject("/CIDInit /ProcSet findresource begin\n12 dict begin\nbegincmap\n"
+                             "/CIDSystemInfo << /Registry (Adobe) /Ordering (UCS) /Supplement 0 >> def\n"
+                             "/CMapName /Adobe-Identity-UCS def\n/CMapType 2 def\n"
+                             "1 begincodespacerange\n<0000> <FFFF>\nendcodespacerange\n" +
+                                 map + "endbfchar\nendcmap\nCMapName currentdict /CMap defineresource pop\nend\nend\n",
+                             ""));
         std::string cidToGid = "/Identity";
         if (use >= 2) {
             // Handed-out codes name their glyphs through a table.
@@ -210,9 +210,9 @@ std::string PdfCanvas::FontObjects(std::vector<std::string> &objects) const
                 " /CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) /Supplement 0 >> /FontDescriptor " +
                 descriptors[program] + " /DW " + std::to_string(font.widths[0]) + " /W [" + widths.substr(1) +
                 "] /CIDToGIDMap " + cidToGid + " >>");
-        const std::string type0 = add("<< /Type /Font /Subtype /Type0 /BaseFont /" + baseNames[program] +
-                                      " /Encoding /Identity-H /DescendantFonts [" + descendant + "] /ToUnicode " +
-                                      toUnicode + " >>");
+        const std::string type0 =
+            add("<< /Type /Font /Subtype /Type0 /BaseFont /" + baseNames[program] +
+                " /Encoding /Identity-H /DescendantFonts [" + descendant + "] /ToUnicode " + toUnicode + " >>");
         resources += std::string(resources.empty() ? "" : " ") + "/" + kFontNames[use] + " " + type0;
     }
     return resources;

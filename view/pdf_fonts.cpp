@@ -67,12 +67,12 @@ std::string PdfFontSubset(const PdfFontProgram &font, const std::set<std::uint16
     }
     AppendBigEndian(loca, static_cast<std::uint32_t>(glyf.size()), 4);
     std::string head(font.head);
-    head.replace(8, 4, 4, '\0');     // checkSumAdjustment, set below
+    head.replace(8, 4, 4, '\0');    // checkSumAdjustment, set below
     head.replace(50, 2, "\0\1", 2); // indexToLocFormat: long offsets
 
     const std::pair<const char *, std::string> tables[] = {
-        {"glyf", std::move(glyf)},           {"head", std::move(head)},           {"hhea", std::string(font.hhea)},
-        {"hmtx", std::string(font.hmtx)},    {"loca", std::move(loca)},           {"maxp", std::string(font.maxp)},
+        {"glyf", std::move(glyf)},        {"head", std::move(head)}, {"hhea", std::string(font.hhea)},
+        {"hmtx", std::string(font.hmtx)}, {"loca", std::move(loca)}, {"maxp", std::string(font.maxp)},
     };
     constexpr std::uint32_t count = sizeof tables / sizeof tables[0];
     std::string file;

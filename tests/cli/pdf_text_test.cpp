@@ -34,15 +34,16 @@ TEST(PdfText, ExportedPdfsReadBackTheNamesValuesAndMarkers)
     env.insert("LC_ALL", "C.UTF-8");
     env.insert("QT_QPA_PLATFORM", "offscreen");
     process.setProcessEnvironment(env);
-    process.start(FAZORYS_BINARY, {"names.fzr", "--labels", "--label-values", "--angle", "U1,I\u0422\u043e\u043a",
-                                   "--export", "d.pdf", "--waveform-export", "w.pdf"});
+    process.start(FAZORYS_BINARY,
+                  {"names.fzr", "--labels", "--label-values", "--angle", "U1,I\u0422\u043e\u043a", "--export", "d.pdf",
+                   "--waveform-export", "w.pdf"});
     ASSERT_TRUE(process.waitForFinished(60000));
     ASSERT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
 
     const std::string diagram = PdfText(dir.filePath("d.pdf"));
-    for (const char *line : {"U1 = 230.00\u22200.00\u00b0", "I\u0422\u043e\u043a = 10.00\u2220-30.00\u00b0",
-                             "I\u0105\u0119 = 5.00\u222060.00\u00b0", "\u03c6 = \u221230.00\u00b0",
-                             "cos \u03c6 = 0.87 (ind.)"})
+    for (const char *line :
+         {"U1 = 230.00\u22200.00\u00b0", "I\u0422\u043e\u043a = 10.00\u2220-30.00\u00b0",
+          "I\u0105\u0119 = 5.00\u222060.00\u00b0", "\u03c6 = \u221230.00\u00b0", "cos \u03c6 = 0.87 (ind.)"})
         EXPECT_NE(diagram.find(std::string(line) + "\n"), std::string::npos) << line << " in\n" << diagram;
     EXPECT_EQ(diagram.find('?'), std::string::npos) << diagram;
     EXPECT_EQ(PdfText(dir.filePath("w.pdf")), "U1\nI\u0422\u043e\u043a\n\nI\u0105\u0119\n\n");

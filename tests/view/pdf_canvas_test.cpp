@@ -244,8 +244,8 @@ TEST(PdfCanvasTest, CoveredCharactersDrawTheirOwnGlyphs)
     ASSERT_EQ(box.find("stderr:"), std::string::npos) << box;
     ASSERT_NE(box, blank) << "the box of a missing glyph is drawn";
     std::vector<std::string> seen;
-    for (const char *character : {"A", "\u0105", "\u00b0", "\u03c6", "\u2212", "\u0416", "\u2220", "\u01c4", ";",
-                                  "\u037e"}) {
+    for (const char *character :
+         {"A", "\u0105", "\u00b0", "\u03c6", "\u2212", "\u0416", "\u2220", "\u01c4", ";", "\u037e"}) {
         SCOPED_TRACE(character);
         const std::string image = Rendered(character, folder);
         EXPECT_EQ(image.find("stderr:"), std::string::npos) << image;

@@ -1,8 +1,8 @@
 #include "view/qt/surface_export.h"
 
 #include "io/file_save.h"
-#include "view/qt/image_canvas.h"
 #include "view/pdf_canvas.h"
+#include "view/qt/image_canvas.h"
 #include "view/svg_canvas.h"
 
 #include <QBuffer>
