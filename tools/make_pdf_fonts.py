@@ -24,7 +24,8 @@ WANTED = sorted({c for a, b in RANGES for c in range(a, b + 1)} | set(EXTRA))
 
 
 def subset_font(path, codes):
-    font = TTFont(path)
+    # The font's own date stays: every build writes the same bytes.
+    font = TTFont(path, recalcTimestamp=False)
     options = subset.Options()
     options.hinting = False
     options.layout_features = []
@@ -40,7 +41,7 @@ def subset_font(path, codes):
     data = io.BytesIO()
     font.save(data)
     data.seek(0)
-    return TTFont(data)
+    return TTFont(data, recalcTimestamp=False)
 
 
 def components(glyf, name, seen):
