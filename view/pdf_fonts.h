@@ -45,7 +45,10 @@ const PdfFontCharacter *FindPdfFontCharacter(char32_t code);
 
 // A TrueType file of `font` in which only the `glyphs` given (with .notdef
 // and the parts of composite glyphs) keep their outlines; every glyph keeps
-// its number and advance, so a PDF addresses them as the full font's.
+// its number and advance, so a PDF addresses them as the full font's. Ours:
+// fontTools cuts the fonts at build time, but a document's glyphs are known
+// only when it is written, in the page too, where no subsetter runs; emptying
+// outlines needs no renumbering and no other table rewritten.
 std::string PdfFontSubset(const PdfFontProgram &font, const std::set<std::uint16_t> &glyphs);
 
 } // namespace fazorys
