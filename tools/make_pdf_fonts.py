@@ -66,7 +66,10 @@ def describe(font, postscript_name):
     os2 = font['OS/2']
     return {
         'name': postscript_name,
-        'tables': {tag: font.reader[tag] for tag in ('head', 'hhea', 'maxp', 'hmtx', 'glyf')},
+        # What a viewer reads of a CID font's program besides the outlines:
+        # also OS/2, post (no glyph names) and name (no records), which some
+        # viewers look for.
+        'tables': {tag: font.reader[tag] for tag in ('head', 'hhea', 'maxp', 'hmtx', 'glyf', 'OS/2', 'post', 'name')},
         'loca': list(font['loca'].locations),
         'widths': [thousandths(font['hmtx'][name][0]) for name in order],
         'components': [sorted(font.getGlyphID(c) for c in components(glyf, name, set())) for name in order],
@@ -96,7 +99,7 @@ def main():
            '#include "view/pdf_fonts.h"', '', 'namespace fazorys {', '', 'namespace {', '']
     for index, font in enumerate(fonts):
         for tag, data in font['tables'].items():
-            out.append(bytes_array('k%d_%s' % (index, tag), data))
+            out.append(bytes_array('k%d_%s' % (index, tag.replace('/', '')), data))
         out.append(bytes_array('k%dLoca' % index, font['loca'], 'std::uint32_t'))
         out.append(bytes_array('k%dWidths' % index, font['widths'], 'std::uint16_t'))
         starts, flat = [0], []
@@ -119,9 +122,10 @@ def main():
 
     out.append('const std::array<PdfFontProgram, 2> kPdfFontPrograms = {{')
     for index, font in enumerate(fonts):
-        out.append('    {"%s", %s, %s, %s, %s, %s, k%dLoca, k%dWidths, k%dComponentStarts, k%dComponents, %d,'
+        out.append('    {"%s", %s, %s, %s, %s, %s, %s, %s, %s, k%dLoca, k%dWidths, k%dComponentStarts, k%dComponents, %d,'
                    % (font['name'], view(index, 'head'), view(index, 'hhea'), view(index, 'maxp'),
-                      view(index, 'hmtx'), view(index, 'glyf'), index, index, index, index, len(font['widths'])))
+                      view(index, 'hmtx'), view(index, 'glyf'), view(index, 'OS2'), view(index, 'post'),
+                      view(index, 'name'), index, index, index, index, len(font['widths'])))
         out.append('     {%s}, %d, %d, %d},' % (', '.join(str(v) for v in font['bbox']), font['ascent'],
                                                font['descent'], font['capHeight']))
     out.append('}};\n')

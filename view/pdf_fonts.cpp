@@ -70,17 +70,24 @@ std::string PdfFontSubset(const PdfFontProgram &font, const std::set<std::uint16
     head.replace(8, 4, 4, '\0');    // checkSumAdjustment, set below
     head.replace(50, 2, "\0\1", 2); // indexToLocFormat: long offsets
 
+    // In the order of their tags.
     const std::pair<const char *, std::string> tables[] = {
-        {"glyf", std::move(glyf)},        {"head", std::move(head)}, {"hhea", std::string(font.hhea)},
-        {"hmtx", std::string(font.hmtx)}, {"loca", std::move(loca)}, {"maxp", std::string(font.maxp)},
+        {"OS/2", std::string(font.os2)},  {"glyf", std::move(glyf)},        {"head", std::move(head)},
+        {"hhea", std::string(font.hhea)}, {"hmtx", std::string(font.hmtx)}, {"loca", std::move(loca)},
+        {"maxp", std::string(font.maxp)}, {"name", std::string(font.name)}, {"post", std::string(font.post)},
     };
     constexpr std::uint32_t count = sizeof tables / sizeof tables[0];
+    std::uint32_t power = 1, log2 = 0; // the largest power of two not above count
+    while (power * 2 <= count) {
+        power *= 2;
+        ++log2;
+    }
     std::string file;
     AppendBigEndian(file, 0x00010000u, 4);
     AppendBigEndian(file, count, 2);
-    AppendBigEndian(file, 64, 2); // the search range for six tables: 16 * 2^2
-    AppendBigEndian(file, 2, 2);
-    AppendBigEndian(file, count * 16 - 64, 2);
+    AppendBigEndian(file, power * 16, 2);
+    AppendBigEndian(file, log2, 2);
+    AppendBigEndian(file, count * 16 - power * 16, 2);
     std::uint32_t offset = 12 + 16 * count;
     std::size_t headOffset = 0;
     for (const auto &[tag, data] : tables) {

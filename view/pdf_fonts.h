@@ -16,7 +16,7 @@ namespace fazorys {
 struct PdfFontProgram
 {
     std::string_view postScriptName;
-    std::string_view head, hhea, maxp, hmtx, glyf;
+    std::string_view head, hhea, maxp, hmtx, glyf, os2, post, name;
     const std::uint32_t *loca;            // glyphCount + 1 offsets into glyf
     const std::uint16_t *widths;          // each glyph's advance
     const std::uint32_t *componentStarts; // glyphCount + 1 offsets into components

@@ -277,8 +277,9 @@ TEST(PdfFontsTest, ASubsetKeepsTheNumbersAndOnlyTheOutlinesAskedFor)
     EXPECT_LT(whole.size(), font.glyf.size() / 4);
     EXPECT_GT(some.size(), whole.size());
     EXPECT_LT(some.size(), whole.size() + 400) << "more than one letter and its parts";
-    // Six tables, long offsets, and the whole file sums to B1B0AFBA.
-    ASSERT_EQ(some.compare(0, 6, std::string("\0\1\0\0\0\6", 6)), 0);
+    // Nine tables (search range 128, selector 3, shift 16), and the whole
+    // file sums to B1B0AFBA.
+    ASSERT_EQ(some.compare(0, 12, std::string("\0\1\0\0\0\x09\0\x80\0\3\0\x10", 12)), 0);
     std::uint32_t sum = 0;
     for (std::size_t i = 0; i < some.size(); i += 4) {
         std::uint32_t word = 0;
