@@ -329,7 +329,8 @@ describe('panels and extras', () => {
     });
 
     test('the modules load in any order: the waveforms first, the rest backwards, then the start', async () => {
-        const rest = (await readdir(root + 'web/page')).filter(n => n.endsWith('.js') && n !== 'main.js' && n !== 'waveforms.js');
+        const rest = (await readdir(root + 'web/page'))
+            .filter(n => n.endsWith('.js') && n !== 'main.js' && n !== 'waveforms.js');
         const order = ['waveforms.js', ...rest.sort().reverse(), 'main.js'];
         const index = await (await fetch(shared.server.url + 'index.html')).text();
         const html = index.replace('<script type="module" src="main.js"></script>',
@@ -340,10 +341,12 @@ describe('panels and extras', () => {
             const failed = new Promise(resolve => reordered.once('pageerror', e => resolve(String(e))));
             await reordered.route('**/reordered.html', route => route.fulfill({ contentType: 'text/html', body: html }));
             await reordered.goto(shared.server.url + 'reordered.html');
-            assert.equal(await Promise.race([reordered.evaluate(() => window.fazorysReady.then(() => 'ready')), failed]), 'ready');
+            const ready = reordered.evaluate(() => window.fazorysReady.then(() => 'ready'));
+            assert.equal(await Promise.race([ready, failed]), 'ready');
             await reordered.fill('#komenda', 'U1 3 4');
             await reordered.press('#komenda', 'Enter');
-            assert.deepEqual(await reordered.evaluate(() => window.fazorys.listing()), ['U1=', '(3,00,4,00)', '5,00* e^j 53,13']);
+            assert.deepEqual(await reordered.evaluate(() => window.fazorys.listing()),
+                ['U1=', '(3,00,4,00)', '5,00* e^j 53,13']);
             // The menus list their items as the page loaded the usual way does.
             const items = async canvas => {
                 await reordered.click(canvas, { button: 'right' });

@@ -25,7 +25,8 @@ describe('the check', () => {
             assert.deepEqual(problems, ['import cycle: a.js -> b.js -> a.js'], form);
         }
         const longer = modules({
-            'a.js': "import './b.js';", 'b.js': "import './c.js';", 'c.js': "import './d.js'; import './a.js';", 'd.js': '',
+            'a.js': "import './b.js';", 'b.js': "import './c.js';",
+            'c.js': "import './d.js'; import './a.js';", 'd.js': '',
         });
         assert.deepEqual(checkModules(longer), ['import cycle: a.js -> b.js -> c.js -> a.js']);
     });
@@ -33,7 +34,7 @@ describe('the check', () => {
     test('passes a tree whose branches meet, and imports of files the build makes', () => {
         const tree = modules({
             'main.js': "import { a } from './a.js'; import { b } from './b.js'; a(); b();",
-            'a.js': "import { c } from './c.js'; import lib from './built_elsewhere.js'; export const a = () => c(lib);",
+            'a.js': "import { c } from './c.js'; import lib from './built.js'; export const a = () => c(lib);",
             'b.js': "import { c } from './c.js'; export function b() { return c(); }",
             'c.js': 'export const c = x => x;',
         });
@@ -75,8 +76,10 @@ describe('the check', () => {
             "export { c } from './b.js';",
             'const a = 1; export { a as b };',
         ];
-        for (const source of definitions)
-            assert.deepEqual(checkModules(modules({ 'a.js': source, 'b.js': 'export const $ = 0, canvas = 0, c = 0;' })), [], source);
+        for (const source of definitions) {
+            const problems = checkModules(modules({ 'a.js': source, 'b.js': 'export const $ = 0, canvas = 0, c = 0;' }));
+            assert.deepEqual(problems, [], source);
+        }
         assert.deepEqual(checkModules(modules({ 'main.js': 'await load(); start();' })), [], 'main.js starts the page');
     });
 });

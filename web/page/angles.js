@@ -63,10 +63,13 @@ export function clearAngleMarkers() {
 
 // The items of the diagram's menu.
 export function initAngles() {
-    addMenuItem('diagram', { id: 'labelValuesAction', text: 'Etykiety z wartościami', checked: labelValuesShown, run: () => {
-        setLabelValues(!labelValues);
-        report(redrawDiagram());
-    } }, 'exportAction');
+    const labelValuesItem = {
+        id: 'labelValuesAction', text: 'Etykiety z wartościami', checked: labelValuesShown, run: () => {
+            setLabelValues(!labelValues);
+            report(redrawDiagram());
+        },
+    };
+    addMenuItem('diagram', labelValuesItem, 'exportAction');
     addMenuItem('diagram', { id: 'angleAction', text: 'Zaznacz kąt…', run: markAngle });
     addMenuItem('diagram', { id: 'clearAnglesAction', text: 'Usuń znaczniki kątów', run: clearAngleMarkers });
 }

@@ -47,8 +47,10 @@ export function exportWaveformsPdf() {
 
 // The items of the diagram's and the waveforms' menus.
 export function initExport() {
-    addMenuItem('diagram', { id: 'exportSvgAction', text: 'Eksportuj rysunek SVG', run: exportDiagramSvg }, 'copyAction');
-    addMenuItem('diagram', { id: 'exportPdfAction', text: 'Eksportuj dokument PDF', run: exportDiagramPdf }, 'copyAction');
+    addMenuItem('diagram', { id: 'exportSvgAction', text: 'Eksportuj rysunek SVG', run: exportDiagramSvg },
+        'copyAction');
+    addMenuItem('diagram', { id: 'exportPdfAction', text: 'Eksportuj dokument PDF', run: exportDiagramPdf },
+        'copyAction');
     addMenuItem('waveforms', { id: 'waveExportSvgAction', text: 'Eksportuj rysunek SVG', run: exportWaveformsSvg },
         'waveCopyAction');
     addMenuItem('waveforms', { id: 'waveExportPdfAction', text: 'Eksportuj dokument PDF', run: exportWaveformsPdf },

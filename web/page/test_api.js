@@ -44,7 +44,9 @@ import { fitScales } from './extras.js';
 import { makeLink, openLink } from './link.js';
 import { openBytes } from './open.js';
 import { applySettings } from './panel.js';
-import { diagramImage, flushPicture, listingLines, pushSettings, redrawDiagram, setFixedDiagramSize } from './repaint.js';
+import {
+    diagramImage, flushPicture, listingLines, pushSettings, redrawDiagram, setFixedDiagramSize,
+} from './repaint.js';
 import { setSeparator } from './state.js';
 import { redrawWaveforms, showWaveforms, waveformsShown } from './waveforms.js';
 
