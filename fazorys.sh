@@ -60,10 +60,14 @@ case "$action" in
     test|check)
         (cd "$build" && ctest --output-on-failure -j "$jobs")
 
-        # The page in headless Chromium, driven by playwright-core as pinned
-        # by its lock file.
+        # The browser tests' tools as pinned by their lock file, and first of
+        # all the check that the page's modules import each other as a tree,
+        # with no cycle, and do no work while they load.
+        (cd "$here/tests/web" && npm ci --no-audit --no-fund --silent && node page_modules.mjs)
+
+        # The page in headless Chromium, driven by playwright-core.
         build_web
-        (cd "$here/tests/web" && npm ci --no-audit --no-fund --silent &&
+        (cd "$here/tests/web" &&
             FAZORYS_WEB_BUILD="$web" FAZORYS_BINARY="$build/app/fazorys" node --test --test-concurrency=1)
         [ "$action" = check ] && exit 0
 
