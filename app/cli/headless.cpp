@@ -258,14 +258,9 @@ int RunHeadless(const QStringList &arguments, const std::string &decimalSeparato
     }
     // The waveforms are drawn from the state the replay ended in, with the
     // same boxes.
-    WaveformSettings waveform;
+    WaveformSettings waveform = WaveformSettingsFrom(settings, gridStepText);
     waveform.width = waveformSize->width;
     waveform.height = waveformSize->height;
-    waveform.gridStepText = gridStepText;
-    waveform.scaleU = settings.scaleU;
-    waveform.scaleI = settings.scaleI;
-    waveform.decimalSeparator = decimalSeparator;
-    waveform.labels = settings.labels;
     bool waveformErrorShown = false;
     for (const QString &path : waveformPaths) {
         std::optional<std::string> waveformError;
