@@ -20,7 +20,54 @@ std::string TypesetFixed2(double value, const std::string &separator)
     return text;
 }
 
+// The pair a marker names, its names as the name look-up compares them.
+std::pair<std::string, std::string> MarkerPair(const AngleMarker &marker)
+{
+    return {UpperAsciiLetters(marker.from), UpperAsciiLetters(marker.to)};
+}
+
 } // namespace
+
+TooManyAngleMarkersError::TooManyAngleMarkersError()
+    : FazorysError("Za dużo znaczników kątów: można zaznaczyć najwyżej 400 kątów, po jednym dla każdej pary "
+                   "wektorów. Usuń znaczniki kątów i zaznacz potrzebne kąty od nowa.")
+{
+}
+
+bool DistinctMarkers::Add(const AngleMarker &marker)
+{
+    auto pair = MarkerPair(marker);
+    if (m_pairs.count(pair) != 0)
+        return true;
+    if (m_markers.size() >= MaxAngleMarkers)
+        return false;
+    m_pairs.insert(std::move(pair));
+    m_markers.push_back(marker);
+    return true;
+}
+
+std::optional<std::vector<AngleMarker>> WithoutRepeatedPairs(const std::vector<AngleMarker> &markers)
+{
+    DistinctMarkers distinct;
+    for (const AngleMarker &marker : markers) {
+        if (!distinct.Add(marker))
+            return std::nullopt;
+    }
+    return distinct.Take();
+}
+
+bool AddAngleMarker(std::vector<AngleMarker> &markers, const AngleMarker &marker)
+{
+    const auto pair = MarkerPair(marker);
+    for (const AngleMarker &marked : markers) {
+        if (MarkerPair(marked) == pair)
+            return false;
+    }
+    if (markers.size() >= MaxAngleMarkers)
+        throw TooManyAngleMarkersError();
+    markers.push_back(marker);
+    return true;
+}
 
 Extended PhasorDirection(const VectorRecord &record)
 {

@@ -14,6 +14,7 @@ namespace {
 
 constexpr std::string_view kVersionTag = "v1=";
 constexpr int kUpDownLimit = 9;
+constexpr const char *kTooManyMarkers = "more than 400 different angle markers";
 
 [[noreturn]] void Invalid(const std::string &why)
 {
@@ -117,12 +118,12 @@ private:
     // [["U","I"], ...]: each marker a pair of non-empty names.
     std::vector<AngleMarker> Markers()
     {
-        std::vector<AngleMarker> markers;
+        DistinctMarkers markers;
         Expect('[');
         SkipSpace();
         if (Peek() == ']') {
             ++m_at;
-            return markers;
+            return {};
         }
         for (;;) {
             Expect('[');
@@ -133,14 +134,15 @@ private:
             Expect(']');
             if (marker.from.empty() || marker.to.empty())
                 Invalid("an angle marker names no phasor");
-            markers.push_back(std::move(marker));
+            if (!markers.Add(marker))
+                Invalid(kTooManyMarkers);
             SkipSpace();
             if (Peek() != ',')
                 break;
             ++m_at;
         }
         Expect(']');
-        return markers;
+        return markers.Take();
     }
 
     char Peek() const { return m_at < m_text.size() ? m_text[m_at] : '\0'; }
@@ -292,9 +294,13 @@ std::string LinkJson(const ShareLink &link)
     if (link.labelValues)
         json += ",\"labelValues\":true";
     if (!link.angles.empty()) {
+        // Each pair once, as a reader takes them.
+        const auto angles = WithoutRepeatedPairs(link.angles);
+        if (!angles)
+            throw TooManyAngleMarkersError();
         json += ",\"angles\":[";
-        for (std::size_t k = 0; k < link.angles.size(); ++k)
-            json += (k ? ",[" : "[") + JsonString(link.angles[k].from) + "," + JsonString(link.angles[k].to) + "]";
+        for (std::size_t k = 0; k < angles->size(); ++k)
+            json += (k ? ",[" : "[") + JsonString((*angles)[k].from) + "," + JsonString((*angles)[k].to) + "]";
         json += "]";
     }
     return json + "}";

@@ -130,6 +130,36 @@ TEST(ShareLink, RefusesHostileFragments)
     EXPECT_THROW(ReadShareUrl("http://127.0.0.1:8000/"), ShareLinkError);
 }
 
+TEST(ShareLink, TakesEachPairOfPhasorsOnceAndAtMost400Pairs)
+{
+    // A short link repeating one pair a hundred thousand times (in either
+    // case, as names are compared) opens with one marker for it, the first
+    // spelling kept in its place.
+    std::string repeated = R"(,"angles":[["U1","I1"],["I1","U1"])";
+    for (int k = 0; k < 128000; ++k)
+        repeated += k % 2 ? R"(,["U1","I1"])" : R"(,["u1","i1"])";
+    const std::string fragment = FragmentOf(Json("0", repeated + "]"));
+    EXPECT_LT(fragment.size(), 8000u);
+    EXPECT_EQ(ReadShareFragment(fragment).angles, (std::vector<AngleMarker>{{"U1", "I1"}, {"I1", "U1"}}));
+
+    // 400 different pairs open; one more is refused.
+    std::string pairs = R"(,"angles":[["A0","B0"])";
+    for (int k = 1; k < 400; ++k)
+        pairs += ",[\"A" + std::to_string(k / 20) + "\",\"B" + std::to_string(k % 20) + "\"]";
+    EXPECT_EQ(ReadShareFragment(FragmentOf(Json("0", pairs + "]"))).angles.size(), 400u);
+    try {
+        ReadShareFragment(FragmentOf(Json("0", pairs + R"(,["A0","B0"],["C","D"]])")));
+        ADD_FAILURE() << "401 pairs read";
+    } catch (const ShareLinkError &e) {
+        EXPECT_STREQ(e.what(), "The link holds invalid settings: more than 400 different angle markers");
+    }
+
+    // A link is written with each pair once.
+    ShareLink link = Sample();
+    link.angles = {{"U", "I"}, {"I", "U"}, {"u", "i"}, {"U", "I"}};
+    EXPECT_EQ(ReadShareFragment(MakeShareFragment(link)).angles, (std::vector<AngleMarker>{{"U", "I"}, {"I", "U"}}));
+}
+
 TEST(ShareLink, RefusesToMakeALinkNoReaderWouldTake)
 {
     ShareLink link;

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 namespace fazorys {
 
@@ -46,6 +47,9 @@ std::vector<ArcOnSurface> MarkerArcs(const VectorTable &table, const std::vector
         const auto at = std::find(arrowSlots.begin(), arrowSlots.end(), slot);
         return at == arrowSlots.end() ? nullptr : &arrows[static_cast<std::size_t>(at - arrowSlots.begin())];
     };
+    // The arcs drawn so far around each start point (ordered as == compares:
+    // -0 and +0 are one point).
+    std::map<std::pair<Extended, Extended>, int> arcsAround;
     for (const ResolvedMarker &marker : ResolveMarkers(table, markers)) {
         const ArrowOnSurface *from = arrowOf(marker.fromSlot);
         const ArrowOnSurface *to = arrowOf(marker.toSlot);
@@ -53,10 +57,13 @@ std::vector<ArcOnSurface> MarkerArcs(const VectorTable &table, const std::vector
             continue; // the repaint stopped before one of them
         const Extended start = SurfaceDirection(*from, table[marker.fromSlot]);
         const Extended end = SurfaceDirection(*to, table[marker.toSlot]);
-        const auto sameCenter = std::count_if(arcs.begin(), arcs.end(), [&](const ArcOnSurface &arc) {
-            return arc.centerX == from->startX && arc.centerY == from->startY;
-        });
-        arcs.push_back({from->startX, from->startY, kArcRadius + kArcRadiusStep * static_cast<int>(sameCenter), start,
+        // Each arc around a start point lies one step outside the one drawn
+        // before it there. A centre that is not a number equals none, itself
+        // included, so its arcs all take the first radius.
+        int sameCenter = 0;
+        if (!IsNaN(from->startX) && !IsNaN(from->startY))
+            sameCenter = arcsAround[{from->startX, from->startY}]++;
+        arcs.push_back({from->startX, from->startY, kArcRadius + kArcRadiusStep * sameCenter, start,
                         Normalized(end - start), AngleLabelLines(marker.value, decimalSeparator)});
     }
     return arcs;

@@ -1,0 +1,54 @@
+#!/bin/sh
+# Times `fazorys --listing URL` on links of many angle markers:
+#   bench/link_markers.sh [FAZORYS_BINARY] [RUNS]
+# (default build/app/fazorys, 10 runs). The links: 128,000 copies of one pair
+# (4,177 characters when the link writer made it), the most copies of one
+# pair a 64 KiB link holds, 400 different pairs (the most a link may hold) and
+# 401 (refused). Prints each link's length and the median time of a run.
+set -eu
+
+here=$(cd "$(dirname "$0")/.." && pwd)
+binary="${1:-$here/build/app/fazorys}"
+runs="${2:-10}"
+
+python3 - "$binary" "$runs" <<'PY'
+import base64, json, statistics, subprocess, sys, time, zlib
+
+binary, runs = sys.argv[1], int(sys.argv[2])
+log = "U1 230 0\r\nI1 5 -30\r\n"
+
+def link(angles):
+    fields = {"log": log, "scaleU": "1", "scaleI": "1", "upDownU": 0, "upDownI": 0, "gridStep": "40",
+              "grid": False, "axes": False, "labels": False, "angles": angles}
+    text = json.dumps(fields, separators=(",", ":"), ensure_ascii=False).encode()
+    packer = zlib.compressobj(9, zlib.DEFLATED, -15, 9)
+    data = packer.compress(text) + packer.flush()
+    return "http://127.0.0.1:8000/#v1=" + base64.urlsafe_b64encode(data).decode().rstrip("=")
+
+def most_copies(limit):
+    low, high = 1, 1 << 26
+    while low < high:  # the most copies whose link is at most `limit` characters
+        middle = (low + high + 1) // 2
+        if len(link([["U1", "I1"]] * middle)) <= limit:
+            low = middle
+        else:
+            high = middle - 1
+    return low
+
+pairs = [["U%d" % a, "I%d" % b] for a in range(21) for b in range(20)]
+cases = [
+    ("no markers", link([])),
+    ("128,000 copies of one pair", link([["U1", "I1"]] * 128000)),
+    ("one pair, as many copies as 64 KiB holds", link([["U1", "I1"]] * most_copies(65536))),
+    ("400 different pairs", link(pairs[:400])),
+    ("401 different pairs (refused)", link(pairs[:401])),
+]
+for name, url in cases:
+    times = []
+    for _ in range(runs):
+        start = time.perf_counter()
+        result = subprocess.run([binary, "--listing", url], capture_output=True)
+        times.append(time.perf_counter() - start)
+    print("%-45s %6d characters  status %d  median %8.1f ms" %
+          (name, len(url), result.returncode, statistics.median(times) * 1000))
+PY
