@@ -15,7 +15,8 @@ python3 - "$binary" "$runs" <<'PY'
 import base64, json, statistics, subprocess, sys, time, zlib
 
 binary, runs = sys.argv[1], int(sys.argv[2])
-log = "U1 230 0\r\nI1 5 -30\r\n"
+# Twenty phasors, U1, I1 and U2 to U19, for 400 pairs that all find them.
+log = "U1 230 0\r\nI1 5 -30\r\n" + "".join("U%d %d 1\r\n" % (k, k) for k in range(2, 20))
 
 def link(angles):
     fields = {"log": log, "scaleU": "1", "scaleI": "1", "upDownU": 0, "upDownI": 0, "gridStep": "40",
@@ -35,7 +36,8 @@ def most_copies(limit):
             high = middle - 1
     return low
 
-pairs = [["U%d" % a, "I%d" % b] for a in range(21) for b in range(20)]
+names = ["U1", "I1"] + ["U%d" % k for k in range(2, 20)]
+pairs = [[a, b] for a in names for b in names] + [["U1", "X"]]
 cases = [
     ("no markers", link([])),
     ("128,000 copies of one pair", link([["U1", "I1"]] * 128000)),
@@ -49,6 +51,6 @@ for name, url in cases:
         start = time.perf_counter()
         result = subprocess.run([binary, "--listing", url], capture_output=True)
         times.append(time.perf_counter() - start)
-    print("%-45s %6d characters  status %d  median %8.1f ms" %
+    print("%-46s %6d characters  status %d  median %8.1f ms" %
           (name, len(url), result.returncode, statistics.median(times) * 1000))
 PY
