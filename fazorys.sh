@@ -19,7 +19,7 @@ action="${1:-run}"
 # The page: the core compiled with Emscripten, whose tools need Node's
 # modules from Debian's folder; rsvg-convert makes the installed page's icons.
 build_web() {
-    "$here/tools/install-packages.sh" cmake make emscripten nodejs python3 librsvg2-bin
+    "$here/tools/install-packages.sh" cmake make emscripten nodejs python3 librsvg2-bin nlohmann-json3-dev
     export NODE_PATH="${NODE_PATH:-/usr/share/nodejs}"
     emcmake cmake -S "$here" -B "$web" -DCMAKE_BUILD_TYPE=Release >/dev/null
     cmake --build "$web" -j "$(nproc 2>/dev/null || echo 2)"
@@ -37,7 +37,7 @@ fi
 # server with a window manager for the tool-window check,
 # the menu entry's validator and poppler's PDF renderer (the page's PDF files).
 packages="cmake make g++ pkg-config qt6-base-dev qt6-svg-dev libgl-dev \
-libgtest-dev libgmock-dev libbenchmark-dev fonts-liberation qt6-translations-l10n"
+libgtest-dev libgmock-dev libbenchmark-dev fonts-liberation qt6-translations-l10n nlohmann-json3-dev"
 if [ "$action" = test ]; then
     packages="$packages clang-14 libclang-rt-14-dev desktop-file-utils xvfb openbox xdotool x11-utils chromium poppler-utils"
     # Debian's npm, unless a Node.js that brings its own is there already
