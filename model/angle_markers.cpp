@@ -69,6 +69,15 @@ bool AddAngleMarker(std::vector<AngleMarker> &markers, const AngleMarker &marker
     return true;
 }
 
+Extended NormalizedDegrees(Extended degrees)
+{
+    while (degrees > 180)
+        degrees -= 360;
+    while (degrees <= -180)
+        degrees += 360;
+    return degrees;
+}
+
 Extended PhasorDirection(const VectorRecord &record)
 {
     // fmod is exact, so every build reduces a typed angle of any size alike.
@@ -82,11 +91,7 @@ AngleValue AngleBetween(const VectorRecord &from, const VectorRecord &to)
 {
     // Both directions lie in (-360, 540): two turns at most bring the
     // difference into (-180, 180].
-    Extended degrees = PhasorDirection(to) - PhasorDirection(from);
-    while (degrees > 180)
-        degrees -= 360;
-    while (degrees <= -180)
-        degrees += 360;
+    const Extended degrees = NormalizedDegrees(PhasorDirection(to) - PhasorDirection(from));
 
     AngleValue value;
     value.degrees = static_cast<double>(degrees);
@@ -109,17 +114,6 @@ AngleValue AngleBetween(const VectorRecord &from, const VectorRecord &to)
     if (magnitude != 0 && magnitude != 90 && magnitude != 180)
         value.character = lead > 0 ? PowerCharacter::Inductive : PowerCharacter::Capacitive;
     return value;
-}
-
-int FindActiveVector(const VectorTable &table, std::string_view word)
-{
-    const std::string wanted = UpperAsciiLetters(word);
-    for (int slot = 1; slot <= MaxVectors; ++slot) {
-        const VectorRecord &record = table[slot];
-        if (record.active != 0 && record.name.size() == wanted.size() && UpperAsciiLetters(record.name) == wanted)
-            return slot;
-    }
-    return 0;
 }
 
 std::vector<ResolvedMarker> ResolveMarkers(const VectorTable &table, const std::vector<AngleMarker> &markers)

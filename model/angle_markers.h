@@ -99,7 +99,14 @@ AngleValue AngleBetween(const VectorRecord &from, const VectorRecord &to);
 
 // The first active slot whose name equals `word` as the commands compare
 // names (a to z in any case); 0 when no active phasor has that name.
-int FindActiveVector(const VectorTable &table, std::string_view word);
+inline int FindActiveVector(const VectorTable &table, std::string_view word)
+{
+    return table.FindVector(word, VectorTable::Among::ActiveSlots);
+}
+
+// Degrees brought into (-180, 180] by whole turns, each turn taken in
+// extended precision as the angles and the arcs have always been.
+Extended NormalizedDegrees(Extended degrees);
 
 // The markers whose two names are found among the active phasors, in their
 // order; the others are left out.

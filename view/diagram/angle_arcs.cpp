@@ -12,16 +12,6 @@ namespace fazorys {
 
 namespace {
 
-// Degrees brought into (-180, 180].
-Extended Normalized(Extended degrees)
-{
-    while (degrees > 180)
-        degrees -= 360;
-    while (degrees <= -180)
-        degrees += 360;
-    return degrees;
-}
-
 // The direction of an arrow as seen on the surface (y grows downwards).
 Extended SurfaceDirection(const ArrowOnSurface &arrow, const VectorRecord &record)
 {
@@ -64,7 +54,7 @@ std::vector<ArcOnSurface> MarkerArcs(const VectorTable &table, const std::vector
         if (!IsNaN(from->startX) && !IsNaN(from->startY))
             sameCenter = arcsAround[{from->startX, from->startY}]++;
         arcs.push_back({from->startX, from->startY, kArcRadius + kArcRadiusStep * sameCenter, start,
-                        Normalized(end - start), AngleLabelLines(marker.value, decimalSeparator)});
+                        NormalizedDegrees(end - start), AngleLabelLines(marker.value, decimalSeparator)});
     }
     return arcs;
 }
