@@ -4,7 +4,8 @@
 # (default build/app/fazorys, 10 runs). The links: 128,000 copies of one pair
 # (4,177 characters when the link writer made it), the most copies of one
 # pair a 64 KiB link holds, 400 different pairs (the most a link may hold) and
-# 401 (refused). Prints each link's length and the median time of a run.
+# 401 (refused). Prints each link's length and the median wall-clock and CPU
+# (user + system) time of a run; on a busy machine the CPU time is the steadier.
 set -eu
 
 here=$(cd "$(dirname "$0")/.." && pwd)
@@ -12,7 +13,7 @@ binary="${1:-$here/build/app/fazorys}"
 runs="${2:-10}"
 
 python3 - "$binary" "$runs" <<'PY'
-import base64, json, statistics, subprocess, sys, time, zlib
+import base64, json, resource, statistics, subprocess, sys, time, zlib
 
 binary, runs = sys.argv[1], int(sys.argv[2])
 # Twenty phasors, U1, I1 and U2 to U19, for 400 pairs that all find them.
@@ -46,11 +47,14 @@ cases = [
     ("401 different pairs (refused)", link(pairs[:401])),
 ]
 for name, url in cases:
-    times = []
+    times, cpu = [], []
     for _ in range(runs):
+        before = resource.getrusage(resource.RUSAGE_CHILDREN)
         start = time.perf_counter()
         result = subprocess.run([binary, "--listing", url], capture_output=True)
         times.append(time.perf_counter() - start)
-    print("%-46s %6d characters  status %d  median %8.1f ms" %
-          (name, len(url), result.returncode, statistics.median(times) * 1000))
+        after = resource.getrusage(resource.RUSAGE_CHILDREN)
+        cpu.append(after.ru_utime + after.ru_stime - before.ru_utime - before.ru_stime)
+    print("%-46s %6d characters  status %d  median %8.1f ms, CPU %8.1f ms" %
+          (name, len(url), result.returncode, statistics.median(times) * 1000, statistics.median(cpu) * 1000))
 PY
