@@ -24,7 +24,7 @@ action="${1:-run}"
 # fontTools cuts the PDF writer's fonts from Liberation and DejaVu.
 build_web() {
     "$here/tools/install-packages.sh" cmake make emscripten nodejs python3 librsvg2-bin \
-        python3-fonttools fonts-liberation fonts-dejavu-core
+        python3-fonttools fonts-liberation fonts-dejavu-core nlohmann-json3-dev
     export NODE_PATH="${NODE_PATH:-/usr/share/nodejs}"
     emcmake cmake -S "$here" -B "$web" -DCMAKE_BUILD_TYPE=Release >/dev/null
     cmake --build "$web" -j "$(nproc 2>/dev/null || echo 2)"
@@ -44,7 +44,7 @@ fi
 # poppler's tools (the PDF files' pixels and text).
 packages="cmake make g++ pkg-config qt6-base-dev qt6-svg-dev libgl-dev \
 libgtest-dev libgmock-dev libbenchmark-dev fonts-liberation fonts-dejavu-core python3-fonttools \
-qt6-translations-l10n"
+qt6-translations-l10n nlohmann-json3-dev"
 if [ "$action" = test ] || [ "$action" = check ]; then
     packages="$packages clang-14 libclang-rt-14-dev desktop-file-utils xvfb openbox xdotool x11-utils chromium poppler-utils"
     # Debian's npm, unless a Node.js that brings its own is there already

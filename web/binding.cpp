@@ -75,9 +75,16 @@ public:
     // Sets them as an undo step brings them back; the next repaint drops
     // those whose phasors are gone.
     void setAngleMarkers(const emscripten::val &list) { m_settings.angleMarkers = MarkersFromJs(list); }
-    void addAngleMarker(const std::string &from, const std::string &to)
+    // "Zaznacz kąt…": a pair already marked changes nothing. "" or the
+    // error box's text.
+    std::string addAngleMarker(const std::string &from, const std::string &to)
     {
-        m_settings.angleMarkers.push_back({from, to});
+        try {
+            AddAngleMarker(m_settings.angleMarkers, {from, to});
+        } catch (const std::exception &e) {
+            return BoxText(e);
+        }
+        return "";
     }
     // The names of the active phasors in slot order, for "Zaznacz kąt…".
     std::vector<std::string> activeNames() const

@@ -138,13 +138,11 @@ int RunHeadless(const QStringList &arguments, const std::string &decimalSeparato
         if (!ImageFormatForPath(path))
             return fail("--waveform-export wants a path ending in .png, .svg or .pdf: " + path.toStdString());
     }
-    std::vector<AngleMarker> markers;
-    for (const QString &value : parser.values("angle")) {
-        const auto marker = ParseAngleOption(value);
-        if (!marker)
-            return fail(AngleOptionError(value).toStdString());
-        markers.push_back(*marker);
-    }
+    QString angleError;
+    auto angleOptions = ParseAngleOptions(parser.values("angle"), angleError);
+    if (!angleOptions)
+        return fail(angleError.toStdString());
+    std::vector<AngleMarker> markers = std::move(*angleOptions);
     const QStringList savePaths = parser.values("save");
     std::vector<Output> outputs;
     for (const QString &path : exportPaths)

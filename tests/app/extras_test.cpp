@@ -270,6 +270,20 @@ TEST_F(ExtrasTest, AngleMarkerFollowsCommandsAndUndo)
     EXPECT_EQ(Picture(*form), plain);
 }
 
+TEST_F(ExtrasTest, MarkingAPairAgainChangesNothing)
+{
+    Type("U 10 0");
+    Type("I 4 -3");
+    std::optional<AngleMarker> chosen = AngleMarker{"I", "U"};
+    form->setAngleChooser([&](const QStringList &) { return chosen; });
+    form->angleAction->trigger();
+    const int steps = form->undoStack->count();
+    chosen = AngleMarker{"i", "u"}; // the same pair, as names are compared
+    form->angleAction->trigger();
+    EXPECT_EQ(form->angleMarkers(), (std::vector<AngleMarker>{{"I", "U"}}));
+    EXPECT_EQ(form->undoStack->count(), steps) << "no undo step for a marker already there";
+}
+
 TEST_F(ExtrasTest, ValueLabelsAndWaveformNames)
 {
     Type("U1 3 4");

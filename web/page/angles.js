@@ -46,10 +46,7 @@ export async function markAngle() {
     if (await runBox('AngleBox', '') !== 'ok')
         return;
     const from = angleFrom.value, to = angleTo.value;
-    report(undo.record('Zaznacz kąt', null, () => {
-        core.addAngleMarker(from, to);
-        return redrawDiagram();
-    }));
+    report(undo.record('Zaznacz kąt', null, () => core.addAngleMarker(from, to) || redrawDiagram()));
 }
 
 export function clearAngleMarkers() {
