@@ -1,13 +1,14 @@
 // The examples offered on a first visit: a page opened with no link and an
 // empty log shows a list of the example logs over the diagram, each opening
 // as "Otwórz" opens a picked file, so a newcomer sees a diagram before
-// typing. The build copies the examples into examples/ beside the page with
+// typing; they are written with a decimal point, which the page switches to
+// first. The build copies the examples into examples/ beside the page with
 // their names in examples/index.json. Browsers driven by a test (the
 // WebDriver flag) do not show it unasked.
 import { $, core } from './core.js';
 import { isLinkFragment } from './link.js';
 import { openFile } from './open.js';
-import { opening } from './state.js';
+import { opening, setSeparator } from './state.js';
 
 export function hideExamples() {
     $('Examples').hidden = true;
@@ -44,6 +45,8 @@ async function openExample(name, url) {
     if (opening())
         return;
     hideExamples();
+    // The examples are written with a decimal point.
+    setSeparator('.');
     let file;
     try {
         const response = await fetch(url);

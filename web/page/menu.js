@@ -102,6 +102,7 @@ export function openOnMenuKey(element, open) {
 export function openOnLongPress(element, open) {
     let timer = 0;
     let start = null;
+    let fired = false;
     const cancel = () => {
         clearTimeout(timer);
         timer = 0;
@@ -112,9 +113,11 @@ export function openOnLongPress(element, open) {
         if (event.pointerType === 'mouse' || !event.isPrimary)
             return;
         start = { x: event.clientX, y: event.clientY, id: event.pointerId };
+        fired = false;
         timer = setTimeout(() => {
             const at = start;
             cancel();
+            fired = true;
             open(at.x, at.y);
         }, kLongPressMs);
     });
@@ -125,6 +128,13 @@ export function openOnLongPress(element, open) {
     });
     for (const type of ['pointerup', 'pointercancel', 'pointerleave'])
         element.addEventListener(type, cancel);
+    // The finger lifted after the menu opened is no tap: it would take the
+    // focus from the menu.
+    element.addEventListener('touchend', event => {
+        if (fired && event.cancelable)
+            event.preventDefault();
+        fired = false;
+    }, { passive: false });
 }
 
 // The menu closes on a press elsewhere and keeps its keys.
