@@ -317,3 +317,42 @@ test('moving between the layouts keeps the log, the settings and the diagram', a
         await page.context().close();
     }
 });
+
+test('a pinch on the diagram steps both scales in one undo step and leaves the page unzoomed', async () => {
+    const page = await openOn(devices[0]);
+    try {
+        await type(page, 'U1 3 4 k');
+        await type(page, 'I1 1 -1');
+        const box = await page.locator('#w').boundingBox();
+        const cx = box.x + box.width / 2, cy = box.y + box.height / 2;
+        const fingers = half => [{ x: cx - half, y: cy, id: 0 }, { x: cx + half, y: cy, id: 1 }];
+        const cdp = await page.context().newCDPSession(page);
+        const scales = () => page.evaluate(() => [skalau.value, skalai.value]);
+        const pinch = async (from, to) => {
+            await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: fingers(from) });
+            for (let i = 1; i <= 10; i++)
+                await cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: fingers(from + (to - from) * i / 10) });
+            await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+            await settle(page);
+        };
+        // Twice as far apart: three steps of a quarter (1.25³ < 2 < 1.25⁴).
+        await pinch(40, 80);
+        const spread = await scales();
+        assert.deepEqual(spread, ['0,1', '0,1'], 'three steps down the scale table from 1');
+        assert.equal(await page.evaluate(() => window.visualViewport.scale), 1, 'the page is not zoomed');
+        // Back together: the scales return step by step.
+        await pinch(80, 40);
+        assert.deepEqual(await scales(), ['1', '1']);
+        await page.focus('#w');
+        await page.keyboard.press('Control+z');
+        await settle(page);
+        assert.deepEqual(await scales(), spread, 'one undo step takes back the whole second pinch');
+        await page.keyboard.press('Control+z');
+        await settle(page);
+        assert.deepEqual(await scales(), ['1', '1'], 'and one the first');
+        await cdp.detach();
+        assert.deepEqual(page.errors, []);
+    } finally {
+        await page.context().close();
+    }
+});

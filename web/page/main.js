@@ -18,6 +18,7 @@
 //   menu.js       the context menu's keys, long press and Menu key
 //   layout.js     the narrow layout's command box above the keyboard
 //   examples.js   the examples offered on a first visit
+//   pinch.js      pinching the diagram steps the scales
 //   dialogs.js    the modal boxes
 //   controls.js   the up-downs and the spin box
 //   undo.js       the steps of the undo
@@ -34,6 +35,7 @@ import { initLayout } from './layout.js';
 import { initLink, openLinkAtStart } from './link.js';
 import { initOpen } from './open.js';
 import { initPanel, startPanel } from './panel.js';
+import { initPinch } from './pinch.js';
 import { flushPicture, initRepaint, measureDiagram, report } from './repaint.js';
 import { installTestInterface } from './test_api.js';
 import { initWaveforms } from './waveforms.js';
@@ -50,6 +52,7 @@ initExport();
 initLink();
 initLayout();
 initExamples();
+initPinch();
 
 document.querySelector('#ErrorBox .caption').textContent = module.applicationTitle();
 document.querySelector('#MessageBox .caption').textContent = module.applicationTitle();
