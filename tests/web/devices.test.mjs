@@ -111,6 +111,14 @@ for (const device of devices) {
                     assert.equal(diagram.width, device.viewport.width, 'the diagram spans the width');
                     assert.ok(diagram.height >= device.viewport.height / 2, 'and at least half the height');
                     assert.ok(command.top >= diagram.bottom && command.top - diagram.bottom < 40, 'the command box lies under it');
+                    // The on-screen keyboard takes the lower half: the page
+                    // shrinks and the command box stays in sight.
+                    await page.evaluate(() => window.scrollTo(0, document.scrollingElement.scrollHeight));
+                    await press(page, '#komenda');
+                    await page.setViewportSize({ width: device.viewport.width, height: device.viewport.height / 2 });
+                    await settle(page);
+                    const shrunk = await page.evaluate(() => document.getElementById('komenda').getBoundingClientRect().toJSON());
+                    assert.ok(shrunk.top >= 0 && shrunk.bottom <= device.viewport.height / 2, 'the command box is above the keyboard');
                 }
                 assert.deepEqual(page.errors, []);
             } finally {
