@@ -198,6 +198,9 @@ for (const device of devices) {
                     const state = await menuState();
                     assert.equal(state.shown, true, 'the menu button opens the menu');
                     assert.equal(state.focused, 'labelsAction');
+                    const small = await page.evaluate(() => [...document.querySelectorAll('#menu > *')]
+                        .filter(b => b.offsetHeight < 44 || b.offsetWidth < 44).map(b => b.id));
+                    assert.deepEqual(small, [], "every item is a finger's target");
                     await page.keyboard.press('Escape');
                     assert.equal((await menuState()).focused, 'MenuButton', 'Escape gives the focus back');
                 }
@@ -249,6 +252,11 @@ for (const device of devices) {
             const page = await openOn(device, { firstVisit: true });
             try {
                 await page.locator('#Examples').waitFor({ state: 'visible' });
+                if (device.layout === 'narrow') {
+                    const small = await page.evaluate(() => [...document.querySelectorAll('#Examples a, #Examples button')]
+                        .filter(e => e.offsetHeight < 44 || e.offsetWidth < 44).map(e => e.textContent));
+                    assert.deepEqual(small, [], "every example is a finger's target");
+                }
                 const found = [...await axeViolations(page, 'examples')];
                 await press(page, '#Examples a');
                 // Opened as "Otwórz" opens a file: it asks first.
