@@ -6,7 +6,8 @@
 namespace fazorys {
 
 // An image control: shows its picture unscaled at its top-left corner and
-// reports every change of its size.
+// reports every change of its size. It takes the focus, so that the Menu key
+// and Shift+F10 open its context menu as a right click does.
 class DiagramView : public QWidget
 {
     Q_OBJECT
@@ -21,6 +22,7 @@ signals:
     void resized();
 
 protected:
+    void keyPressEvent(QKeyEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 

@@ -74,6 +74,7 @@ void TForm1::BuildControls()
 
     w = new DiagramView(Panel2);
     w->setObjectName(QStringLiteral("w"));
+    w->setAccessibleName(QStringLiteral("Wykres wskazowy"));
     Frame2 = new TFrame2(Panel2);
     Frame2->setGeometry(8, 8, 777, 681);
     Frame2->hide();

@@ -4,6 +4,7 @@
 import { $, core } from './core.js';
 import { modalBoxOpen, showMessage } from './dialogs.js';
 import { stepHistory } from './history.js';
+import { initMenu, openMenu, openOnLongPress, openOnMenuKey } from './menu.js';
 import { download, openFile, pickFile, saveLog } from './open.js';
 import { runTypedLine, undo } from './panel.js';
 import { flushPicture, pushSettings, redrawDiagram, report } from './repaint.js';
@@ -36,43 +37,24 @@ export function addMenuItem(menuName, item, beforeId = null) {
     items.splice(at < 0 ? items.length : at, 0, item);
 }
 
-function showMenu(event, items) {
-    event.preventDefault();
-    const menu = $('menu');
-    menu.replaceChildren();
-    for (const item of items) {
-        const b = document.createElement('button');
-        b.textContent = item.text;
-        b.id = item.id;
-        if (item.checked !== undefined) {
-            b.setAttribute('role', 'menuitemcheckbox');
-            b.setAttribute('aria-checked', String(item.checked()));
-        }
-        b.addEventListener('click', () => {
-            menu.hidden = true;
-            item.run();
-        });
-        menu.appendChild(b);
-    }
-    menu.hidden = false;
-    menu.style.left = Math.min(event.clientX, window.innerWidth - menu.offsetWidth) + 'px';
-    menu.style.top = Math.min(event.clientY, window.innerHeight - menu.offsetHeight) + 'px';
-    menu.firstChild.focus();
-}
-
-// The menus open on their canvases and close on a click elsewhere or Escape.
+// The menus open on their canvases by a right click, a long press or the
+// Menu key, and the diagram's also by the menu button; they close on a press
+// elsewhere or Escape.
 function initMenus() {
-    const menu = $('menu');
-    document.addEventListener('pointerdown', event => {
-        if (!menu.hidden && !menu.contains(event.target))
-            menu.hidden = true;
+    initMenu();
+    for (const [canvas, items] of [[diagramCanvas(), menus.diagram], [waveformCanvas(), menus.waveforms]]) {
+        canvas.addEventListener('contextmenu', event => {
+            event.preventDefault();
+            openMenu(items, event.clientX, event.clientY, canvas);
+        });
+        openOnLongPress(canvas, (x, y) => openMenu(items, x, y, canvas));
+        openOnMenuKey(canvas, (x, y) => openMenu(items, x, y, canvas));
+    }
+    const button = $('MenuButton');
+    button.addEventListener('click', () => {
+        const rect = button.getBoundingClientRect();
+        openMenu(menus.diagram, rect.right, rect.bottom, button);
     });
-    menu.addEventListener('keydown', event => {
-        if (event.key === 'Escape')
-            menu.hidden = true;
-    });
-    diagramCanvas().addEventListener('contextmenu', event => showMenu(event, menus.diagram));
-    waveformCanvas().addEventListener('contextmenu', event => showMenu(event, menus.waveforms));
 }
 
 // The diagram as shown, downloaded as a PNG file.

@@ -19,7 +19,7 @@ function pageAddress() {
 }
 
 // A fragment written as a link of some format version.
-function isLinkFragment(hash) {
+export function isLinkFragment(hash) {
     return /^#v[0-9]+=/.test(hash);
 }
 

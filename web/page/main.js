@@ -15,6 +15,10 @@
 //   link.js       links that carry the log and the settings
 //   export.js     the pictures' SVG and PDF files
 //   angles.js     angle markers and value labels in the diagram's menu
+//   menu.js       the context menu's keys, long press and Menu key
+//   layout.js     the narrow layout's command box above the keyboard
+//   examples.js   the examples offered on a first visit
+//   pinch.js      pinching the diagram steps the scales
 //   dialogs.js    the modal boxes
 //   controls.js   the up-downs and the spin box
 //   undo.js       the steps of the undo
@@ -24,11 +28,14 @@
 // listeners, and starts the page.
 import { initAngles } from './angles.js';
 import { $, loadCore, module } from './core.js';
+import { initExamples, offerExamplesAtStart } from './examples.js';
 import { initExport } from './export.js';
 import { initExtras } from './extras.js';
+import { initLayout } from './layout.js';
 import { initLink, openLinkAtStart } from './link.js';
 import { initOpen } from './open.js';
 import { initPanel, startPanel } from './panel.js';
+import { initPinch } from './pinch.js';
 import { flushPicture, initRepaint, measureDiagram, report } from './repaint.js';
 import { installTestInterface } from './test_api.js';
 import { initWaveforms } from './waveforms.js';
@@ -43,6 +50,9 @@ initExtras();
 initAngles();
 initExport();
 initLink();
+initLayout();
+initExamples();
+initPinch();
 
 document.querySelector('#ErrorBox .caption').textContent = module.applicationTitle();
 document.querySelector('#MessageBox .caption').textContent = module.applicationTitle();
@@ -54,4 +64,5 @@ await report(startPanel());
 flushPicture();
 $('komenda').focus();
 await openLinkAtStart();
+await offerExamplesAtStart();
 installTestInterface();

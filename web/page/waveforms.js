@@ -47,6 +47,7 @@ export async function showWaveforms() {
         Form3.style.height = 822 + caption + 'px';
         Form3.style.left = Math.max(0, Math.min(748, window.innerWidth - 944)) + 'px';
         Form3.style.top = Math.max(0, Math.min(182, window.innerHeight - 822 - caption)) + 'px';
+        keepInView();
         Form3.hidden = true;
         Form3.style.visibility = '';
     }
@@ -63,6 +64,18 @@ export async function showWaveforms() {
     Form3.style.zIndex = '11';
 }
 
+// A screen narrower than the window makes it narrower, so its close box
+// stays in sight, and the caption is kept inside the viewport. (In the
+// narrow layout the style sheet has it fill the screen.)
+function keepInView() {
+    if (Form3.offsetWidth > window.innerWidth)
+        Form3.style.width = Math.max(120, window.innerWidth - 2) + 'px';
+    const left = parseFloat(Form3.style.left) || 0, top = parseFloat(Form3.style.top) || 0;
+    const caption = Form3.querySelector('.caption').offsetHeight;
+    Form3.style.left = Math.max(0, Math.min(left, window.innerWidth - Form3.offsetWidth)) + 'px';
+    Form3.style.top = Math.max(0, Math.min(top, window.innerHeight - caption - 2)) + 'px';
+}
+
 // The window's button, caption, close box and resizing.
 export function initWaveforms() {
     Form3 = $('Form3');
@@ -73,6 +86,10 @@ export function initWaveforms() {
     makeMovable(Form3, Form3.querySelector('.caption'));
     Form3.querySelector('.close').addEventListener('click', () => (Form3.hidden = true));
     new ResizeObserver(followClientSize).observe(client);
+    window.addEventListener('resize', () => {
+        if (!Form3.hidden)
+            keepInView();
+    });
 }
 
 // A new size of the window's client area repaints the waveforms once
