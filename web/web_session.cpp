@@ -1,7 +1,6 @@
 // The page's session: its settings, commands, opens, the log and the undo.
 #include "web/web_session.h"
 
-#include "model/state_json.h"
 #include "text/errors.h"
 #include "text/number_text.h"
 #include "view/diagram/fit_scales.h"

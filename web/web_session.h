@@ -9,6 +9,7 @@
 
 #include "model/command_log.h"
 #include "model/session.h"
+#include "model/state_json.h"
 #include "model/undo_history.h"
 #include "view/diagram/diagram_renderer.h"
 #include "web/web_surface.h"
