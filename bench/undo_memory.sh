@@ -30,8 +30,8 @@ echo "The main window (offscreen platform):"
 "$build/bench/fazorys_bench_reopen" "$work/log60m.fzr" "$opens"
 
 if [ -f "$here/build-web/index.html" ]; then
-    # The page replays a generated line about ten times slower than the
-    # window, so its 60 MiB log has long lines: 63.0 MB in 126,000 lines.
+    # The page's 60 MiB log has long lines (63.0 MB in 126,000 lines), which
+    # keeps its 50 replays short.
     awk 'BEGIN {
         for (i = 0; i < 120; i++) pad = pad " padding"
         while (size < 63000000) {
