@@ -1,6 +1,9 @@
 #!/bin/sh
 # Installs what is missing, builds, and then starts Fazorys or runs every test.
 #   ./fazorys.sh run [ARGS...]   build and start the program (ARGS go to it)
+#   ./fazorys.sh check           the day-to-day loop: build, the ctest suite
+#                                and the browser tests (no sanitizer build,
+#                                differential or fuzzing)
 #   ./fazorys.sh test            build and run the whole test suite, then the
 #                                same suite under AddressSanitizer and
 #                                UndefinedBehaviorSanitizer, then every fuzz
@@ -17,9 +20,11 @@ action="${1:-run}"
 [ $# -gt 0 ] && shift
 
 # The page: the core compiled with Emscripten, whose tools need Node's
-# modules from Debian's folder; rsvg-convert makes the installed page's icons.
+# modules from Debian's folder; rsvg-convert makes the installed page's icons;
+# fontTools cuts the PDF writer's fonts from Liberation and DejaVu.
 build_web() {
-    "$here/tools/install-packages.sh" cmake make emscripten nodejs python3 librsvg2-bin
+    "$here/tools/install-packages.sh" cmake make emscripten nodejs python3 librsvg2-bin \
+        python3-fonttools fonts-liberation fonts-dejavu-core nlohmann-json3-dev
     export NODE_PATH="${NODE_PATH:-/usr/share/nodejs}"
     emcmake cmake -S "$here" -B "$web" -DCMAKE_BUILD_TYPE=Release >/dev/null
     cmake --build "$web" -j "$(nproc 2>/dev/null || echo 2)"
@@ -33,12 +38,14 @@ if [ "$action" = web ]; then
     exec python3 -m http.server --bind 127.0.0.1 8000 --directory "$web"
 fi
 
-# What building and running needs; the tests add the fuzzer's compiler, an X
-# server with a window manager for the tool-window check,
-# the menu entry's validator and poppler's PDF renderer (the page's PDF files).
+# What building and running needs (fontTools and the two fonts for the PDF
+# writer's names); the tests add the fuzzer's compiler, an X server with a
+# window manager for the tool-window check, the menu entry's validator and
+# poppler's tools (the PDF files' pixels and text).
 packages="cmake make g++ pkg-config qt6-base-dev qt6-svg-dev libgl-dev \
-libgtest-dev libgmock-dev libbenchmark-dev fonts-liberation qt6-translations-l10n"
-if [ "$action" = test ]; then
+libgtest-dev libgmock-dev libbenchmark-dev fonts-liberation fonts-dejavu-core python3-fonttools \
+qt6-translations-l10n nlohmann-json3-dev"
+if [ "$action" = test ] || [ "$action" = check ]; then
     packages="$packages clang-14 libclang-rt-14-dev desktop-file-utils xvfb openbox xdotool x11-utils chromium poppler-utils"
     # Debian's npm, unless a Node.js that brings its own is there already
     # (Debian's npm package conflicts with such a nodejs package).
@@ -54,14 +61,19 @@ cmake --build "$build" -j "$jobs"
 case "$action" in
     run)
         exec "$build/app/fazorys" "$@" ;;
-    test)
+    test|check)
         (cd "$build" && ctest --output-on-failure -j "$jobs")
 
-        # The page in headless Chromium, driven by playwright-core as pinned
-        # by its lock file.
+        # The browser tests' tools as pinned by their lock file, and first of
+        # all the check that the page's modules import each other as a tree,
+        # with no cycle, and do no work while they load.
+        (cd "$here/tests/web" && npm ci --no-audit --no-fund --silent && node page_modules.mjs)
+
+        # The page in headless Chromium, driven by playwright-core.
         build_web
-        (cd "$here/tests/web" && npm ci --no-audit --no-fund --silent &&
+        (cd "$here/tests/web" &&
             FAZORYS_WEB_BUILD="$web" FAZORYS_BINARY="$build/app/fazorys" node --test --test-concurrency=1)
+        [ "$action" = check ] && exit 0
 
         # The page against the desktop: every case folder and 1,000 generated
         # logs, listing, JSON, messages and pixels (tools/web_compare.sh runs
@@ -89,6 +101,6 @@ case "$action" in
     build)
         ;;
     *)
-        echo "usage: $0 [run|test|build|web]" >&2
+        echo "usage: $0 [run|check|test|build|web]" >&2
         exit 2 ;;
 esac

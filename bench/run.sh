@@ -12,7 +12,8 @@ here=$(cd "$(dirname "$0")/.." && pwd)
 build="${FAZORYS_BENCH_BUILD_DIR:-$here/build-bench}"
 repetitions="${1:-9}"
 
-packages="cmake make g++ pkg-config qt6-base-dev qt6-svg-dev libgl-dev libbenchmark-dev hyperfine time"
+packages="cmake make g++ pkg-config qt6-base-dev qt6-svg-dev libgl-dev libbenchmark-dev nlohmann-json3-dev hyperfine time \
+fonts-liberation fonts-dejavu-core python3-fonttools"
 "$here/tools/install-packages.sh" $packages
 
 jobs=$(nproc 2>/dev/null || echo 2)

@@ -47,7 +47,7 @@ try {
     await page.evaluate(async () => {
         window.benchLog = new Uint8Array(await (await fetch('bench-log.fzr')).arrayBuffer());
         window.benchCore = await import('./core.js');
-        window.benchPanel = await import('./panel.js');
+        window.benchPanel = await import('./state.js');
     });
     console.log(`log_bytes ${log.length} B`);
     const heap = () => page.evaluate(() => window.benchCore.module.HEAPU8.length);

@@ -20,7 +20,63 @@ std::string TypesetFixed2(double value, const std::string &separator)
     return text;
 }
 
+// The pair a marker names, its names as the name look-up compares them.
+std::pair<std::string, std::string> MarkerPair(const AngleMarker &marker)
+{
+    return {UpperAsciiLetters(marker.from), UpperAsciiLetters(marker.to)};
+}
+
 } // namespace
+
+TooManyAngleMarkersError::TooManyAngleMarkersError()
+    : FazorysError("Za dużo znaczników kątów: można zaznaczyć najwyżej 400 kątów, po jednym dla każdej pary "
+                   "wektorów. Usuń znaczniki kątów i zaznacz potrzebne kąty od nowa.")
+{
+}
+
+bool DistinctMarkers::Add(const AngleMarker &marker)
+{
+    auto pair = MarkerPair(marker);
+    if (m_pairs.count(pair) != 0)
+        return true;
+    if (m_markers.size() >= MaxAngleMarkers)
+        return false;
+    m_pairs.insert(std::move(pair));
+    m_markers.push_back(marker);
+    return true;
+}
+
+std::optional<std::vector<AngleMarker>> WithoutRepeatedPairs(const std::vector<AngleMarker> &markers)
+{
+    DistinctMarkers distinct;
+    for (const AngleMarker &marker : markers) {
+        if (!distinct.Add(marker))
+            return std::nullopt;
+    }
+    return distinct.Take();
+}
+
+bool AddAngleMarker(std::vector<AngleMarker> &markers, const AngleMarker &marker)
+{
+    const auto pair = MarkerPair(marker);
+    for (const AngleMarker &marked : markers) {
+        if (MarkerPair(marked) == pair)
+            return false;
+    }
+    if (markers.size() >= MaxAngleMarkers)
+        throw TooManyAngleMarkersError();
+    markers.push_back(marker);
+    return true;
+}
+
+Extended NormalizedDegrees(Extended degrees)
+{
+    while (degrees > 180)
+        degrees -= 360;
+    while (degrees <= -180)
+        degrees += 360;
+    return degrees;
+}
 
 Extended PhasorDirection(const VectorRecord &record)
 {
@@ -35,11 +91,7 @@ AngleValue AngleBetween(const VectorRecord &from, const VectorRecord &to)
 {
     // Both directions lie in (-360, 540): two turns at most bring the
     // difference into (-180, 180].
-    Extended degrees = PhasorDirection(to) - PhasorDirection(from);
-    while (degrees > 180)
-        degrees -= 360;
-    while (degrees <= -180)
-        degrees += 360;
+    const Extended degrees = NormalizedDegrees(PhasorDirection(to) - PhasorDirection(from));
 
     AngleValue value;
     value.degrees = static_cast<double>(degrees);
@@ -62,17 +114,6 @@ AngleValue AngleBetween(const VectorRecord &from, const VectorRecord &to)
     if (magnitude != 0 && magnitude != 90 && magnitude != 180)
         value.character = lead > 0 ? PowerCharacter::Inductive : PowerCharacter::Capacitive;
     return value;
-}
-
-int FindActiveVector(const VectorTable &table, std::string_view word)
-{
-    const std::string wanted = UpperAsciiLetters(word);
-    for (int slot = 1; slot <= MaxVectors; ++slot) {
-        const VectorRecord &record = table[slot];
-        if (record.active != 0 && record.name.size() == wanted.size() && UpperAsciiLetters(record.name) == wanted)
-            return slot;
-    }
-    return 0;
 }
 
 std::vector<ResolvedMarker> ResolveMarkers(const VectorTable &table, const std::vector<AngleMarker> &markers)

@@ -1,8 +1,11 @@
 #pragma once
 
 #include "model/vector_table.h"
+#include "text/errors.h"
 
+#include <cstddef>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,6 +21,45 @@ struct AngleMarker
 
     bool operator==(const AngleMarker &) const = default;
 };
+
+// A marker is one ordered pair of names, compared as the name look-up
+// compares them (a to z in any case): a pair marked again is the same marker,
+// so twenty phasors give at most 20 x 20 markers.
+inline constexpr std::size_t MaxAngleMarkers = std::size_t{MaxVectors} * MaxVectors;
+
+// A marker past MaxAngleMarkers, refused with nothing changed.
+class TooManyAngleMarkersError : public FazorysError
+{
+public:
+    TooManyAngleMarkersError();
+};
+
+// Markers gathered one at a time, each pair once, in the order each pair was
+// first given; for a link or the options, which may repeat a pair any number
+// of times.
+class DistinctMarkers
+{
+public:
+    // Adds `marker` unless its pair is already there. False, with nothing
+    // added, when it would be a pair past MaxAngleMarkers.
+    bool Add(const AngleMarker &marker);
+
+    std::size_t size() const { return m_markers.size(); }
+    std::vector<AngleMarker> Take() { return std::move(m_markers); }
+
+private:
+    std::vector<AngleMarker> m_markers;
+    std::set<std::pair<std::string, std::string>> m_pairs;
+};
+
+// `markers` with each pair once, the first of each kept in its place; nullopt
+// when they hold more than MaxAngleMarkers pairs.
+std::optional<std::vector<AngleMarker>> WithoutRepeatedPairs(const std::vector<AngleMarker> &markers);
+
+// "Zaznacz kąt…": adds `marker` at the end of `markers`. A pair already
+// marked changes nothing (false); past MaxAngleMarkers it throws
+// TooManyAngleMarkersError and changes nothing.
+bool AddAngleMarker(std::vector<AngleMarker> &markers, const AngleMarker &marker);
 
 // Whether the current lags the voltage (inductive) or leads it (capacitive).
 enum class PowerCharacter {
@@ -57,7 +99,14 @@ AngleValue AngleBetween(const VectorRecord &from, const VectorRecord &to);
 
 // The first active slot whose name equals `word` as the commands compare
 // names (a to z in any case); 0 when no active phasor has that name.
-int FindActiveVector(const VectorTable &table, std::string_view word);
+inline int FindActiveVector(const VectorTable &table, std::string_view word)
+{
+    return table.FindVector(word, VectorTable::Among::ActiveSlots);
+}
+
+// Degrees brought into (-180, 180] by whole turns, each turn taken in
+// extended precision as the angles and the arcs have always been.
+Extended NormalizedDegrees(Extended degrees);
 
 // The markers whose two names are found among the active phasors, in their
 // order; the others are left out.

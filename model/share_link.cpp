@@ -1,9 +1,11 @@
 #include "model/share_link.h"
 
-#include "model/state_json.h"
 #include "codec/base64url.h"
 #include "codec/deflate.h"
+#include "model/json_dump.h"
 #include "text/utf8.h"
+
+#include <nlohmann/json.hpp>
 
 #include <array>
 #include <optional>
@@ -20,45 +22,136 @@ constexpr int kUpDownLimit = 9;
     throw ShareLinkError("The link holds invalid settings: " + why);
 }
 
-// A strict reader of the one JSON object a link holds: strings, integers and
-// booleans as values, nothing else.
-class LinkJsonReader
+// The one JSON object a link holds, read event by event: each of the
+// panel's fields exactly once, the value labels and the angle markers at
+// most once, nothing else, the up-downs whole numbers from -9 to 9. Any
+// other value, field or nesting ends the reading at once, so a link's
+// nesting never goes deeper than a marker's pair.
+class LinkJsonReader : public nlohmann::json_sax<nlohmann::json>
 {
 public:
-    explicit LinkJsonReader(std::string_view text)
-        : m_text(text)
+    ShareLink Read(std::string_view text)
     {
+        nlohmann::json::sax_parse(text.begin(), text.end(), this);
+        return std::move(m_link);
     }
 
-    ShareLink Read()
+    bool null() override { Unexpected(); }
+    bool boolean(bool value) override
     {
-        ShareLink link;
-        // Each field once; none of the first nine may be missing.
-        std::array<bool, kFields.size()> seen{};
-        Expect('{');
-        SkipSpace();
-        if (Peek() != '}') {
-            for (;;) {
-                const std::string key = String();
-                Expect(':');
-                Field(key, link, seen);
-                SkipSpace();
-                if (Peek() == ',') {
-                    ++m_at;
-                    continue;
-                }
-                break;
-            }
+        if (m_place != Place::Object)
+            Unexpected();
+        switch (m_field) {
+        case kGrid:
+            m_link.grid = value;
+            return true;
+        case kAxes:
+            m_link.axes = value;
+            return true;
+        case kLabels:
+            m_link.labels = value;
+            return true;
+        case kLabelValues:
+            m_link.labelValues = value;
+            return true;
+        default:
+            Unexpected();
         }
-        Expect('}');
-        SkipSpace();
-        if (m_at != m_text.size())
-            Invalid("text follows the object");
+    }
+    bool number_integer(number_integer_t value) override { return UpDown(value); }
+    bool number_unsigned(number_unsigned_t value) override
+    {
+        return UpDown(value > kUpDownLimit ? kUpDownLimit + 1 : static_cast<number_integer_t>(value));
+    }
+    bool number_float(number_float_t, const string_t &) override { return UpDown(kUpDownLimit + 1); }
+    bool string(string_t &value) override
+    {
+        if (m_place == Place::Pair) {
+            if (m_pairNames >= 2)
+                Invalid("an angle marker is not a pair of names");
+            (m_pairNames++ == 0 ? m_marker.from : m_marker.to) = std::move(value);
+            return true;
+        }
+        if (m_place != Place::Object)
+            Unexpected();
+        switch (m_field) {
+        case kLog:
+            m_link.log = std::move(value);
+            return true;
+        case kScaleU:
+            m_link.scaleU = std::move(value);
+            return true;
+        case kScaleI:
+            m_link.scaleI = std::move(value);
+            return true;
+        case kGridStep:
+            m_link.gridStep = std::move(value);
+            return true;
+        default:
+            Unexpected();
+        }
+    }
+    bool binary(binary_t &) override { Unexpected(); }
+    bool start_object(std::size_t) override
+    {
+        if (m_place != Place::Start)
+            Unexpected();
+        m_place = Place::Object;
+        return true;
+    }
+    bool key(string_t &key) override
+    {
+        std::size_t index = 0;
+        while (index < kFields.size() && kFields[index] != key)
+            ++index;
+        if (index == kFields.size())
+            Invalid("unknown field \"" + key + "\"");
+        if (m_seen[index])
+            Invalid("field \"" + key + "\" given twice");
+        m_seen[index] = true;
+        m_field = index;
+        return true;
+    }
+    bool end_object() override
+    {
         for (std::size_t k = 0; k < kRequiredFields; ++k) {
-            if (!seen[k])
+            if (!m_seen[k])
                 Invalid("a field is missing");
         }
-        return link;
+        m_place = Place::End;
+        return true;
+    }
+    bool start_array(std::size_t) override
+    {
+        if (m_place == Place::Object && m_field == kAngles) {
+            m_place = Place::Markers;
+        } else if (m_place == Place::Markers) {
+            m_place = Place::Pair;
+            m_pairNames = 0;
+        } else {
+            Unexpected();
+        }
+        return true;
+    }
+    bool end_array() override
+    {
+        if (m_place == Place::Markers) {
+            m_link.angles = m_markers.Take();
+            m_place = Place::Object;
+            return true;
+        }
+        if (m_pairNames != 2)
+            Invalid("an angle marker is not a pair of names");
+        if (m_marker.from.empty() || m_marker.to.empty())
+            Invalid("an angle marker names no phasor");
+        if (!m_markers.Add(m_marker))
+            Invalid("more than 400 different angle markers");
+        m_place = Place::Markers;
+        return true;
+    }
+    bool parse_error(std::size_t position, const std::string &, const nlohmann::detail::exception &) override
+    {
+        Invalid("not JSON at byte " + std::to_string(position));
     }
 
 private:
@@ -67,237 +160,90 @@ private:
     static constexpr std::array<std::string_view, 11> kFields = {
         "log", "scaleU", "scaleI", "upDownU", "upDownI", "gridStep", "grid", "axes", "labels", "labelValues", "angles"};
     static constexpr std::size_t kRequiredFields = 9;
+    enum : std::size_t {
+        kLog,
+        kScaleU,
+        kScaleI,
+        kUpDownU,
+        kUpDownI,
+        kGridStep,
+        kGrid,
+        kAxes,
+        kLabels,
+        kLabelValues,
+        kAngles,
+    };
+    // Where the reading stands: before the object, among its fields, in the
+    // list of markers, in one marker's pair, after the object.
+    enum class Place { Start, Object, Markers, Pair, End };
 
-    void Field(const std::string &key, ShareLink &link, std::array<bool, kFields.size()> &seen)
+    [[noreturn]] void Unexpected()
     {
-        std::size_t index = 0;
-        while (index < kFields.size() && kFields[index] != key)
-            ++index;
-        if (index == kFields.size())
-            Invalid("unknown field \"" + key + "\"");
-        if (seen[index])
-            Invalid("field \"" + key + "\" given twice");
-        seen[index] = true;
-        switch (index) {
-        case 0:
-            link.log = String();
-            break;
-        case 1:
-            link.scaleU = String();
-            break;
-        case 2:
-            link.scaleI = String();
-            break;
-        case 3:
-            link.upDownU = UpDown(key);
-            break;
-        case 4:
-            link.upDownI = UpDown(key);
-            break;
-        case 5:
-            link.gridStep = String();
-            break;
-        case 6:
-            link.grid = Boolean(key);
-            break;
-        case 7:
-            link.axes = Boolean(key);
-            break;
-        case 8:
-            link.labels = Boolean(key);
-            break;
-        case 9:
-            link.labelValues = Boolean(key);
-            break;
+        if (m_place == Place::Markers || m_place == Place::Pair)
+            Invalid("\"angles\" is not a list of pairs of names");
+        if (m_place != Place::Object)
+            Invalid("the link is not one object of settings");
+        const std::string key(kFields[m_field]);
+        switch (m_field) {
+        case kUpDownU:
+        case kUpDownI:
+            Invalid("\"" + key + "\" is not a whole number from -9 to 9");
+        case kGrid:
+        case kAxes:
+        case kLabels:
+        case kLabelValues:
+            Invalid("\"" + key + "\" is not true or false");
+        case kAngles:
+            Invalid("\"angles\" is not a list of pairs of names");
         default:
-            link.angles = Markers();
+            Invalid("\"" + key + "\" is not a string");
         }
     }
 
-    // [["U","I"], ...]: each marker a pair of non-empty names.
-    std::vector<AngleMarker> Markers()
+    bool UpDown(number_integer_t value)
     {
-        std::vector<AngleMarker> markers;
-        Expect('[');
-        SkipSpace();
-        if (Peek() == ']') {
-            ++m_at;
-            return markers;
-        }
-        for (;;) {
-            Expect('[');
-            AngleMarker marker;
-            marker.from = String();
-            Expect(',');
-            marker.to = String();
-            Expect(']');
-            if (marker.from.empty() || marker.to.empty())
-                Invalid("an angle marker names no phasor");
-            markers.push_back(std::move(marker));
-            SkipSpace();
-            if (Peek() != ',')
-                break;
-            ++m_at;
-        }
-        Expect(']');
-        return markers;
+        if (m_place != Place::Object || (m_field != kUpDownU && m_field != kUpDownI) || value < -kUpDownLimit ||
+            value > kUpDownLimit)
+            Unexpected();
+        (m_field == kUpDownU ? m_link.upDownU : m_link.upDownI) = static_cast<int>(value);
+        return true;
     }
 
-    char Peek() const { return m_at < m_text.size() ? m_text[m_at] : '\0'; }
-
-    void SkipSpace()
-    {
-        while (m_at < m_text.size() && (Peek() == ' ' || Peek() == '\t' || Peek() == '\n' || Peek() == '\r'))
-            ++m_at;
-    }
-
-    void Expect(char c)
-    {
-        SkipSpace();
-        if (Peek() != c)
-            Invalid(std::string("'") + c + "' expected at byte " + std::to_string(m_at));
-        ++m_at;
-    }
-
-    unsigned Hex4()
-    {
-        if (m_text.size() - m_at < 4)
-            Invalid("a \\u escape is cut short");
-        unsigned value = 0;
-        for (int k = 0; k < 4; ++k) {
-            const char c = m_text[m_at++];
-            value <<= 4;
-            if (c >= '0' && c <= '9')
-                value |= static_cast<unsigned>(c - '0');
-            else if (c >= 'a' && c <= 'f')
-                value |= static_cast<unsigned>(c - 'a' + 10);
-            else if (c >= 'A' && c <= 'F')
-                value |= static_cast<unsigned>(c - 'A' + 10);
-            else
-                Invalid("a \\u escape is not hexadecimal");
-        }
-        return value;
-    }
-
-    std::string String()
-    {
-        Expect('"');
-        std::string out;
-        for (;;) {
-            if (m_at >= m_text.size())
-                Invalid("a string is not closed");
-            const char c = m_text[m_at++];
-            if (c == '"')
-                return out;
-            if (static_cast<unsigned char>(c) < 0x20)
-                Invalid("a control character stands unescaped in a string");
-            if (c != '\\') {
-                out += c;
-                continue;
-            }
-            const char escape = Peek();
-            ++m_at;
-            switch (escape) {
-            case '"':
-            case '\\':
-            case '/':
-                out += escape;
-                break;
-            case 'b':
-                out += '\b';
-                break;
-            case 'f':
-                out += '\f';
-                break;
-            case 'n':
-                out += '\n';
-                break;
-            case 'r':
-                out += '\r';
-                break;
-            case 't':
-                out += '\t';
-                break;
-            case 'u': {
-                char32_t code = Hex4();
-                if (code >= 0xD800 && code < 0xDC00) {
-                    if (m_text.substr(m_at, 2) != "\\u")
-                        Invalid("a surrogate stands alone");
-                    m_at += 2;
-                    const unsigned low = Hex4();
-                    if (low < 0xDC00 || low >= 0xE000)
-                        Invalid("a surrogate stands alone");
-                    code = 0x10000 + ((code - 0xD800) << 10) + (low - 0xDC00);
-                } else if (code >= 0xDC00 && code < 0xE000) {
-                    Invalid("a surrogate stands alone");
-                }
-                AppendUtf8(out, code);
-                break;
-            }
-            default:
-                Invalid("an unknown escape in a string");
-            }
-        }
-    }
-
-    int UpDown(const std::string &key)
-    {
-        SkipSpace();
-        bool negative = false;
-        if (Peek() == '-') {
-            negative = true;
-            ++m_at;
-        }
-        const std::size_t start = m_at;
-        while (m_at < m_text.size() && Peek() >= '0' && Peek() <= '9' && m_at - start < 3)
-            ++m_at;
-        const std::size_t digits = m_at - start;
-        const char next = Peek();
-        if (digits == 0 || (digits > 1 && m_text[start] == '0') || next == '.' || next == 'e' || next == 'E' ||
-            (next >= '0' && next <= '9'))
-            Invalid("\"" + key + "\" is not a whole number from -9 to 9");
-        const int value = std::stoi(std::string(m_text.substr(start, digits)));
-        if (value > kUpDownLimit)
-            Invalid("\"" + key + "\" is not a whole number from -9 to 9");
-        return negative ? -value : value;
-    }
-
-    bool Boolean(const std::string &key)
-    {
-        SkipSpace();
-        if (m_text.substr(m_at, 4) == "true") {
-            m_at += 4;
-            return true;
-        }
-        if (m_text.substr(m_at, 5) == "false") {
-            m_at += 5;
-            return false;
-        }
-        Invalid("\"" + key + "\" is not true or false");
-    }
-
-    std::string_view m_text;
-    std::size_t m_at = 0;
+    ShareLink m_link;
+    std::array<bool, kFields.size()> m_seen{};
+    std::size_t m_field = 0;
+    Place m_place = Place::Start;
+    DistinctMarkers m_markers;
+    AngleMarker m_marker;
+    int m_pairNames = 0;
 };
 
 std::string LinkJson(const ShareLink &link)
 {
-    const auto flag = [](bool on) { return on ? "true" : "false"; };
-    std::string json = "{\"log\":" + JsonString(link.log) + ",\"scaleU\":" + JsonString(link.scaleU) +
-        ",\"scaleI\":" + JsonString(link.scaleI) + ",\"upDownU\":" + std::to_string(link.upDownU) +
-        ",\"upDownI\":" + std::to_string(link.upDownI) + ",\"gridStep\":" + JsonString(link.gridStep) +
-        ",\"grid\":" + flag(link.grid) + ",\"axes\":" + flag(link.axes) + ",\"labels\":" + flag(link.labels);
+    nlohmann::ordered_json json;
+    json["log"] = link.log;
+    json["scaleU"] = link.scaleU;
+    json["scaleI"] = link.scaleI;
+    json["upDownU"] = link.upDownU;
+    json["upDownI"] = link.upDownI;
+    json["gridStep"] = link.gridStep;
+    json["grid"] = link.grid;
+    json["axes"] = link.axes;
+    json["labels"] = link.labels;
     // The options that are off by default are written only when on, so a
     // link without them is the panel's nine fields alone.
     if (link.labelValues)
-        json += ",\"labelValues\":true";
+        json["labelValues"] = true;
     if (!link.angles.empty()) {
-        json += ",\"angles\":[";
-        for (std::size_t k = 0; k < link.angles.size(); ++k)
-            json += (k ? ",[" : "[") + JsonString(link.angles[k].from) + "," + JsonString(link.angles[k].to) + "]";
-        json += "]";
+        // Each pair once, as a reader takes them.
+        const auto angles = WithoutRepeatedPairs(link.angles);
+        if (!angles)
+            throw TooManyAngleMarkersError();
+        nlohmann::ordered_json &list = json["angles"] = nlohmann::ordered_json::array();
+        for (const AngleMarker &marker : *angles)
+            list.push_back(nlohmann::ordered_json::array({marker.from, marker.to}));
     }
-    return json + "}";
+    return JsonDump(json);
 }
 
 // The version a fragment's tag names ("v<digits>="), if it has one.
@@ -357,7 +303,7 @@ ShareLink ReadShareFragment(std::string_view fragment, std::size_t capacity)
         throw ShareLinkError("The link is damaged: its data does not inflate");
     if (!IsValidUtf8(json.data))
         Invalid("the text is not UTF-8");
-    ShareLink link = LinkJsonReader(json.data).Read();
+    ShareLink link = LinkJsonReader().Read(json.data);
     // Line breaks and a NUL are taken as a log file's are.
     link.log = LogTextFromFileBytes(link.log);
     return link;

@@ -18,12 +18,14 @@ int VectorTable::FirstFreeSlot() const
     return 0;
 }
 
-int VectorTable::FindVector(std::string_view word) const
+int VectorTable::FindVector(std::string_view word, Among among) const
 {
     const std::string wanted = UpperAsciiLetters(word);
     for (int slot = 1; slot <= MaxVectors; ++slot) {
-        const std::string &name = (*this)[slot].name;
-        if (name.size() == wanted.size() && UpperAsciiLetters(name) == wanted)
+        const VectorRecord &record = (*this)[slot];
+        if (among == Among::ActiveSlots && record.active == 0)
+            continue;
+        if (record.name.size() == wanted.size() && UpperAsciiLetters(record.name) == wanted)
             return slot;
     }
     return 0;

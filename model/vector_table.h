@@ -45,9 +45,13 @@ public:
     // The first inactive slot, or 0 when all twenty are active.
     int FirstFreeSlot() const;
 
-    // The first slot, active or not, whose name equals `word` with the
-    // letters a to z compared case-insensitively; 0 when there is none.
-    int FindVector(std::string_view word) const;
+    // Which slots a name is looked up among.
+    enum class Among { AllSlots, ActiveSlots };
+
+    // The first slot (active or not, or active only) whose name equals
+    // `word` with the letters a to z compared case-insensitively; 0 when
+    // there is none.
+    int FindVector(std::string_view word, Among among = Among::AllSlots) const;
 
     // Clears the active flag of every slot and touches nothing else.
     void DeactivateAll();

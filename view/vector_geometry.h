@@ -33,8 +33,8 @@ struct VectorFrame
 // width x height page; nullopt when it has no inside.
 std::optional<VectorFrame> FrameOf(int x1, int y1, int x2, int y2, int penWidth, int width, int height);
 
-// Names are set in 13-pixel bold type (Liberation Sans, or Helvetica where
-// a file names only standard fonts: the two share their widths).
+// Names are set in 13-pixel bold type: Liberation Sans (named by the SVG,
+// embedded in the PDF with DejaVu Sans for the characters it lacks).
 inline constexpr int kLabelFontPixels = 13;
 
 // The baseline of a name centred vertically in a box of `height` pixels whose

@@ -68,15 +68,9 @@ emscripten::val WebSession::waveformPdf(int width, int height)
 
 std::string WebSession::DrawWaveformsOn(Canvas &canvas, int width, int height) const
 {
-    WaveformSettings settings;
+    WaveformSettings settings = WaveformSettingsFrom(m_settings, m_gridStepText);
     settings.width = width;
     settings.height = height;
-    settings.gridStepText = m_gridStepText;
-    settings.plotMargin = m_settings.plotMargin;
-    settings.scaleU = m_settings.scaleU;
-    settings.scaleI = m_settings.scaleI;
-    settings.decimalSeparator = m_settings.decimalSeparator;
-    settings.labels = m_settings.labels;
     try {
         RedrawWaveforms(m_session.table(), settings, canvas);
         return {};

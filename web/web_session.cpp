@@ -53,6 +53,16 @@ void WebSession::setAngleMarkers(const emscripten::val &list)
     m_settings.angleMarkers = MarkersFromJs(list);
 }
 
+std::string WebSession::addAngleMarker(const std::string &from, const std::string &to)
+{
+    try {
+        AddAngleMarker(m_settings.angleMarkers, {from, to});
+    } catch (const std::exception &e) {
+        return BoxText(e);
+    }
+    return "";
+}
+
 std::vector<std::string> WebSession::activeNames() const
 {
     std::vector<std::string> names;

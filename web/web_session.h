@@ -53,10 +53,9 @@ public:
     // Sets them as the command line's --angle gives them; the next repaint
     // drops those whose phasors are gone.
     void setAngleMarkers(const emscripten::val &list);
-    void addAngleMarker(const std::string &from, const std::string &to)
-    {
-        m_settings.angleMarkers.push_back({from, to});
-    }
+    // "Zaznacz kąt…": a pair already marked changes nothing. "" or the
+    // error box's text.
+    std::string addAngleMarker(const std::string &from, const std::string &to);
     // The names of the active phasors in slot order, for "Zaznacz kąt…".
     std::vector<std::string> activeNames() const;
     // The grid step box's text: the diagram takes its value, the waveforms

@@ -15,17 +15,21 @@ const QStringList kHeadlessOnlyOptions = {"size", "waveform-size", "answer"};
 
 } // namespace
 
-QString AngleOptionError(const QString &text)
+std::optional<std::vector<AngleMarker>> ParseAngleOptions(const QStringList &values, QString &error)
 {
-    return QStringLiteral("--angle wants two phasor names separated by a comma, for example U,I: ") + text;
-}
-
-std::optional<AngleMarker> ParseAngleOption(const QString &text)
-{
-    const QStringList names = text.split(QLatin1Char(','));
-    if (names.size() != 2 || names[0].isEmpty() || names[1].isEmpty())
-        return std::nullopt;
-    return AngleMarker{names[0].toStdString(), names[1].toStdString()};
+    DistinctMarkers markers;
+    for (const QString &value : values) {
+        const QStringList names = value.split(QLatin1Char(','));
+        if (names.size() != 2 || names[0].isEmpty() || names[1].isEmpty()) {
+            error = QStringLiteral("--angle wants two phasor names separated by a comma, for example U,I: ") + value;
+            return std::nullopt;
+        }
+        if (!markers.Add({names[0].toStdString(), names[1].toStdString()})) {
+            error = QStringLiteral("--angle marks at most 400 different pairs of phasors (20 by 20): ") + value;
+            return std::nullopt;
+        }
+    }
+    return markers.Take();
 }
 
 void AddCommandLineOptions(QCommandLineParser &parser)
@@ -121,17 +125,11 @@ std::optional<WindowArguments> ParseWindowArguments(const QStringList &arguments
     if (parser.isSet("page-url"))
         result.pageUrl = parser.value("page-url");
     result.settings = SettingsFromArguments(parser, link ? &*link : nullptr);
-    std::vector<AngleMarker> angles;
-    for (const QString &value : parser.values("angle")) {
-        const auto marker = ParseAngleOption(value);
-        if (!marker) {
-            error = AngleOptionError(value);
-            return std::nullopt;
-        }
-        angles.push_back(*marker);
-    }
-    if (!angles.empty())
-        result.settings.angles = std::move(angles);
+    auto angles = ParseAngleOptions(parser.values("angle"), error);
+    if (!angles)
+        return std::nullopt;
+    if (!angles->empty())
+        result.settings.angles = std::move(*angles);
     return result;
 }
 

@@ -37,11 +37,11 @@ struct WindowArguments
     std::optional<QString> pageUrl; // --page-url, remembered by the window
 };
 
-// The two names of an --angle value "A,B"; nothing unless it holds exactly
-// one comma with a name on either side.
-std::optional<AngleMarker> ParseAngleOption(const QString &text);
-// The message for an --angle value that is no pair of names.
-QString AngleOptionError(const QString &text);
+// The markers of the --angle values "A,B", in the order given, each pair
+// once. On a value that is not exactly one comma with a name on either side,
+// or more than MaxAngleMarkers different pairs, `error` gets the message and
+// nothing is returned.
+std::optional<std::vector<AngleMarker>> ParseAngleOptions(const QStringList &values, QString &error);
 
 // Reads the arguments of a run with a window; on bad arguments `error` gets
 // the message and nothing is returned.

@@ -138,13 +138,11 @@ int RunHeadless(const QStringList &arguments, const std::string &decimalSeparato
         if (!ImageFormatForPath(path))
             return fail("--waveform-export wants a path ending in .png, .svg or .pdf: " + path.toStdString());
     }
-    std::vector<AngleMarker> markers;
-    for (const QString &value : parser.values("angle")) {
-        const auto marker = ParseAngleOption(value);
-        if (!marker)
-            return fail(AngleOptionError(value).toStdString());
-        markers.push_back(*marker);
-    }
+    QString angleError;
+    auto angleOptions = ParseAngleOptions(parser.values("angle"), angleError);
+    if (!angleOptions)
+        return fail(angleError.toStdString());
+    std::vector<AngleMarker> markers = std::move(*angleOptions);
     const QStringList savePaths = parser.values("save");
     std::vector<Output> outputs;
     for (const QString &path : exportPaths)
@@ -258,14 +256,9 @@ int RunHeadless(const QStringList &arguments, const std::string &decimalSeparato
     }
     // The waveforms are drawn from the state the replay ended in, with the
     // same boxes.
-    WaveformSettings waveform;
+    WaveformSettings waveform = WaveformSettingsFrom(settings, gridStepText);
     waveform.width = waveformSize->width;
     waveform.height = waveformSize->height;
-    waveform.gridStepText = gridStepText;
-    waveform.scaleU = settings.scaleU;
-    waveform.scaleI = settings.scaleI;
-    waveform.decimalSeparator = decimalSeparator;
-    waveform.labels = settings.labels;
     bool waveformErrorShown = false;
     for (const QString &path : waveformPaths) {
         std::optional<std::string> waveformError;

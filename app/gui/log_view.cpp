@@ -20,6 +20,17 @@ namespace {
 
 constexpr int kTextIndent = 2;
 
+// Where the character numbered `characters` starts in `text`, in UTF-16 code
+// units: a character beyond U+FFFF is a surrogate pair, which rows and
+// selections never split.
+qsizetype Utf16Offset(const QString &text, qsizetype characters, qsizetype from = 0)
+{
+    qsizetype at = from;
+    for (; characters > 0 && at < text.size(); --characters)
+        at += text[at].isHighSurrogate() && at + 1 < text.size() && text[at + 1].isLowSurrogate() ? 2 : 1;
+    return at;
+}
+
 } // namespace
 
 LogView::LogView(const CommandLog &log, QWidget *parent)
@@ -59,7 +70,7 @@ void LogView::ReadLines(std::size_t from)
     m_chars.resize(std::min(from, count));
     m_chars.reserve(count);
     for (std::size_t i = m_chars.size(); i < count; ++i)
-        m_chars.push_back(static_cast<std::uint32_t>(Utf16Length(m_log.Line(i))));
+        m_chars.push_back(static_cast<std::uint32_t>(CharacterCount(m_log.Line(i))));
     const std::string &text = m_log.Text();
     m_endsWithBreak = text.size() >= 2 && text.compare(text.size() - 2, 2, "\r\n") == 0;
     Relayout(CharsPerRow() == m_charsPerRow ? from : 0);
@@ -124,29 +135,36 @@ void LogView::paintEvent(QPaintEvent *)
     for (std::size_t line = LineOfRow(firstRow); line < m_chars.size() && y < viewport()->height(); ++line) {
         const QString whole = LineText(line);
         const std::uint64_t rows = m_rowStart[line + 1] - m_rowStart[line];
-        for (std::uint64_t r = line == LineOfRow(firstRow) ? firstRow - m_rowStart[line] : 0;
-             r < rows && y < viewport()->height(); ++r, y += rowHeight) {
+        const std::uint64_t firstRowHere = line == LineOfRow(firstRow) ? firstRow - m_rowStart[line] : 0;
+        // Rows and the selection count characters; the text is cut where they start.
+        qsizetype unit = Utf16Offset(whole, static_cast<qsizetype>(firstRowHere) * m_charsPerRow);
+        for (std::uint64_t r = firstRowHere; r < rows && y < viewport()->height(); ++r, y += rowHeight) {
             const qsizetype start = static_cast<qsizetype>(r) * m_charsPerRow;
-            const QString piece = whole.mid(start, m_charsPerRow);
+            const qsizetype count = std::min<qsizetype>(m_charsPerRow, static_cast<qsizetype>(m_chars[line]) - start);
+            const qsizetype end = Utf16Offset(whole, count, unit);
+            const QString piece = whole.mid(unit, end - unit);
+            unit = end;
             // The selected part of this row, in columns.
-            qsizetype selStart = piece.size(), selEnd = piece.size();
-            if (from != to && Spot{line, start + piece.size()} > from && Spot{line, start} < to) {
-                selStart = from.line == line ? std::clamp<qsizetype>(from.column - start, 0, piece.size()) : 0;
-                selEnd = to.line == line ? std::clamp<qsizetype>(to.column - start, 0, piece.size()) : piece.size();
-                const bool throughBreak = to.line > line && start + piece.size() >= whole.size();
+            qsizetype selStart = count, selEnd = count;
+            if (from != to && Spot{line, start + count} > from && Spot{line, start} < to) {
+                selStart = from.line == line ? std::clamp<qsizetype>(from.column - start, 0, count) : 0;
+                selEnd = to.line == line ? std::clamp<qsizetype>(to.column - start, 0, count) : count;
+                const bool throughBreak = to.line > line && start + count >= static_cast<qsizetype>(m_chars[line]);
                 const int right = kTextIndent + static_cast<int>(selEnd) * advance + (throughBreak ? advance : 0);
                 painter.fillRect(QRect(kTextIndent + static_cast<int>(selStart) * advance, y,
                                        right - kTextIndent - static_cast<int>(selStart) * advance, rowHeight),
                                  highlight);
             }
+            const qsizetype selStartUnit = Utf16Offset(piece, selStart);
+            const qsizetype selEndUnit = Utf16Offset(piece, selEnd);
             const int baseline = y + metrics.ascent();
             painter.setPen(text);
-            painter.drawText(kTextIndent, baseline, piece.left(selStart));
+            painter.drawText(kTextIndent, baseline, piece.left(selStartUnit));
             painter.setPen(highlighted);
             painter.drawText(kTextIndent + static_cast<int>(selStart) * advance, baseline,
-                             piece.mid(selStart, selEnd - selStart));
+                             piece.mid(selStartUnit, selEndUnit - selStartUnit));
             painter.setPen(text);
-            painter.drawText(kTextIndent + static_cast<int>(selEnd) * advance, baseline, piece.mid(selEnd));
+            painter.drawText(kTextIndent + static_cast<int>(selEnd) * advance, baseline, piece.mid(selEndUnit));
         }
     }
 }
@@ -273,8 +291,8 @@ QString LogView::selectedText() const
     QString text;
     for (std::size_t line = from.line; line <= to.line; ++line) {
         const QString whole = LineText(line);
-        const qsizetype start = line == from.line ? from.column : 0;
-        const qsizetype end = line == to.line ? to.column : whole.size();
+        const qsizetype start = line == from.line ? Utf16Offset(whole, from.column) : 0;
+        const qsizetype end = line == to.line ? Utf16Offset(whole, to.column) : whole.size();
         text += whole.mid(start, end - start);
         if (line != to.line)
             text += QLatin1Char('\n');

@@ -48,7 +48,7 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
-    // A place in the text: a line and a character in it.
+    // A place in the text: a line and a character (a code point) in it.
     struct Spot
     {
         std::size_t line = 0;
@@ -64,7 +64,7 @@ private:
     Spot SpotAt(QPoint position) const;
 
     const CommandLog &m_log;
-    std::vector<std::uint32_t> m_chars;    // characters of each line
+    std::vector<std::uint32_t> m_chars;    // characters (code points) of each line
     std::vector<std::uint64_t> m_rowStart; // first row of each line, then the total
     int m_charsPerRow = 1;
     bool m_endsWithBreak = false;

@@ -74,14 +74,8 @@ TForm1::TForm1(std::string decimalSeparator, QWidget *parent)
     // minimises a window together with those it owns would otherwise take
     // the main window along when the waveforms are minimised.
     Form3 = new TForm3(m_session.table(), [this] {
-        WaveformSettings settings;
-        settings.gridStepText = SpinEdit1->text().toStdString(); // read from the box itself
-        settings.plotMargin = m_plotMargin;
-        settings.scaleU = skalau->text().toStdString();
-        settings.scaleI = skalai->text().toStdString();
-        settings.decimalSeparator = m_separator;
-        settings.labels = labelsAction->isChecked();
-        return settings;
+        // The grid step is read from the box itself.
+        return WaveformSettingsFrom(CurrentSettings(), SpinEdit1->text().toStdString());
     });
 }
 

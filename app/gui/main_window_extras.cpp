@@ -200,8 +200,8 @@ void TForm1::MarkAngle()
         return;
     Guarded([&] {
         RecordStep(QStringLiteral("Zaznacz kąt"), -1, [&] {
-            m_angleMarkers.push_back(*marker);
-            RedrawDiagram();
+            if (AddAngleMarker(m_angleMarkers, *marker))
+                RedrawDiagram();
         });
     });
 }

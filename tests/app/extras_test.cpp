@@ -269,6 +269,20 @@ TEST_F(ExtrasTest, AngleMarkerFollowsCommandsAndUndo)
     EXPECT_EQ(Picture(*form), plain);
 }
 
+TEST_F(ExtrasTest, MarkingAPairAgainChangesNothing)
+{
+    Type("U 10 0");
+    Type("I 4 -3");
+    std::optional<AngleMarker> chosen = AngleMarker{"I", "U"};
+    form->setAngleChooser([&](const QStringList &) { return chosen; });
+    form->angleAction->trigger();
+    const std::size_t steps = form->undoHistory().size();
+    chosen = AngleMarker{"i", "u"}; // the same pair, as names are compared
+    form->angleAction->trigger();
+    EXPECT_EQ(form->angleMarkers(), (std::vector<AngleMarker>{{"I", "U"}}));
+    EXPECT_EQ(form->undoHistory().size(), steps) << "no undo step for a marker already there";
+}
+
 TEST_F(ExtrasTest, ValueLabelsAndWaveformNames)
 {
     Type("U1 3 4");

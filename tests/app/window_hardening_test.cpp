@@ -118,6 +118,29 @@ TEST_F(WindowTest, LogBoxSelectsAndCopies)
     EXPECT_EQ(form->Memo1->selectedText(), "3 4\nI1");
 }
 
+TEST_F(WindowTest, LogBoxWrapsAndSelectsWholeCharacters)
+{
+    // A character beyond U+FFFF is two UTF-16 units; after one plain letter
+    // every row boundary counted in units would fall inside one of them.
+    const QString wide = QString::fromUtf8("\xF0\x9D\x94\xB8"); // U+1D538
+    form->komenda->setText(QStringLiteral("U") + wide.repeated(200) + QStringLiteral(" 1 1"));
+    QTest::keyClick(form->komenda, Qt::Key_Return);
+    QApplication::processEvents();
+    ASSERT_EQ(form->Memo1->lineCount(), 1);
+
+    // The whole second row of the line.
+    const QFontMetrics metrics(form->Memo1->font());
+    const int y = metrics.height() + metrics.height() / 2;
+    QTest::mousePress(form->Memo1->viewport(), Qt::LeftButton, {}, QPoint(2, y));
+    QTest::mouseMove(form->Memo1->viewport(), QPoint(form->Memo1->viewport()->width() - 1, y));
+    QTest::mouseRelease(form->Memo1->viewport(), Qt::LeftButton, {}, QPoint(form->Memo1->viewport()->width() - 1, y));
+    const QString row = form->Memo1->selectedText();
+    ASSERT_FALSE(row.isEmpty());
+    EXPECT_TRUE(row.isValidUtf16());
+    EXPECT_EQ(row, wide.repeated(row.size() / 2));
+    form->Memo1->grab(); // paints every row in sight
+}
+
 TEST_F(WindowTest, UndoBringsBackTheLogAcrossClearAndOpen)
 {
     Type("U1 3 4");

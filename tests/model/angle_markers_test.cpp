@@ -152,5 +152,34 @@ TEST(AngleMarkers, AnInactiveSlotDoesNotHideAnActiveOneOfTheSameName)
     EXPECT_EQ(FindActiveVector(session.table(), "U1"), 3);
 }
 
+TEST(AngleMarkers, AreOnePerOrderedPairOfNamesAndAtMost400)
+{
+    std::vector<AngleMarker> markers;
+    EXPECT_TRUE(AddAngleMarker(markers, {"U1", "I1"}));
+    EXPECT_TRUE(AddAngleMarker(markers, {"I1", "U1"})) << "the other order is another marker";
+    EXPECT_FALSE(AddAngleMarker(markers, {"u1", "I1"})) << "names are compared as the commands compare them";
+    EXPECT_EQ(markers, (std::vector<AngleMarker>{{"U1", "I1"}, {"I1", "U1"}}));
+
+    markers.clear();
+    for (int from = 0; from < MaxVectors; ++from) {
+        for (int to = 0; to < MaxVectors; ++to)
+            ASSERT_TRUE(AddAngleMarker(markers, {"U" + std::to_string(from), "I" + std::to_string(to)}));
+    }
+    ASSERT_EQ(markers.size(), 400u);
+    const std::vector<AngleMarker> full = markers;
+    EXPECT_FALSE(AddAngleMarker(markers, {"u7", "i3"})) << "a pair already marked is no new marker";
+    EXPECT_THROW(AddAngleMarker(markers, {"U20", "I0"}), TooManyAngleMarkersError);
+    EXPECT_EQ(markers, full) << "a refused marker changes nothing";
+
+    // A list with repeats: the first of each pair kept in its place.
+    const std::vector<AngleMarker> repeats{{"a", "B"}, {"C", "d"}, {"A", "b"}, {"c", "D"}, {"B", "A"}};
+    EXPECT_EQ(WithoutRepeatedPairs(repeats), (std::vector<AngleMarker>{{"a", "B"}, {"C", "d"}, {"B", "A"}}));
+    std::vector<AngleMarker> tooMany = full;
+    tooMany.insert(tooMany.begin() + 100, full.begin(), full.end());
+    EXPECT_EQ(WithoutRepeatedPairs(tooMany), full);
+    tooMany.push_back({"U20", "I0"});
+    EXPECT_EQ(WithoutRepeatedPairs(tooMany), std::nullopt);
+}
+
 } // namespace
 } // namespace fazorys

@@ -115,6 +115,14 @@ TEST(ShareLink, RefusesHostileFragments)
         {"angles_not_a_list", FragmentOf(Json("0", R"(,"angles":"U,I")")), "The link holds invalid settings"},
         {"label_values_as_text", FragmentOf(Json("0", R"(,"labelValues":"yes")")), "The link holds invalid settings"},
         {"text_after_object", FragmentOf(Json("0") + "x"), "The link holds invalid settings"},
+        {"second_object", FragmentOf(Json("0") + Json("0")), "The link holds invalid settings"},
+        {"up_down_exponent", FragmentOf(Json("1e0")), "The link holds invalid settings"},
+        {"up_down_huge", FragmentOf(Json("99999999999999999999999")), "The link holds invalid settings"},
+        {"object_as_log", FragmentOf(R"({"log":{"a":1},)" + Json("0").substr(9)), "The link holds invalid settings"},
+        {"deep_nesting", FragmentOf(Json("0", ",\"angles\":" + std::string(1000, '[') + std::string(1000, ']'))),
+         "The link holds invalid settings"},
+        {"marker_of_three", FragmentOf(Json("0", R"(,"angles":[["U","I","J"]])")), "The link holds invalid settings"},
+        {"marker_name_number", FragmentOf(Json("0", R"(,"angles":[["U",1]])")), "The link holds invalid settings"},
         {"not_utf8", FragmentOf(R"({"log":"\xff)" + Json("0").substr(9)), "The link holds invalid settings"},
         {"lone_surrogate", FragmentOf(R"({"log":"\ud800)" + Json("0").substr(9)), "The link holds invalid settings"},
     };
@@ -128,6 +136,54 @@ TEST(ShareLink, RefusesHostileFragments)
         }
     }
     EXPECT_THROW(ReadShareUrl("http://127.0.0.1:8000/"), ShareLinkError);
+}
+
+TEST(ShareLink, WritesItsJsonByteForByteAsBefore)
+{
+    ShareLink link;
+    link.log = std::string("a\b\f\x01\x1f\"\\/ł∠\x7f\r\n");
+    link.scaleU = "0,5";
+    link.upDownU = -9;
+    link.labelValues = true;
+    link.angles = {{"U\t", "I"}};
+    const std::string json = Inflate(*Base64UrlDecode(MakeShareFragment(link).substr(3)), kLogCapacity).data;
+    EXPECT_EQ(json,
+              R"({"log":"a\u0008\u000c\u0001\u001f\"\\/ł∠)"
+              "\x7f"
+              R"(\r\n","scaleU":"0,5","scaleI":"1",)"
+              R"("upDownU":-9,"upDownI":0,"gridStep":"40","grid":false,"axes":false,"labels":false,)"
+              R"("labelValues":true,"angles":[["U\t","I"]]})");
+    EXPECT_EQ(ReadShareFragment(MakeShareFragment(link)).angles, link.angles);
+}
+
+TEST(ShareLink, TakesEachPairOfPhasorsOnceAndAtMost400Pairs)
+{
+    // A short link repeating one pair a hundred thousand times (in either
+    // case, as names are compared) opens with one marker for it, the first
+    // spelling kept in its place.
+    std::string repeated = R"(,"angles":[["U1","I1"],["I1","U1"])";
+    for (int k = 0; k < 128000; ++k)
+        repeated += k % 2 ? R"(,["U1","I1"])" : R"(,["u1","i1"])";
+    const std::string fragment = FragmentOf(Json("0", repeated + "]"));
+    EXPECT_LT(fragment.size(), 8000u);
+    EXPECT_EQ(ReadShareFragment(fragment).angles, (std::vector<AngleMarker>{{"U1", "I1"}, {"I1", "U1"}}));
+
+    // 400 different pairs open; one more is refused.
+    std::string pairs = R"(,"angles":[["A0","B0"])";
+    for (int k = 1; k < 400; ++k)
+        pairs += ",[\"A" + std::to_string(k / 20) + "\",\"B" + std::to_string(k % 20) + "\"]";
+    EXPECT_EQ(ReadShareFragment(FragmentOf(Json("0", pairs + "]"))).angles.size(), 400u);
+    try {
+        ReadShareFragment(FragmentOf(Json("0", pairs + R"(,["A0","B0"],["C","D"]])")));
+        ADD_FAILURE() << "401 pairs read";
+    } catch (const ShareLinkError &e) {
+        EXPECT_STREQ(e.what(), "The link holds invalid settings: more than 400 different angle markers");
+    }
+
+    // A link is written with each pair once.
+    ShareLink link = Sample();
+    link.angles = {{"U", "I"}, {"I", "U"}, {"u", "i"}, {"U", "I"}};
+    EXPECT_EQ(ReadShareFragment(MakeShareFragment(link)).angles, (std::vector<AngleMarker>{{"U", "I"}, {"I", "U"}}));
 }
 
 TEST(ShareLink, RefusesToMakeALinkNoReaderWouldTake)

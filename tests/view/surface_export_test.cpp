@@ -1,3 +1,4 @@
+#include "view/pdf_canvas.h"
 #include "view/qt/image_canvas.h"
 #include "view/qt/painter_canvas.h"
 #include "view/qt/surface_export.h"
@@ -153,14 +154,13 @@ TEST_F(SurfaceExportTest, VectorFilesCarryNoFarOffCoordinates)
 
 TEST_F(SurfaceExportTest, PdfHasOnePageOfTheSurfaceSizeAt96Dpi)
 {
-    // 96 pixels are 72 points; pages come in whole points, so sizes not
-    // divisible by 4 get the nearest whole point.
+    // 96 pixels are 72 points, to the fraction of a point.
     const struct
     {
         int width, height;
-        double maxError;
-    } cases[] = {{80, 60, 0.0}, {803, 601, 0.5}};
-    const QRegularExpression mediaBox(QStringLiteral(R"(/MediaBox\s*\[\s*0\s+0\s+([\d.]+)\s+([\d.]+)\s*\])"));
+        const char *mediaBox;
+    } cases[] = {{80, 60, "[0 0 60 45]"}, {803, 601, "[0 0 602.25 450.75]"}};
+    const QRegularExpression mediaBox(QStringLiteral(R"(/MediaBox\s*(\[[^\]]*\]))"));
     for (const auto &c : cases) {
         SCOPED_TRACE(testing::Message() << c.width << "x" << c.height);
         ASSERT_EQ(Export("d.pdf", ImageFormat::Pdf, c.width, c.height), QString());
@@ -169,13 +169,26 @@ TEST_F(SurfaceExportTest, PdfHasOnePageOfTheSurfaceSizeAt96Dpi)
         auto match = mediaBox.globalMatch(QString::fromLatin1(pdf));
         int pages = 0;
         while (match.hasNext()) {
-            const auto m = match.next();
+            EXPECT_EQ(match.next().captured(1).toStdString(), c.mediaBox);
             ++pages;
-            EXPECT_NEAR(m.captured(1).toDouble(), c.width * 0.75, c.maxError);
-            EXPECT_NEAR(m.captured(2).toDouble(), c.height * 0.75, c.maxError);
         }
         EXPECT_EQ(pages, 1);
     }
+}
+
+// The window's PDF is the page's: the core's writer, byte for byte, names
+// included.
+TEST_F(SurfaceExportTest, PdfIsTheCoreWritersDocument)
+{
+    auto draw = [](Canvas &canvas) {
+        DrawSample(canvas, 120, 90);
+        canvas.DrawLabel(10, 40, 100, 14, "\u03c6 = \u221230.00\u00b0", kRed);
+        canvas.DrawLabel(10, 60, 100, 14, "\u0422\u043e\u043a \u0105\u2220", kBlue);
+    };
+    ASSERT_EQ(ExportSurface(PathOf("d.pdf"), ImageFormat::Pdf, 120, 90, draw), QString());
+    PdfCanvas canvas(120, 90);
+    draw(canvas);
+    EXPECT_EQ(ReadAll(PathOf("d.pdf")).toStdString(), canvas.Document());
 }
 
 TEST_F(SurfaceExportTest, FailuresNameThePathAndLeaveNoFile)

@@ -62,6 +62,24 @@ test('a marked angle follows its phasors, goes with them and comes back with the
     assert.equal((await angles()).length, 1);
 });
 
+test('marking a pair already marked changes nothing and is no undo step', async () => {
+    await type('U 10 0');
+    await type('I 0,8 -0,6');
+    for (let k = 0; k < 2; ++k) {
+        await menu('angleAction');
+        const box = page.locator('#AngleBox');
+        await box.waitFor({ state: 'visible' });
+        await page.selectOption('#angleFrom', 'U');
+        await page.selectOption('#angleTo', 'I');
+        await box.locator('button[value="ok"]').click();
+        await box.waitFor({ state: 'hidden' });
+    }
+    assert.equal((await angles()).length, 1, 'one marker for the pair');
+    await page.keyboard.press('Control+z');
+    assert.equal(await angles(), undefined, 'one undo step takes it away');
+    assert.equal((await page.evaluate(() => window.fazorys.stateJson())).includes('"I"'), true, 'the phasors stay');
+});
+
 test('with "Etykiety" on the waveforms name their curves', async () => {
     await type('U1 3 4');
     const hash = () => page.evaluate(() => {

@@ -1,14 +1,12 @@
 // The page's picture files against the desktop's: for a few case folders the
 // page's downloads of the diagram and of the waveforms are compared with
 // `fazorys FILE --export` and `--waveform-export` of the same log and
-// settings. SVG comes from the same writer in both and must be the same
-// bytes; PNG must hold the same pixels (the diagram outside the names, which
-// each platform's font draws); the page's PDF sets names in a standard font
-// where the desktop embeds its own, so both are rendered by poppler and
-// compared outside the names.
+// settings. SVG and PDF come from the same writers in both and must be the
+// same bytes; PNG must hold the same pixels (the diagram outside the names,
+// which each platform's font draws).
 import assert from 'node:assert/strict';
 import { execFile } from 'node:child_process';
-import { mkdtemp, readFile, rm, writeFile } from 'node:fs/promises';
+import { mkdtemp, readFile, rm } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
@@ -23,11 +21,6 @@ const buildFolder = process.env.FAZORYS_WEB_BUILD || root + 'build-web';
 const binary = process.env.FAZORYS_BINARY || root + 'build/app/fazorys';
 const cases = ['fit_and_labels', 'windows1250_file', 'far_shaft_labels'];
 const diagramSize = { width: 400, height: 300 };
-// The desktop's PDF page comes in whole points, its drawing stretched by a
-// fraction of a pixel to fill it: rendered back to the surface's size, the
-// anti-aliased edges differ by a few levels. A stroke a pixel off differs
-// by far more.
-const kPdfTolerance = 32;
 
 const shared = sharedBrowser(buildFolder);
 let work;
@@ -51,31 +44,14 @@ function pngPixels(bytes) {
     return { width: png.width, height: png.height, data: png.data, channels: 4 };
 }
 
-// A PDF rendered by poppler to exactly width x height pixels (RGB): the
-// desktop's page, whole points in size, maps back onto the same pixels.
-async function pdfPixels(bytes, width, height, name) {
-    const file = join(work, name + '.pdf');
-    await writeFile(file, bytes);
-    await run('pdftoppm', ['-singlefile', '-scale-to-x', String(width), '-scale-to-y', String(height),
-        file, join(work, name)]);
-    const ppm = await readFile(join(work, name + '.ppm'));
-    // P6\nW H\n255\n then the pixels.
-    let offset = 0;
-    for (let fields = 0; fields < 4; ++offset)
-        if (ppm[offset] === 0x0a || ppm[offset] === 0x20)
-            ++fields;
-    return { width, height, data: ppm.subarray(offset), channels: 3 };
-}
-
 // Whether (x, y) lies in a name's box, widened on either side by half its
 // width (a name's text may run past its box) and by 3 pixels above and below.
 function inNames(labels, x, y) {
     return labels.some(l => x >= l.x - l.width / 2 && x < l.x + l.width * 1.5 && y >= l.y - 3 && y < l.y + l.height + 3);
 }
 
-// The first pixel outside the names where the pictures differ by more than
-// `tolerance` in a channel, as text, or ''.
-function firstDifference(a, b, labels, tolerance = 0) {
+// The first pixel outside the names where the pictures differ, as text, or ''.
+function firstDifference(a, b, labels) {
     if (a.width !== b.width || a.height !== b.height)
         return `sizes ${a.width}x${a.height} and ${b.width}x${b.height}`;
     let count = 0, first = '';
@@ -85,7 +61,7 @@ function firstDifference(a, b, labels, tolerance = 0) {
                 continue;
             const i = (y * a.width + x) * a.channels, j = (y * b.width + x) * b.channels;
             for (let c = 0; c < 3; ++c) {
-                if (Math.abs(a.data[i + c] - b.data[j + c]) > tolerance) {
+                if (a.data[i + c] !== b.data[j + c]) {
                     if (count++ === 0)
                         first = `pixel ${x},${y}: ${a.data.subarray(i, i + 3).join(',')} and ${b.data.subarray(j, j + 3).join(',')}`;
                     break;
@@ -153,14 +129,8 @@ describe('picture files', () => {
                 assert.ok(waveSvg.bytes.equals(desktop['w.svg']), 'the waveforms\' SVG differs from the desktop\'s');
                 assert.equal(firstDifference(pngPixels(png.bytes), pngPixels(desktop['d.png']), labels), '');
                 assert.equal(firstDifference(pngPixels(wavePng.bytes), pngPixels(desktop['w.png']), waveLabels), '');
-                assert.equal(firstDifference(
-                    await pdfPixels(pdf.bytes, diagramSize.width, diagramSize.height, `${name}-page-d`),
-                    await pdfPixels(desktop['d.pdf'], diagramSize.width, diagramSize.height, `${name}-desktop-d`),
-                    labels, kPdfTolerance), '');
-                assert.equal(firstDifference(
-                    await pdfPixels(wavePdf.bytes, waveformSize.width, waveformSize.height, `${name}-page-w`),
-                    await pdfPixels(desktop['w.pdf'], waveformSize.width, waveformSize.height, `${name}-desktop-w`),
-                    waveLabels, kPdfTolerance), '');
+                assert.ok(pdf.bytes.equals(desktop['d.pdf']), 'the diagram\'s PDF differs from the desktop\'s');
+                assert.ok(wavePdf.bytes.equals(desktop['w.pdf']), 'the waveforms\' PDF differs from the desktop\'s');
                 assert.deepEqual(page.errors, []);
             } finally {
                 await page.close();

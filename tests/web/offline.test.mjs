@@ -1,15 +1,18 @@
 // The page installed and offline: its manifest and icons as Chromium's
-// install check sees them, the page working with the network cut, and an
-// update of its files reaching the page whole, never old and new mixed.
+// install check sees them, the page working with the network cut, files a
+// server sends compressed kept as the page reads them, and an update of its
+// files reaching the page whole, never old and new mixed.
 import assert from 'node:assert/strict';
 import { execFile } from 'node:child_process';
 import { copyFile, mkdir, mkdtemp, readFile, rm, writeFile } from 'node:fs/promises';
+import { createServer } from 'node:http';
 import { tmpdir } from 'node:os';
-import { join } from 'node:path';
+import { extname, join, normalize } from 'node:path';
 import { afterEach, test } from 'node:test';
 import { fileURLToPath } from 'node:url';
 import { promisify } from 'node:util';
-import { launchBrowser, openPage, serveFolder } from './support.mjs';
+import { gzipSync } from 'node:zlib';
+import { freePort, launchBrowser, openPage, serveFolder } from './support.mjs';
 
 const root = fileURLToPath(new URL('../../', import.meta.url));
 const buildFolder = process.env.FAZORYS_WEB_BUILD || root + 'build-web';
@@ -28,6 +31,47 @@ async function writeWorker(folder, names) {
     await promisify(execFile)('cmake', [`-DPAGE_DIR=${folder}`, `-DTEMPLATE=${root}web/sw.js.in`,
         `-DPAGE_FILES=${names.join(',')}`, '-P', `${root}web/page_version.cmake`]);
     return (await workerFiles(folder)).version;
+}
+
+const types = {
+    '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css', '.wasm': 'application/wasm',
+    '.webmanifest': 'application/manifest+json', '.svg': 'image/svg+xml', '.png': 'image/png',
+};
+
+// Serves `folder` as a host that compresses what it sends: every file
+// gzip-encoded to a client that accepts it, Content-Length the compressed
+// size. `compressed` lists the names sent so.
+async function serveCompressed(folder) {
+    const compressed = new Set();
+    const server = createServer(async (request, response) => {
+        const path = decodeURIComponent(new URL(request.url, 'http://host').pathname);
+        const name = normalize(path.endsWith('/') ? path + 'index.html' : path).slice(1);
+        let body;
+        try {
+            body = await readFile(join(folder, name));
+        } catch {
+            response.writeHead(404).end();
+            return;
+        }
+        const headers = { 'Content-Type': types[extname(name)] ?? 'application/octet-stream' };
+        if (/\bgzip\b/.test(request.headers['accept-encoding'] ?? '')) {
+            body = gzipSync(body);
+            headers['Content-Encoding'] = 'gzip';
+            compressed.add(name);
+        }
+        headers['Content-Length'] = body.length;
+        response.writeHead(200, headers).end(body);
+    });
+    const port = await freePort();
+    await new Promise(resolve => server.listen(port, '127.0.0.1', resolve));
+    return {
+        url: `http://127.0.0.1:${port}/`,
+        compressed,
+        stop: () => new Promise(resolve => {
+            server.closeAllConnections();
+            server.close(resolve);
+        }),
+    };
 }
 
 // Resolves once a service worker controls the page.
@@ -83,6 +127,51 @@ test('with the network cut after the first load the page opens and runs commands
     assert.notEqual(await page.evaluate(() => window.fazorys.diagramPixels().data.join()), blank);
     assert.deepEqual(page.errors, []);
 });
+
+test('files sent gzip-encoded are kept decoded with headers that match, and the page opens from them offline', kTimeout,
+    async () => {
+        server = await serveCompressed(buildFolder);
+        context = await launchBrowser();
+        const page = await openPage(context, server.url);
+        await controlled(page);
+        const { names } = await workerFiles(buildFolder);
+        assert.deepEqual([...server.compressed].filter(name => names.includes(name)).sort(), [...names].sort(),
+            'every file of the page came compressed');
+        // What the version's cache holds: each file's headers and the length
+        // of its body.
+        const kept = await page.evaluate(async () => {
+            const files = {};
+            for (const name of await caches.keys()) {
+                if (name.endsWith(' records'))
+                    continue;
+                const cache = await caches.open(name);
+                for (const request of await cache.keys()) {
+                    const response = await cache.match(request);
+                    files[new URL(request.url).pathname.slice(1)] = {
+                        headers: Object.fromEntries(response.headers),
+                        length: (await response.arrayBuffer()).byteLength,
+                    };
+                }
+            }
+            return files;
+        });
+        assert.deepEqual(Object.keys(kept).sort(), [...names].sort());
+        for (const name of names) {
+            const file = await readFile(join(buildFolder, name));
+            const expected = { headers: { 'content-type': types[extname(name)] }, length: file.length };
+            assert.deepEqual(kept[name], expected, name);
+        }
+        await context.setOffline(true);
+        await server.stop();
+        server = null;
+        await page.reload();
+        await page.evaluate(() => window.fazorysReady);
+        await page.fill('#komenda', 'U1 3 4');
+        await page.press('#komenda', 'Enter');
+        assert.deepEqual(await page.evaluate(() => window.fazorys.listing()),
+            ['U1=', '(3,00,4,00)', '5,00* e^j 53,13']);
+        assert.deepEqual(page.errors, []);
+    });
 
 test('an update reaches the page whole on the next load, never mixed with the old files', kTimeout, async t => {
     // The copy lies in a folder of the served one, as a page put on a server

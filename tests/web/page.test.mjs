@@ -1,7 +1,7 @@
 // The page in headless Chromium: typed into as a user types, every box
 // answered by the test itself through the real dialog.
 import assert from 'node:assert/strict';
-import { readFile } from 'node:fs/promises';
+import { readdir, readFile } from 'node:fs/promises';
 import { beforeEach, describe, test } from 'node:test';
 import { fileURLToPath } from 'node:url';
 import { openPage, sharedBrowser } from './support.mjs';
@@ -344,5 +344,41 @@ describe('panels and extras', () => {
         await page.waitForFunction(() => document.getElementById('w').width < 1000);
         const resized = await page.evaluate(() => [document.getElementById('w').width, window.fazorys.diagramPixels().width]);
         assert.equal(resized[0], resized[1]);
+    });
+
+    test('the modules load in any order: the waveforms first, the rest backwards, then the start', async () => {
+        const rest = (await readdir(root + 'web/page'))
+            .filter(n => n.endsWith('.js') && n !== 'main.js' && n !== 'waveforms.js');
+        const order = ['waveforms.js', ...rest.sort().reverse(), 'main.js'];
+        const index = await (await fetch(shared.server.url + 'index.html')).text();
+        const html = index.replace('<script type="module" src="main.js"></script>',
+            `<script type="module">${order.map(n => `import './${n}';`).join(' ')}</script>`);
+        assert.notEqual(html, index);
+        const reordered = await shared.context.newPage();
+        try {
+            const failed = new Promise(resolve => reordered.once('pageerror', e => resolve(String(e))));
+            await reordered.route('**/reordered.html', route => route.fulfill({ contentType: 'text/html', body: html }));
+            await reordered.goto(shared.server.url + 'reordered.html');
+            const ready = reordered.evaluate(() => window.fazorysReady.then(() => 'ready'));
+            assert.equal(await Promise.race([ready, failed]), 'ready');
+            await reordered.fill('#komenda', 'U1 3 4');
+            await reordered.press('#komenda', 'Enter');
+            assert.deepEqual(await reordered.evaluate(() => window.fazorys.listing()),
+                ['U1=', '(3,00,4,00)', '5,00* e^j 53,13']);
+            // The menus list their items as the page loaded the usual way does.
+            const items = async canvas => {
+                await reordered.click(canvas, { button: 'right' });
+                const ids = await reordered.locator('#menu button').evaluateAll(buttons => buttons.map(b => b.id));
+                await reordered.keyboard.press('Escape');
+                return ids;
+            };
+            assert.deepEqual(await items('#w'), ['labelsAction', 'labelValuesAction', 'exportAction', 'exportSvgAction',
+                'exportPdfAction', 'copyAction', 'fitAction', 'angleAction', 'clearAnglesAction', 'linkAction']);
+            await reordered.click('#BitBtn4');
+            assert.deepEqual(await items('#ws'), ['waveExportAction', 'waveExportSvgAction', 'waveExportPdfAction',
+                'waveCopyAction']);
+        } finally {
+            await reordered.close();
+        }
     });
 });

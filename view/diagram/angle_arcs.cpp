@@ -6,20 +6,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 namespace fazorys {
 
 namespace {
-
-// Degrees brought into (-180, 180].
-Extended Normalized(Extended degrees)
-{
-    while (degrees > 180)
-        degrees -= 360;
-    while (degrees <= -180)
-        degrees += 360;
-    return degrees;
-}
 
 // The direction of an arrow as seen on the surface (y grows downwards).
 Extended SurfaceDirection(const ArrowOnSurface &arrow, const VectorRecord &record)
@@ -46,6 +37,9 @@ std::vector<ArcOnSurface> MarkerArcs(const VectorTable &table, const std::vector
         const auto at = std::find(arrowSlots.begin(), arrowSlots.end(), slot);
         return at == arrowSlots.end() ? nullptr : &arrows[static_cast<std::size_t>(at - arrowSlots.begin())];
     };
+    // The arcs drawn so far around each start point (ordered as == compares:
+    // -0 and +0 are one point).
+    std::map<std::pair<Extended, Extended>, int> arcsAround;
     for (const ResolvedMarker &marker : ResolveMarkers(table, markers)) {
         const ArrowOnSurface *from = arrowOf(marker.fromSlot);
         const ArrowOnSurface *to = arrowOf(marker.toSlot);
@@ -53,11 +47,14 @@ std::vector<ArcOnSurface> MarkerArcs(const VectorTable &table, const std::vector
             continue; // the repaint stopped before one of them
         const Extended start = SurfaceDirection(*from, table[marker.fromSlot]);
         const Extended end = SurfaceDirection(*to, table[marker.toSlot]);
-        const auto sameCenter = std::count_if(arcs.begin(), arcs.end(), [&](const ArcOnSurface &arc) {
-            return arc.centerX == from->startX && arc.centerY == from->startY;
-        });
-        arcs.push_back({from->startX, from->startY, kArcRadius + kArcRadiusStep * static_cast<int>(sameCenter), start,
-                        Normalized(end - start), AngleLabelLines(marker.value, decimalSeparator)});
+        // Each arc around a start point lies one step outside the one drawn
+        // before it there. A centre that is not a number equals none, itself
+        // included, so its arcs all take the first radius.
+        int sameCenter = 0;
+        if (!IsNaN(from->startX) && !IsNaN(from->startY))
+            sameCenter = arcsAround[{from->startX, from->startY}]++;
+        arcs.push_back({from->startX, from->startY, kArcRadius + kArcRadiusStep * sameCenter, start,
+                        NormalizedDegrees(end - start), AngleLabelLines(marker.value, decimalSeparator)});
     }
     return arcs;
 }

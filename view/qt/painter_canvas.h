@@ -6,7 +6,9 @@ class QPainter;
 
 namespace fazorys {
 
-// A Canvas that strokes through a QPainter, for vector output (SVG, PDF).
+// A Canvas that strokes through a QPainter: Qt's own drawing of what the
+// toolkit-free writers put in their files, which the tests compare them with
+// (through Qt's SVG generator).
 // Pixel (x, y) is the unit square whose centre is (x + 0.5, y + 0.5); pens are
 // solid, aliased and round-ended, and everything is clipped to the surface.
 class PainterCanvas final : public Canvas

@@ -1,23 +1,16 @@
 #include "view/qt/surface_export.h"
 
 #include "io/file_save.h"
+#include "view/pdf_canvas.h"
 #include "view/qt/image_canvas.h"
-#include "view/qt/painter_canvas.h"
 #include "view/svg_canvas.h"
 
 #include <QBuffer>
 #include <QDir>
-#include <QMarginsF>
-#include <QPageLayout>
-#include <QPageSize>
-#include <QPainter>
-#include <QPdfWriter>
 
 namespace fazorys {
 
 namespace {
-
-constexpr int kDotsPerInch = 96;
 
 QString Failure(const QString &path, const QString &reason)
 {
@@ -47,27 +40,11 @@ QString WriteSvg(QBuffer &buffer, int width, int height, const std::function<voi
 
 QString WritePdf(QBuffer &buffer, int width, int height, const std::function<void(Canvas &)> &draw)
 {
-    QPdfWriter writer(&buffer);
-    writer.setTitle(QStringLiteral("Fazorys"));
-    writer.setCreator(QStringLiteral("Fazorys"));
-    writer.setResolution(kDotsPerInch);
-    const QSizeF points(width * 72.0 / kDotsPerInch, height * 72.0 / kDotsPerInch);
-    const QPageLayout layout(QPageSize(points, QPageSize::Point, QString(), QPageSize::ExactMatch),
-                             QPageLayout::Portrait, QMarginsF(0, 0, 0, 0));
-    if (!writer.setPageLayout(layout))
-        return QStringLiteral("the PDF writer rejected a %1x%2 page.").arg(width).arg(height);
-    QPainter painter;
-    if (!painter.begin(&writer))
-        return QStringLiteral("the PDF writer could not start.");
-    // PDF pages come in whole points, so a size not divisible by 4 pixels gets
-    // a page a fraction of a point off; stretch the drawing to fill it exactly.
-    const QSize media = writer.pageLayout().fullRectPoints().size();
-    painter.scale(media.width() * kDotsPerInch / 72.0 / width, media.height() * kDotsPerInch / 72.0 / height);
-    {
-        PainterCanvas canvas(&painter, width, height);
-        draw(canvas);
-    }
-    painter.end();
+    // The toolkit-free writer the page uses too: one PDF writer for both.
+    PdfCanvas canvas(width, height);
+    draw(canvas);
+    const std::string document = canvas.Document();
+    buffer.write(document.data(), static_cast<qint64>(document.size()));
     return {};
 }
 

@@ -17,7 +17,9 @@ std::optional<ImageFormat> ImageFormatForPath(const QString &path);
 
 // Draws `draw` on a fresh width x height surface of that format and writes it to `path`.
 // Returns an empty string on success, else a clear message naming the path and the reason.
-// PDF pages are width x height pixels at 96 dpi. The file is written whole or
+// SVG and PDF come from the toolkit-free writers the page uses too
+// (`SvgCanvas`, `PdfCanvas`); PDF pages are width x height pixels at 96 dpi.
+// The file is written whole or
 // not at all, as SaveFile writes it (a FIFO or a device is written in place).
 QString ExportSurface(const QString &path, ImageFormat format, int width, int height,
                       const std::function<void(Canvas &)> &draw);

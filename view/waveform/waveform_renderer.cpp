@@ -272,6 +272,18 @@ std::vector<PlacedLabel> PlaceWaveformLabels(const std::vector<WaveformPeak> &pe
     return placed;
 }
 
+WaveformSettings WaveformSettingsFrom(const DiagramSettings &panel, std::string gridStepText)
+{
+    WaveformSettings settings;
+    settings.gridStepText = std::move(gridStepText);
+    settings.plotMargin = panel.plotMargin;
+    settings.scaleU = panel.scaleU;
+    settings.scaleI = panel.scaleI;
+    settings.decimalSeparator = panel.decimalSeparator;
+    settings.labels = panel.labels;
+    return settings;
+}
+
 void RedrawWaveforms(const VectorTable &table, const WaveformSettings &settings, Canvas &canvas)
 {
     WaveformPainter painter(canvas, settings);

@@ -2,6 +2,7 @@
 
 #include "model/vector_table.h"
 #include "view/canvas.h"
+#include "view/diagram/diagram_renderer.h"
 #include "view/diagram/labels.h"
 #include "view/diagram/pen_table.h"
 
@@ -23,6 +24,11 @@ struct WaveformSettings
     std::string decimalSeparator = ".";
     bool labels = false; // each phasor's name beside its curve's first maximum
 };
+
+// The waveforms drawn with the diagram's panel: its scales, decimal separator,
+// margin and labels, and the grid step as its box holds it, at the default
+// size until the caller sets its own.
+WaveformSettings WaveformSettingsFrom(const DiagramSettings &panel, std::string gridStepText);
 
 // Where a curve's name goes: beside its first maximum in the period.
 struct WaveformPeak

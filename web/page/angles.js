@@ -10,8 +10,6 @@ import { addMenuItem } from './extras.js';
 import { undo } from './panel.js';
 import { redrawDiagram, report } from './repaint.js';
 
-const angleFrom = $('angleFrom');
-const angleTo = $('angleTo');
 let labelValues = false;
 
 export function labelValuesShown() {
@@ -42,15 +40,13 @@ export async function markAngle() {
     list.delete();
     if (names.length === 0)
         return;
+    const angleFrom = $('angleFrom'), angleTo = $('angleTo');
     fill(angleFrom, names, 0);
     fill(angleTo, names, names.length > 1 ? 1 : 0);
     if (await runBox('AngleBox', '') !== 'ok')
         return;
     const from = angleFrom.value, to = angleTo.value;
-    report(undo.record('Zaznacz kąt', null, () => {
-        core.addAngleMarker(from, to);
-        return redrawDiagram();
-    }));
+    report(undo.record('Zaznacz kąt', null, () => core.addAngleMarker(from, to) || redrawDiagram()));
 }
 
 export function clearAngleMarkers() {
@@ -62,9 +58,15 @@ export function clearAngleMarkers() {
     }));
 }
 
-addMenuItem('diagram', { id: 'labelValuesAction', text: 'Etykiety z wartościami', checked: labelValuesShown, run: () => {
-    setLabelValues(!labelValues);
-    report(redrawDiagram());
-} }, 'exportAction');
-addMenuItem('diagram', { id: 'angleAction', text: 'Zaznacz kąt…', run: markAngle });
-addMenuItem('diagram', { id: 'clearAnglesAction', text: 'Usuń znaczniki kątów', run: clearAngleMarkers });
+// The items of the diagram's menu.
+export function initAngles() {
+    const labelValuesItem = {
+        id: 'labelValuesAction', text: 'Etykiety z wartościami', checked: labelValuesShown, run: () => {
+            setLabelValues(!labelValues);
+            report(redrawDiagram());
+        },
+    };
+    addMenuItem('diagram', labelValuesItem, 'exportAction');
+    addMenuItem('diagram', { id: 'angleAction', text: 'Zaznacz kąt…', run: markAngle });
+    addMenuItem('diagram', { id: 'clearAnglesAction', text: 'Usuń znaczniki kątów', run: clearAngleMarkers });
+}

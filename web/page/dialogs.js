@@ -1,6 +1,7 @@
 // The modal boxes: the error box, the question of C and a plain message.
 // While one is open the page takes no other input, and work that must not
 // open a box over it waits until it is closed.
+import { module } from './core.js';
 
 let openBoxes = 0;
 let waiting = [];
@@ -96,9 +97,10 @@ export async function showErrorBox(text) {
     }
 }
 
-// "Jesteś pewny?" with Yes (the default), No and Cancel; true only for Yes.
-export async function askClearConfirmation(question) {
-    return (await runBox('ConfirmBox', question)) === 'yes';
+// The question of C, "Jesteś pewny?" with Yes (the default), No and Cancel;
+// true only for Yes.
+export async function askClearConfirmation() {
+    return (await runBox('ConfirmBox', module.confirmQuestion())) === 'yes';
 }
 
 // A message of the page itself (what a browser cannot do).

@@ -6,7 +6,7 @@ import { core } from './core.js';
 import { addMenuItem } from './extras.js';
 import { download } from './open.js';
 import { flushPicture } from './repaint.js';
-import { waveformCanvas } from './waveforms.js';
+import { waveformCanvas } from './state.js';
 
 // A copy of the core's bytes: the view into its memory lasts only until the
 // core runs again.
@@ -32,7 +32,7 @@ export function exportDiagramPdf() {
 // desktop's export takes the size of its surface; an error stops the drawing
 // where the panel's repaint stopped and showed it.
 function exportWaveforms(form, name) {
-    const { width, height } = waveformCanvas;
+    const { width, height } = waveformCanvas();
     if (width > 0 && height > 0)
         download(form(width, height), name);
 }
@@ -45,9 +45,14 @@ export function exportWaveformsPdf() {
     exportWaveforms((width, height) => pdfBlob(core.waveformPdf(width, height)), 'przebiegi.pdf');
 }
 
-addMenuItem('diagram', { id: 'exportSvgAction', text: 'Eksportuj rysunek SVG', run: exportDiagramSvg }, 'copyAction');
-addMenuItem('diagram', { id: 'exportPdfAction', text: 'Eksportuj dokument PDF', run: exportDiagramPdf }, 'copyAction');
-addMenuItem('waveforms', { id: 'waveExportSvgAction', text: 'Eksportuj rysunek SVG', run: exportWaveformsSvg },
-    'waveCopyAction');
-addMenuItem('waveforms', { id: 'waveExportPdfAction', text: 'Eksportuj dokument PDF', run: exportWaveformsPdf },
-    'waveCopyAction');
+// The items of the diagram's and the waveforms' menus.
+export function initExport() {
+    addMenuItem('diagram', { id: 'exportSvgAction', text: 'Eksportuj rysunek SVG', run: exportDiagramSvg },
+        'copyAction');
+    addMenuItem('diagram', { id: 'exportPdfAction', text: 'Eksportuj dokument PDF', run: exportDiagramPdf },
+        'copyAction');
+    addMenuItem('waveforms', { id: 'waveExportSvgAction', text: 'Eksportuj rysunek SVG', run: exportWaveformsSvg },
+        'waveCopyAction');
+    addMenuItem('waveforms', { id: 'waveExportPdfAction', text: 'Eksportuj dokument PDF', run: exportWaveformsPdf },
+        'waveCopyAction');
+}

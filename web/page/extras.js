@@ -1,15 +1,13 @@
 // The extras around the panel: context menus, the image's export and copy,
-// fitting the scales, the command line's history, keyboard shortcuts and
+// fitting the scales, the command line's keys, keyboard shortcuts and
 // dropped files.
 import { $, core } from './core.js';
 import { modalBoxOpen, showMessage } from './dialogs.js';
-import { download, openFile, opening, pickFile, saveLog } from './open.js';
-import { labelsShown, pushSettings, runTypedLine, setFittedScales, setLabels, undo } from './panel.js';
-import { diagramCanvas, flushPicture, redrawDiagram, report } from './repaint.js';
-import { waveformCanvas } from './waveforms.js';
-
-const komenda = $('komenda');
-const menu = $('menu');
+import { stepHistory } from './history.js';
+import { download, openFile, pickFile, saveLog } from './open.js';
+import { runTypedLine, undo } from './panel.js';
+import { flushPicture, pushSettings, redrawDiagram, report } from './repaint.js';
+import { diagramCanvas, labelsShown, opening, setFittedScales, setLabels, waveformCanvas } from './state.js';
 
 // The context menus' items, in order: {id, text, run, checked}, where
 // checked (optional) is a function giving the item's check mark when the
@@ -25,8 +23,8 @@ const menus = {
         { id: 'fitAction', text: 'Dopasuj skale', run: () => report(fitScales()) },
     ],
     waveforms: [
-        { id: 'waveExportAction', text: 'Eksportuj obraz…', run: () => waveformCanvas.toBlob(b => download(b, 'przebiegi.png'), 'image/png') },
-        { id: 'waveCopyAction', text: 'Kopiuj obraz', run: () => copyCanvas(waveformCanvas) },
+        { id: 'waveExportAction', text: 'Eksportuj obraz…', run: () => waveformCanvas().toBlob(b => download(b, 'przebiegi.png'), 'image/png') },
+        { id: 'waveCopyAction', text: 'Kopiuj obraz', run: () => copyCanvas(waveformCanvas()) },
     ],
 };
 
@@ -40,6 +38,7 @@ export function addMenuItem(menuName, item, beforeId = null) {
 
 function showMenu(event, items) {
     event.preventDefault();
+    const menu = $('menu');
     menu.replaceChildren();
     for (const item of items) {
         const b = document.createElement('button');
@@ -61,26 +60,30 @@ function showMenu(event, items) {
     menu.firstChild.focus();
 }
 
-document.addEventListener('pointerdown', event => {
-    if (!menu.hidden && !menu.contains(event.target))
-        menu.hidden = true;
-});
-menu.addEventListener('keydown', event => {
-    if (event.key === 'Escape')
-        menu.hidden = true;
-});
-diagramCanvas.addEventListener('contextmenu', event => showMenu(event, menus.diagram));
-waveformCanvas.addEventListener('contextmenu', event => showMenu(event, menus.waveforms));
+// The menus open on their canvases and close on a click elsewhere or Escape.
+function initMenus() {
+    const menu = $('menu');
+    document.addEventListener('pointerdown', event => {
+        if (!menu.hidden && !menu.contains(event.target))
+            menu.hidden = true;
+    });
+    menu.addEventListener('keydown', event => {
+        if (event.key === 'Escape')
+            menu.hidden = true;
+    });
+    diagramCanvas().addEventListener('contextmenu', event => showMenu(event, menus.diagram));
+    waveformCanvas().addEventListener('contextmenu', event => showMenu(event, menus.waveforms));
+}
 
 // The diagram as shown, downloaded as a PNG file.
 export function exportDiagram() {
     flushPicture();
-    diagramCanvas.toBlob(blob => download(blob, 'wykres.png'), 'image/png');
+    diagramCanvas().toBlob(blob => download(blob, 'wykres.png'), 'image/png');
 }
 
 function copyDiagram() {
     flushPicture();
-    copyCanvas(diagramCanvas);
+    copyCanvas(diagramCanvas());
 }
 
 export async function copyCanvas(canvas) {
@@ -103,28 +106,7 @@ export function fitScales() {
     });
 }
 
-// ---- the command line's history and the shortcuts ----------------------------
-
-let historyIndex = -1;
-let historyDraft = '';
-
-// The next arrow key starts again from the end of the log.
-export function resetHistory() {
-    historyIndex = -1;
-}
-
-function showHistoryLine(index) {
-    const count = core.logLineCount();
-    if (historyIndex < 0) {
-        historyIndex = count;
-        historyDraft = komenda.value;
-    }
-    index = Math.min(count, Math.max(0, index));
-    if (count === 0)
-        return;
-    historyIndex = index;
-    komenda.value = index === count ? historyDraft : core.logLine(index);
-}
+// ---- the command line's keys and the shortcuts -------------------------------
 
 // Shortcuts other modules add: matches(event, key) with Ctrl (or Cmd) held
 // and Alt not, key in lower case; run() acts.
@@ -157,7 +139,7 @@ function shortcut(event) {
     return true;
 }
 
-komenda.addEventListener('keydown', event => {
+function commandLineKey(event) {
     if (event.isComposing)
         return;
     if (event.key === 'Enter') {
@@ -166,15 +148,14 @@ komenda.addEventListener('keydown', event => {
             runTypedLine();
     } else if (event.key === 'ArrowUp' || event.key === 'ArrowDown') {
         event.preventDefault();
-        const start = historyIndex < 0 ? core.logLineCount() : historyIndex;
-        showHistoryLine(start + (event.key === 'ArrowUp' ? -1 : +1));
+        stepHistory(event.key === 'ArrowUp' ? -1 : +1);
     } else if (shortcut(event)) {
         event.preventDefault();
     }
-});
+}
 
-document.addEventListener('keydown', event => {
-    if (event.target === komenda || modalBoxOpen() || opening())
+function pageKey(event) {
+    if (event.target === $('komenda') || modalBoxOpen() || opening())
         return;
     // Text boxes keep their own undo of their text.
     const editing = event.target instanceof HTMLTextAreaElement && !event.target.readOnly ||
@@ -184,13 +165,21 @@ document.addEventListener('keydown', event => {
         return;
     if (shortcut(event))
         event.preventDefault();
-});
+}
 
 // Files dropped on the page open as "Otwórz" opens them.
-document.addEventListener('dragover', event => event.preventDefault());
-document.addEventListener('drop', event => {
+function dropFile(event) {
     event.preventDefault();
     const files = event.dataTransfer && event.dataTransfer.files;
     if (files && files.length === 1 && !opening() && !modalBoxOpen())
         openFile(files[0]);
-});
+}
+
+// The context menus, the command line's keys, the shortcuts and dropped files.
+export function initExtras() {
+    initMenus();
+    $('komenda').addEventListener('keydown', commandLineKey);
+    document.addEventListener('keydown', pageKey);
+    document.addEventListener('dragover', event => event.preventDefault());
+    document.addEventListener('drop', dropFile);
+}

@@ -9,8 +9,9 @@ import { core } from './core.js';
 import { runWhenNoModalBox, showMessage } from './dialogs.js';
 import { addMenuItem, addShortcut } from './extras.js';
 import { openBytes } from './open.js';
-import { applySettings, pushSettings, readSettings } from './panel.js';
-import { redrawDiagram, report } from './repaint.js';
+import { applySettings } from './panel.js';
+import { pushSettings, redrawDiagram, report } from './repaint.js';
+import { readSettings } from './state.js';
 
 // The page's address without its fragment: the base of the links it makes.
 function pageAddress() {
@@ -81,11 +82,15 @@ export async function openLinkAtStart() {
     report(result.error);
 }
 
-addMenuItem('diagram', { id: 'linkAction', text: 'Kopiuj link', run: copyLink });
-addShortcut((event, key) => key === 'c' && event.shiftKey, copyLink);
-window.addEventListener('hashchange', () => {
-    if (!isLinkFragment(location.hash))
-        return;
-    const url = location.href;
-    runWhenNoModalBox(async () => report((await openLink(url)).error));
-});
+// "Kopiuj link" in the diagram's menu and as Ctrl+Shift+C, and a changed
+// address opening its link.
+export function initLink() {
+    addMenuItem('diagram', { id: 'linkAction', text: 'Kopiuj link', run: copyLink });
+    addShortcut((event, key) => key === 'c' && event.shiftKey, copyLink);
+    window.addEventListener('hashchange', () => {
+        if (!isLinkFragment(location.hash))
+            return;
+        const url = location.href;
+        runWhenNoModalBox(async () => report((await openLink(url)).error));
+    });
+}

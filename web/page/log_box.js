@@ -2,7 +2,6 @@
 // browser's text box shows them.
 import { $, core } from './core.js';
 
-const Memo1 = $('Memo1');
 let shownLogLength = 0;
 let logShownWhole = false;
 
@@ -16,6 +15,7 @@ export function showLog() {
     const length = core.logLength();
     if (logShownWhole && length === shownLogLength)
         return;
+    const Memo1 = $('Memo1');
     if (logShownWhole && length > shownLogLength) {
         const added = shownText(core.logText(shownLogLength));
         Memo1.setRangeText(added, Memo1.value.length, Memo1.value.length, 'end');

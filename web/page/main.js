@@ -2,27 +2,47 @@
 // WebAssembly. The core does the work (commands, log, replay, pictures,
 // listing, texts); the modules wire the controls to it as the window does:
 //   core.js       loads the core, shared by all
-//   panel.js      the panel's controls, their settings and the undo
+//   state.js      what the modules share: the panel's controls and settings,
+//                 the separator, the labels' switch, whether an open runs
+//   panel.js      the panel's handlers and the undo of their changes
 //   repaint.js    the diagram and listing, the error box
 //   log_box.js    the log box
-//   open.js       save, open and replay, the question of C
+//   history.js    the command line's history
+//   open.js       save, open and replay
 //   waveforms.js  the waveforms' tool window
-//   extras.js     context menus, image export and copy, fit, history,
-//                 shortcuts, dropped files
+//   extras.js     context menus, image export and copy, fit, the command
+//                 line's keys, shortcuts, dropped files
 //   link.js       links that carry the log and the settings
 //   export.js     the pictures' SVG and PDF files
 //   angles.js     angle markers and value labels in the diagram's menu
+//   dialogs.js    the modal boxes
+//   controls.js   the up-downs and the spin box
+//   undo.js       the steps of the undo
 //   test_api.js   window.fazorys for the tests
-// This module starts the page once every module has set up its controls.
-import { $, module } from './core.js';
-import './angles.js';
-import './export.js';
-import './extras.js';
-import { openLinkAtStart } from './link.js';
-import { startPanel } from './panel.js';
-import { flushPicture, measureDiagram, report } from './repaint.js';
+// The modules import each other as a tree and only define things when they
+// load; this module loads the core, has every module set up its controls and
+// listeners, and starts the page.
+import { initAngles } from './angles.js';
+import { $, loadCore, module } from './core.js';
+import { initExport } from './export.js';
+import { initExtras } from './extras.js';
+import { initLink, openLinkAtStart } from './link.js';
+import { initOpen } from './open.js';
+import { initPanel, startPanel } from './panel.js';
+import { flushPicture, initRepaint, measureDiagram, report } from './repaint.js';
 import { installTestInterface } from './test_api.js';
-import './waveforms.js';
+import { initWaveforms } from './waveforms.js';
+
+await loadCore();
+initRepaint();
+initPanel();
+initOpen();
+initWaveforms();
+initExtras();
+// The menus list the items in the order these add them.
+initAngles();
+initExport();
+initLink();
 
 document.querySelector('#ErrorBox .caption').textContent = module.applicationTitle();
 document.querySelector('#MessageBox .caption').textContent = module.applicationTitle();

@@ -1,35 +1,11 @@
-// Saving the log, opening a log file (the picker, a dropped file or bytes
-// from elsewhere) and replaying it, and the question of C.
+// Saving the log, and opening a log file (the picker, a dropped file or
+// bytes from elsewhere) and replaying it.
 import { $, core, module } from './core.js';
-import { askClearConfirmation, setScriptedAnswer } from './dialogs.js';
+import { askClearConfirmation } from './dialogs.js';
 import { logReplaced, showChangedLog, showLog } from './log_box.js';
-import { pushSettings, undo } from './panel.js';
-import { flushPicture, report, schedulePicture } from './repaint.js';
-
-const komenda = $('komenda');
-const question = module.confirmQuestion();
-let busy = false; // an open runs: other input waits
-
-export function opening() {
-    return busy;
-}
-
-// The answerer of the test interface, or the real box.
-let answerer = null;
-
-// fn(boxId, text) answers every box instead of the user; null gives the boxes
-// back.
-export function setAnswerer(fn) {
-    answerer = fn;
-    setScriptedAnswer(fn);
-}
-
-// The question of C; true when it is answered yes.
-export async function ask() {
-    if (answerer)
-        return answerer('ConfirmBox', question) === 'yes';
-    return askClearConfirmation(question);
-}
+import { undo } from './panel.js';
+import { flushPicture, pushSettings, report, schedulePicture } from './repaint.js';
+import { opening, setOpening } from './state.js';
 
 export function download(blob, name) {
     const a = document.createElement('a');
@@ -54,13 +30,16 @@ export function pickFile() {
     input.click();
 }
 
-$('openFile').addEventListener('change', () => {
-    const file = $('openFile').files[0];
-    if (file) // a cancelled picker does nothing at all
-        openFile(file);
-});
-$('BitBtn1').addEventListener('click', saveLog);
-$('BitBtn2').addEventListener('click', pickFile);
+// The buttons "Zapisz" and "Otwórz" and the file picker.
+export function initOpen() {
+    $('openFile').addEventListener('change', () => {
+        const file = $('openFile').files[0];
+        if (file) // a cancelled picker does nothing at all
+            openFile(file);
+    });
+    $('BitBtn1').addEventListener('click', saveLog);
+    $('BitBtn2').addEventListener('click', pickFile);
+}
 
 // Reads the whole file before anything changes: a file that cannot be read
 // leaves the log and the phasors as they were.
@@ -91,7 +70,7 @@ export async function openFile(file) {
 // ended, before the picture). Resolves to {error, line} (line from 1,
 // or 0); shows no error box.
 export async function openBytes(bytes, answer, { decoded = false, askFirst = true, before = null, after = null } = {}) {
-    if (busy)
+    if (opening())
         return { error: null, line: 0 };
     let error = decoded ? '' : core.decodeLog(bytes);
     if (error)
@@ -101,9 +80,9 @@ export async function openBytes(bytes, answer, { decoded = false, askFirst = tru
             return answer === 'yes';
         showLog();
         flushPicture();
-        return ask();
+        return askClearConfirmation();
     };
-    busy = true;
+    setOpening(true);
     try {
         await undo.recordAsync('Otwórz', async () => {
             const first = askFirst ? await answerQuestion() : true;
@@ -112,6 +91,7 @@ export async function openBytes(bytes, answer, { decoded = false, askFirst = tru
             pushSettings();
             error = core.beginOpen(first);
             logReplaced();
+            const komenda = $('komenda');
             let started = performance.now();
             while (!error && !core.replayDone()) {
                 const asks = core.nextLineAsks();
@@ -131,7 +111,7 @@ export async function openBytes(bytes, answer, { decoded = false, askFirst = tru
             schedulePicture();
         });
     } finally {
-        busy = false;
+        setOpening(false);
     }
     return { error: error || null, line: error ? core.failedLine() : 0 };
 }

@@ -4,13 +4,10 @@
 import { $, core, module } from './core.js';
 import { runWhenNoModalBox, showErrorBox } from './dialogs.js';
 import { showLog } from './log_box.js';
-import { opening } from './open.js';
-import { pushSettings } from './panel.js';
+import { diagramCanvas, opening, pushPanelSettings } from './state.js';
 
-export const diagramCanvas = $('w');
-const w = diagramCanvas;
-const context = w.getContext('2d', { willReadFrequently: true });
-const Memo2 = $('Memo2');
+let w = null;
+let context = null;
 
 let pictureDirty = false;
 let pictureScheduled = false;
@@ -43,6 +40,14 @@ export function measureDiagram() {
     const rect = w.getBoundingClientRect();
     const ratio = window.devicePixelRatio || 1;
     elementPixels = { width: Math.round(rect.width * ratio), height: Math.round(rect.height * ratio) };
+}
+
+// Gives the core the diagram's size and the panel's settings, as the window
+// reads its controls at every repaint.
+export function pushSettings() {
+    const size = diagramSize();
+    core.setDiagramSize(size.width, size.height);
+    pushPanelSettings();
 }
 
 // Repaints the diagram and rebuilds the listing: every effect but the
@@ -89,7 +94,7 @@ export function flushPicture() {
     for (let i = 0; i < listing.size(); i++)
         lines.push(listing.get(i));
     listing.delete();
-    Memo2.value = lines.join('\n');
+    $('Memo2').value = lines.join('\n');
 }
 
 // The names beside the arrows (or the curves), in the page's font.
@@ -118,7 +123,8 @@ export function diagramImage() {
 // The listing's lines as shown, after any pending picture.
 export function listingLines() {
     flushPicture();
-    return Memo2.value === '' ? [] : Memo2.value.split('\n');
+    const text = $('Memo2').value;
+    return text === '' ? [] : text.split('\n');
 }
 
 // Shows the error box for `error` (if any) over the current log and picture.
@@ -148,7 +154,13 @@ export function scheduleRepaint() {
 
 // `w` fills its panel; its backing store has the element's size in device
 // pixels, so the core's pixels are shown one to one.
-new ResizeObserver(entries => {
+export function initRepaint() {
+    w = diagramCanvas();
+    context = w.getContext('2d', { willReadFrequently: true });
+    new ResizeObserver(followElementSize).observe(w, { box: 'device-pixel-content-box' });
+}
+
+function followElementSize(entries) {
     const entry = entries[0];
     let width, height;
     if (entry.devicePixelContentBoxSize) {
@@ -164,4 +176,4 @@ new ResizeObserver(entries => {
     elementPixels = { width, height };
     if (!fixedSize)
         scheduleRepaint();
-}).observe(w, { box: 'device-pixel-content-box' });
+}

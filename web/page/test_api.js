@@ -39,11 +39,15 @@
 // Errors are given as the error box shows them before shortening.
 import { setLabelValues } from './angles.js';
 import { core, pageReady } from './core.js';
+import { setScriptedAnswer } from './dialogs.js';
 import { fitScales } from './extras.js';
 import { makeLink, openLink } from './link.js';
-import { openBytes, setAnswerer } from './open.js';
-import { applySettings, pushSettings, setSeparator } from './panel.js';
-import { diagramImage, flushPicture, listingLines, redrawDiagram, setFixedDiagramSize } from './repaint.js';
+import { openBytes } from './open.js';
+import { applySettings } from './panel.js';
+import {
+    diagramImage, flushPicture, listingLines, pushSettings, redrawDiagram, setFixedDiagramSize,
+} from './repaint.js';
+import { setSeparator } from './state.js';
 import { redrawWaveforms, showWaveforms, waveformsShown } from './waveforms.js';
 
 export function installTestInterface() {
@@ -113,7 +117,7 @@ export function installTestInterface() {
             core.setLogCapacity(bytes);
         },
         setAnswerer(fn) {
-            setAnswerer(fn);
+            setScriptedAnswer(fn);
         },
         makeLink() {
             return makeLink();

@@ -3,21 +3,21 @@
 // panel's settings before and after it); the page gives it the panel's
 // settings around each change and puts back those a step brings.
 
-// The core's number for a merge id (keystrokes in one box make one step).
-const mergeNumbers = new Map();
-function mergeNumber(id) {
-    if (id === null)
-        return -1;
-    if (!mergeNumbers.has(id))
-        mergeNumbers.set(id, mergeNumbers.size + 1);
-    return mergeNumbers.get(id);
-}
-
 export class UndoStack {
     constructor(core, capture, restore) {
         this.core = core;
         this.capture = capture;
         this.restore = restore;
+        this.mergeNumbers = new Map();
+    }
+
+    // The core's number for a merge id (keystrokes in one box make one step).
+    mergeNumber(id) {
+        if (id === null)
+            return -1;
+        if (!this.mergeNumbers.has(id))
+            this.mergeNumbers.set(id, this.mergeNumbers.size + 1);
+        return this.mergeNumbers.get(id);
     }
 
     // The panel's present settings become the settled ones.
@@ -33,7 +33,7 @@ export class UndoStack {
         try {
             return change();
         } finally {
-            this.core.endStep(text, mergeNumber(mergeId), this.capture());
+            this.core.endStep(text, this.mergeNumber(mergeId), this.capture());
         }
     }
 

@@ -3,15 +3,16 @@
 import { $, core } from './core.js';
 import { makeMovable } from './controls.js';
 import { runWhenNoModalBox } from './dialogs.js';
-import { pushSettings } from './panel.js';
-import { clampedView, drawLabels, report } from './repaint.js';
+import { clampedView, drawLabels, pushSettings, report } from './repaint.js';
+import { waveformCanvas } from './state.js';
 
-const Form3 = $('Form3');
-export const waveformCanvas = $('ws');
-const ws = waveformCanvas;
-const wsContext = ws.getContext('2d', { willReadFrequently: true });
-const client = Form3.querySelector('.client');
+let Form3 = null;
+let ws = null;
+let wsContext = null;
+let client = null;
 let form3Shown = false;
+let waveResizePending = false;
+let lastClientSize = '';
 
 export function waveformsShown() {
     return !Form3.hidden;
@@ -62,12 +63,21 @@ export async function showWaveforms() {
     Form3.style.zIndex = '11';
 }
 
-$('BitBtn4').addEventListener('click', showWaveforms);
-makeMovable(Form3, Form3.querySelector('.caption'));
-Form3.querySelector('.close').addEventListener('click', () => (Form3.hidden = true));
-let waveResizePending = false;
-let lastClientSize = '';
-new ResizeObserver(() => {
+// The window's button, caption, close box and resizing.
+export function initWaveforms() {
+    Form3 = $('Form3');
+    ws = waveformCanvas();
+    wsContext = ws.getContext('2d', { willReadFrequently: true });
+    client = Form3.querySelector('.client');
+    $('BitBtn4').addEventListener('click', showWaveforms);
+    makeMovable(Form3, Form3.querySelector('.caption'));
+    Form3.querySelector('.close').addEventListener('click', () => (Form3.hidden = true));
+    new ResizeObserver(followClientSize).observe(client);
+}
+
+// A new size of the window's client area repaints the waveforms once
+// control is back in the event loop and no box is open.
+function followClientSize() {
     const size = client.clientWidth + 'x' + client.clientHeight;
     if (Form3.hidden || size === lastClientSize || waveResizePending) {
         lastClientSize = size;
@@ -80,4 +90,5 @@ new ResizeObserver(() => {
         if (!Form3.hidden)
             report(redrawWaveforms());
     }), 0);
-}).observe(client);
+}
+
