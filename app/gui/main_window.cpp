@@ -8,7 +8,6 @@
 #include "app/gui/spin_edit.h"
 #include "app/gui/up_down.h"
 #include "app/gui/waveform_window.h"
-#include "app/gui/window_state.h"
 #include "app/log_file.h"
 #include "text/errors.h"
 #include "text/number_text.h"
@@ -24,7 +23,6 @@
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTextCursor>
-#include <QUndoStack>
 
 // The button pictures live in this static library; its resources must be
 // registered by hand.
@@ -86,7 +84,7 @@ TForm1::TForm1(std::string decimalSeparator, QWidget *parent)
     m_undo->setRestoring(true); // start-up is no undo step
     FormCreate();
     m_undo->setRestoring(false);
-    m_undo->Settle();
+    m_undo->Settle(CaptureState());
     // A window of its own, not owned by this one: a window manager that
     // minimises a window together with those it owns would otherwise take
     // the main window along when the waveforms are minimised.
@@ -350,7 +348,7 @@ void TForm1::MarkStartAngles()
         m_startAngles.clear();
         Guarded([this] { RedrawDiagram(); });
     }
-    m_undo->Settle();
+    m_undo->Settle(CaptureState());
 }
 
 void TForm1::ApplyStartSettings(const StartSettings &start)
@@ -371,7 +369,7 @@ void TForm1::ApplyStartSettings(const StartSettings &start)
         SpinEdit1->setText(*start.gridStepText); // runs SpinEdit1Change
     Guarded([this] { RedrawDiagram(); });
     m_undo->setRestoring(false);
-    m_undo->Settle();
+    m_undo->Settle(CaptureState());
 }
 
 void TForm1::FitAfterStart()
@@ -379,7 +377,7 @@ void TForm1::FitAfterStart()
     m_undo->setRestoring(true);
     FitScales();
     m_undo->setRestoring(false);
-    m_undo->Settle();
+    m_undo->Settle(CaptureState());
 }
 
 void TForm1::BitBtn3Click()

@@ -2,6 +2,7 @@
 
 #include "app/start_settings.h"
 #include "model/session.h"
+#include "model/undo_history.h"
 #include "view/diagram/diagram_renderer.h"
 #include "view/qt/image_canvas.h"
 
@@ -15,7 +16,6 @@
 
 class QAction;
 class QCheckBox;
-class QUndoStack;
 class QFrame;
 class QLabel;
 class QLineEdit;
@@ -32,9 +32,6 @@ class SpinEdit;
 class TForm3;
 class TFrame2;
 class UpDown;
-class UndoRecorder;
-struct LogChange;
-struct WindowState;
 
 // The main window: the control panel on the left, the diagram on the right.
 // It owns the session and holds no phasor state of its own.
@@ -119,7 +116,12 @@ public:
     QAction *clearAnglesAction = nullptr; // "Usuń znaczniki kątów"
     QAction *linkAction = nullptr;        // "Kopiuj link"
     QAction *pageUrlAction = nullptr;     // "Adres strony…"
-    QUndoStack *undoStack = nullptr;
+
+    // Undo and redo (Ctrl+Z; Ctrl+Y or Ctrl+Shift+Z): the log, the phasors,
+    // the panel's settings and the angle markers as they were.
+    void Undo();
+    void Redo();
+    UndoHistory &undoHistory() { return *m_undo; }
 
     void ExportDiagram();
     void CopyDiagram();
@@ -177,8 +179,10 @@ private:
     void BuildActions();
     bool HandleCommandKey(QEvent *event);
     void ShowHistoryLine(int index);
-    WindowState CaptureState() const;
-    void RestoreState(const WindowState &state, const LogChange &log, bool undo);
+    std::unique_ptr<UndoHistory> MakeUndoHistory();
+    UndoState CaptureState() const;
+    // Puts a state the history gave back into the controls and repaints.
+    void RestoreState(const UndoState &state);
     // Runs a change as one undo step (also when it fails part-way).
     void RecordStep(const QString &text, int mergeId, const std::function<void()> &change);
     static QFont UiFont(int pixelSize, bool bold = false);
@@ -203,7 +207,7 @@ private:
     std::vector<AngleMarker> m_startAngles; // --angle or a link's, until the log given at start is open
     // Marks the start's angles once its log is open (they name its phasors).
     void MarkStartAngles();
-    std::unique_ptr<UndoRecorder> m_undo;
+    std::unique_ptr<UndoHistory> m_undo;
     std::size_t m_shownLogLength = 0; // bytes of the log that Memo1 shows
     bool m_logShownWhole = false;     // false: Memo1 must be set afresh
     int m_historyIndex = -1;          // -1: not walking the history

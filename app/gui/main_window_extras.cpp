@@ -10,7 +10,6 @@
 #include "app/gui/qt_text.h"
 #include "app/gui/spin_edit.h"
 #include "app/gui/up_down.h"
-#include "app/gui/window_state.h"
 #include "app/log_file.h"
 #include "model/share_link.h"
 #include "text/errors.h"
@@ -29,7 +28,6 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QSettings>
-#include <QUndoStack>
 
 namespace fazorys {
 
@@ -61,10 +59,7 @@ bool Matches(const QKeyEvent *key, std::initializer_list<QKeySequence::StandardK
 
 void TForm1::BuildActions()
 {
-    undoStack = new QUndoStack(this);
-    m_undo = std::make_unique<UndoRecorder>(
-        undoStack, m_session.log(), [this] { return CaptureState(); },
-        [this](const WindowState &state, const LogChange &log, bool undo) { RestoreState(state, log, undo); });
+    m_undo = MakeUndoHistory();
     m_chooseExport = [this] { return ChooseExportPath(this, QStringLiteral("wykres.png")); };
 
     labelsAction = new QAction(QStringLiteral("Etykiety"), this);
@@ -107,9 +102,9 @@ void TForm1::BuildActions()
         addAction(action);
         connect(action, &QAction::triggered, this, slot);
     };
-    shortcut({QKeySequence::Undo}, [this] { undoStack->undo(); });
+    shortcut({QKeySequence::Undo}, [this] { Undo(); });
     shortcut({QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)},
-             [this] { undoStack->redo(); });
+             [this] { Redo(); });
     shortcut({QKeySequence(Qt::CTRL | Qt::Key_O)}, [this] { BitBtn2Click(); });
     shortcut({QKeySequence(Qt::CTRL | Qt::Key_S)}, [this] { BitBtn1Click(); });
     setAcceptDrops(true);
@@ -258,11 +253,11 @@ bool TForm1::HandleCommandKey(QEvent *event)
         return false;
     }
     if (undo) {
-        undoStack->undo();
+        Undo();
         return true;
     }
     if (redo) {
-        undoStack->redo();
+        Redo();
         return true;
     }
     if (Matches(key, {}, {QKeySequence(Qt::CTRL | Qt::Key_E)})) {

@@ -14,7 +14,6 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QTemporaryDir>
-#include <QUndoStack>
 
 namespace fazorys {
 namespace {
@@ -23,7 +22,7 @@ using ExtrasTest = MainWindowTest;
 
 TEST_F(ExtrasTest, StartUpIsNoUndoStep)
 {
-    EXPECT_EQ(form->undoStack->count(), 0);
+    EXPECT_EQ(form->undoHistory().size(), 0u);
     QTest::keyClick(form->komenda, Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(form->SpinEdit1->text(), "40");
 }
@@ -65,12 +64,12 @@ TEST_F(ExtrasTest, UndoRestoresScalesAndGrid)
     form->SpinEdit1->setText("2");
     form->SpinEdit1->setText("25");
     EXPECT_EQ(form->skalau->text(), "5");
-    form->undoStack->undo(); // the grid step, typed in two keystrokes
+    form->Undo(); // the grid step, typed in two keystrokes
     EXPECT_EQ(form->SpinEdit1->text(), "40");
     EXPECT_EQ(form->gridStep(), 40);
-    form->undoStack->undo();
+    form->Undo();
     EXPECT_FALSE(form->CheckSiatka->isChecked());
-    form->undoStack->undo();
+    form->Undo();
     EXPECT_EQ(form->skalau->text(), "2");
     form->UpDown1->stepUp();
     EXPECT_EQ(form->skalau->text(), "5") << "the up-down's position came back with its text";
@@ -88,7 +87,7 @@ TEST_F(ExtrasTest, UndoTakesBackAnOpen)
     QApplication::processEvents();
     ASSERT_EQ(boxes.boxes().size(), 1);
     EXPECT_EQ(Log(), "I1 1 1\nI2 2 2\n");
-    form->undoStack->undo();
+    form->Undo();
     QApplication::processEvents();
     EXPECT_EQ(Log(), "U1 3 4\n");
     EXPECT_EQ(Listing(), "U1=\n(3.00,4.00)\n5.00* e^j 53.13");
@@ -189,7 +188,7 @@ TEST_F(ExtrasTest, FitAndLabelsOnThePicture)
     EXPECT_EQ(form->skalai->text(), "1");
     form->UpDown1->stepDown(); // the up-down stands at the fitted position
     EXPECT_EQ(form->skalau->text(), "20");
-    form->undoStack->undo();
+    form->Undo();
     EXPECT_EQ(form->skalau->text(), "50");
 
     const QImage plain = (QApplication::processEvents(), form->w->image());
@@ -249,21 +248,21 @@ TEST_F(ExtrasTest, AngleMarkerFollowsCommandsAndUndo)
     Type("I 4 -3");
     EXPECT_TRUE(form->angleMarkers().empty()) << "and stays gone for a new phasor of the name";
 
-    form->undoStack->undo(); // the new I
-    form->undoStack->undo(); // k I
+    form->Undo(); // the new I
+    form->Undo(); // k I
     EXPECT_EQ(form->angleMarkers(), marked);
     EXPECT_EQ(Picture(*form), moved);
-    form->undoStack->undo(); // t I Ux
+    form->Undo(); // t I Ux
     EXPECT_EQ(Picture(*form), withMarker);
-    form->undoStack->undo(); // the marker itself
+    form->Undo(); // the marker itself
     EXPECT_TRUE(form->angleMarkers().empty());
     EXPECT_EQ(Picture(*form), plain);
-    form->undoStack->redo();
+    form->Redo();
     EXPECT_EQ(form->angleMarkers(), marked);
 
     Type("c"); // answered Yes
     EXPECT_TRUE(form->angleMarkers().empty());
-    form->undoStack->undo();
+    form->Undo();
     EXPECT_EQ(form->angleMarkers(), marked);
     form->clearAnglesAction->trigger();
     EXPECT_TRUE(form->angleMarkers().empty());
@@ -277,11 +276,11 @@ TEST_F(ExtrasTest, MarkingAPairAgainChangesNothing)
     std::optional<AngleMarker> chosen = AngleMarker{"I", "U"};
     form->setAngleChooser([&](const QStringList &) { return chosen; });
     form->angleAction->trigger();
-    const int steps = form->undoStack->count();
+    const std::size_t steps = form->undoHistory().size();
     chosen = AngleMarker{"i", "u"}; // the same pair, as names are compared
     form->angleAction->trigger();
     EXPECT_EQ(form->angleMarkers(), (std::vector<AngleMarker>{{"I", "U"}}));
-    EXPECT_EQ(form->undoStack->count(), steps) << "no undo step for a marker already there";
+    EXPECT_EQ(form->undoHistory().size(), steps) << "no undo step for a marker already there";
 }
 
 TEST_F(ExtrasTest, ValueLabelsAndWaveformNames)

@@ -8,7 +8,6 @@
 #include "app/gui/spin_edit.h"
 #include "app/gui/up_down.h"
 #include "app/gui/waveform_window.h"
-#include "app/gui/window_state.h"
 #include "ui/instructions/instruction_frame.h"
 
 #include <QCheckBox>
@@ -16,7 +15,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
-#include <QUndoStack>
 #include <QWindow>
 
 namespace fazorys {
@@ -37,20 +35,19 @@ QByteArray LargeLog(int lines)
 class LargeLogTest : public WindowTest
 {
 protected:
-    void OpenLarge(int lines)
+    // Opens a log of `lines` lines and a last line that names `last`.
+    void OpenLarge(int lines, const QByteArray &last = "k U1")
     {
         const QString path = dir.filePath("large.fzr");
-        testing_support::WriteBytes(path, LargeLog(lines) + "k U1\r\n");
+        testing_support::WriteBytes(path, LargeLog(lines) + last + "\r\n");
         form->setFileChoosers([path] { return path; }, [] { return QString(); });
         BoxAnswerer boxes({"&Yes"});
         QTest::mouseClick(form->BitBtn2, Qt::LeftButton);
         QApplication::processEvents();
     }
 
-    const StateStep *TopStep() const
-    {
-        return static_cast<const StateStep *>(form->undoStack->command(form->undoStack->count() - 1));
-    }
+    // The bytes of log text the last step holds.
+    std::size_t TopStepLogBytes() const { return form->undoHistory().LogBytesOf(form->undoHistory().size() - 1); }
 
     QTemporaryDir dir;
 };
@@ -60,11 +57,33 @@ TEST_F(LargeLogTest, StepsAfterAnOpenKeepOnlyWhatTheyChanged)
     OpenLarge(25000); // 1 MB
     ASSERT_EQ(form->session().log().LineCount(), 25001u);
     Type("k U2");
-    EXPECT_EQ(TopStep()->LogBytes(), std::string("k U2\r\n").size()) << "a typed line keeps its own text";
+    EXPECT_EQ(TopStepLogBytes(), std::string("k U2\r\n").size()) << "a typed line keeps its own text";
     form->CheckSiatka->click();
-    EXPECT_EQ(TopStep()->LogBytes(), 0u) << "a click of Siatka keeps no log";
+    EXPECT_EQ(TopStepLogBytes(), 0u) << "a click of Siatka keeps no log";
     form->SpinEdit1->setText("30");
-    EXPECT_EQ(TopStep()->LogBytes(), 0u);
+    EXPECT_EQ(TopStepLogBytes(), 0u);
+}
+
+TEST_F(LargeLogTest, OpensPastTheUndoBudgetDropTheOldestStepsAndTheLastOneUndoes)
+{
+    UndoHistory &history = form->undoHistory();
+    history.setByteBudget(7 * LargeLog(25000).size() / 2); // three of these logs and a half
+    for (int i = 1; i <= 6; ++i) {
+        OpenLarge(25000, "U1 " + QByteArray::number(i) + " 0");
+        EXPECT_LE(history.bytes(), history.byteBudget()) << "after open " << i;
+    }
+    ASSERT_EQ(history.size(), 2u) << "each open holds the log it brought; the log before it is the last one's";
+    form->Undo();
+    EXPECT_TRUE(form->session().log().Text().ends_with("U1 5 0\r\n"));
+    EXPECT_EQ(form->session().table()[1].re, 5.0);
+    form->Undo();
+    EXPECT_TRUE(form->session().log().Text().ends_with("U1 4 0\r\n"));
+    form->Undo();
+    EXPECT_TRUE(form->session().log().Text().ends_with("U1 4 0\r\n")) << "the older opens are dropped";
+    form->Redo();
+    form->Redo();
+    EXPECT_TRUE(form->session().log().Text().ends_with("U1 6 0\r\n"));
+    EXPECT_TRUE(Log().endsWith("U1 6 0\n")) << "the log box follows";
 }
 
 TEST_F(LargeLogTest, TypedLinesAreAppendedToTheLogBox)
@@ -132,18 +151,18 @@ TEST_F(WindowTest, UndoBringsBackTheLogAcrossClearAndOpen)
     }
     EXPECT_TRUE(Log().isEmpty());
     Type("I1 1 0");
-    form->undoStack->undo();
+    form->Undo();
     EXPECT_TRUE(Log().isEmpty());
-    form->undoStack->undo(); // the C line
+    form->Undo(); // the C line
     EXPECT_EQ(Log(), "U1 3 4\nU2 1 1\n");
     EXPECT_EQ(form->session().table()[2].name, "U2");
-    form->undoStack->redo();
+    form->Redo();
     EXPECT_TRUE(Log().isEmpty());
-    form->undoStack->redo();
+    form->Redo();
     EXPECT_EQ(Log(), "I1 1 0\n");
-    form->undoStack->undo();
-    form->undoStack->undo();
-    form->undoStack->undo();
+    form->Undo();
+    form->Undo();
+    form->Undo();
     EXPECT_EQ(Log(), "U1 3 4\n");
     Type("U3 2 2"); // after an undo the log goes on from the text brought back
     EXPECT_EQ(Log(), "U1 3 4\nU3 2 2\n");
@@ -296,7 +315,7 @@ TEST_F(WindowTest, StartSettingsFillTheBoxesAndFitAfterTheOpen)
     EXPECT_EQ(form->UpDown1->position(), 4);
     EXPECT_TRUE(form->labelValuesAction->isChecked());
     EXPECT_EQ(form->angleMarkers(), (std::vector<AngleMarker>{{"U1", "U2"}})) << "marked once the log is open";
-    EXPECT_EQ(form->undoStack->count(), 0) << "the start is no undo step";
+    EXPECT_EQ(form->undoHistory().size(), 0u) << "the start is no undo step";
 }
 
 TEST_F(WindowTest, PastedLineIsTakenWholeUpToTheLogsCapacity)

@@ -108,6 +108,24 @@ describe('command entry', () => {
         assert.equal(await log(), 'U1 3 4\nI1 1 1\n');
         assert.match(await listing(), /I1=/);
     });
+
+    test('an open is one step: undo brings back the log and the phasors before it, redo the log opened', async () => {
+        await type('U1 3 4');
+        const before = await listing();
+        const open = text => page.evaluate(t => window.fazorys.openLog(new TextEncoder().encode(t), 'yes'), text);
+        await open('I1 1 1\r\nI2 2 2\r\n');
+        await open('U7 5 5\r\n');
+        assert.equal(await log(), 'U7 5 5\n');
+        await page.press('#komenda', 'Control+z');
+        assert.equal(await log(), 'I1 1 1\nI2 2 2\n');
+        await page.press('#komenda', 'Control+z');
+        assert.equal(await log(), 'U1 3 4\n');
+        assert.equal(await listing(), before);
+        await page.press('#komenda', 'Control+y');
+        await page.press('#komenda', 'Control+y');
+        assert.equal(await log(), 'U7 5 5\n');
+        assert.match(await listing(), /^U7=/);
+    });
 });
 
 describe('settings', () => {

@@ -1,0 +1,89 @@
+// The page's pictures and files: the diagram and the waveforms on the
+// page's surfaces, and the SVG and PDF files the desktop's export writes.
+#include "web/web_session.h"
+
+#include "view/pdf_canvas.h"
+#include "view/svg_canvas.h"
+#include "view/waveform/waveform_renderer.h"
+#include "web/js_values.h"
+
+#include <cstdint>
+
+namespace fazorys {
+
+void WebSession::drawDiagram()
+{
+    m_diagramSurface.Resize(m_settings.width, m_settings.height);
+    m_diagramSurface.Begin();
+    m_diagram.Draw(m_diagramSurface);
+    m_diagramSurface.Finish();
+}
+
+emscripten::val WebSession::diagramLabels() const
+{
+    return LabelsOf(m_diagramSurface);
+}
+
+std::string WebSession::drawWaveforms(int width, int height)
+{
+    m_waveSurface.Resize(width, height);
+    m_waveSurface.Begin();
+    std::string error = DrawWaveformsOn(m_waveSurface, width, height);
+    m_waveSurface.Finish();
+    return error;
+}
+
+emscripten::val WebSession::waveformLabels() const
+{
+    return LabelsOf(m_waveSurface);
+}
+
+std::string WebSession::diagramSvg() const
+{
+    SvgCanvas canvas(m_settings.width, m_settings.height);
+    m_diagram.Draw(canvas);
+    return canvas.Document();
+}
+
+emscripten::val WebSession::diagramPdf()
+{
+    PdfCanvas canvas(m_settings.width, m_settings.height);
+    m_diagram.Draw(canvas);
+    return KeepFile(canvas.Document());
+}
+
+std::string WebSession::waveformSvg(int width, int height)
+{
+    SvgCanvas canvas(width, height);
+    DrawWaveformsOn(canvas, width, height);
+    return canvas.Document();
+}
+
+emscripten::val WebSession::waveformPdf(int width, int height)
+{
+    PdfCanvas canvas(width, height);
+    DrawWaveformsOn(canvas, width, height);
+    return KeepFile(canvas.Document());
+}
+
+std::string WebSession::DrawWaveformsOn(Canvas &canvas, int width, int height) const
+{
+    WaveformSettings settings = WaveformSettingsFrom(m_settings, m_gridStepText);
+    settings.width = width;
+    settings.height = height;
+    try {
+        RedrawWaveforms(m_session.table(), settings, canvas);
+        return {};
+    } catch (const std::exception &e) {
+        return BoxText(e);
+    }
+}
+
+emscripten::val WebSession::KeepFile(std::string bytes)
+{
+    m_file = std::move(bytes);
+    return emscripten::val(
+        emscripten::typed_memory_view(m_file.size(), reinterpret_cast<const std::uint8_t *>(m_file.data())));
+}
+
+} // namespace fazorys

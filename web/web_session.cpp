@@ -1,0 +1,293 @@
+// The page's session: its settings, commands, opens, the log and the undo.
+#include "web/web_session.h"
+
+#include "text/errors.h"
+#include "text/number_text.h"
+#include "view/diagram/fit_scales.h"
+#include "web/js_values.h"
+
+#include <algorithm>
+#include <cstdint>
+
+namespace fazorys {
+
+namespace {
+
+// The page's undo history holds at most 256 MiB. The page's memory is at
+// most 2 GB and never shrinks, so what an open at the log's 64 MiB capacity
+// takes besides the history (the log, the copy the replay reads, the file's
+// bytes and their decoded text) must fit beside it many times over; 256 MiB
+// keeps the last two opens of such a log, as in the window.
+constexpr std::size_t kUndoByteBudget = 256u << 20;
+
+} // namespace
+
+std::string BoxText(const std::exception &e)
+{
+    return ErrorBoxText(e.what());
+}
+
+WebSession::WebSession(std::string separator)
+    : m_session(separator)
+    , m_diagram(m_settings)
+    , m_undo(m_session.log(), kUndoByteBudget)
+{
+    m_settings.decimalSeparator = separator;
+    m_session.setConfirm([this] { return m_answer; });
+    m_session.setLogDiscarded([this](std::string text) { m_undo.LogDiscarded(std::move(text)); });
+}
+
+void WebSession::setSeparator(const std::string &separator)
+{
+    m_settings.decimalSeparator = separator;
+    m_session.setDecimalSeparator(separator);
+}
+
+emscripten::val WebSession::angleMarkers() const
+{
+    return MarkersToJs(m_settings.angleMarkers);
+}
+
+void WebSession::setAngleMarkers(const emscripten::val &list)
+{
+    m_settings.angleMarkers = MarkersFromJs(list);
+}
+
+std::string WebSession::addAngleMarker(const std::string &from, const std::string &to)
+{
+    try {
+        AddAngleMarker(m_settings.angleMarkers, {from, to});
+    } catch (const std::exception &e) {
+        return BoxText(e);
+    }
+    return "";
+}
+
+std::vector<std::string> WebSession::activeNames() const
+{
+    std::vector<std::string> names;
+    for (int slot = 1; slot <= MaxVectors; ++slot) {
+        if (m_session.table()[slot].active != 0)
+            names.push_back(m_session.table()[slot].name);
+    }
+    return names;
+}
+
+void WebSession::setGridStepText(const std::string &text)
+{
+    m_gridStepText = text;
+    m_settings.gridStep = SpinValueFromText(text);
+}
+
+std::string WebSession::repaint()
+{
+    try {
+        RepaintDiagram();
+        return {};
+    } catch (const std::exception &e) {
+        return BoxText(e);
+    }
+}
+
+std::string WebSession::runTypedLine(const std::string &line, bool answer)
+{
+    m_answer = answer;
+    try {
+        m_session.RunTypedLine(line);
+        RepaintDiagram();
+        return {};
+    } catch (const std::exception &e) {
+        return BoxText(e);
+    }
+}
+
+std::string WebSession::logTypedLine(const std::string &line)
+{
+    try {
+        m_session.LogTypedLine(line);
+        return {};
+    } catch (const std::exception &e) {
+        return BoxText(e);
+    }
+}
+
+std::string WebSession::runLoggedLine(const std::string &line, bool answer)
+{
+    m_answer = answer;
+    try {
+        m_session.RunLine(line);
+        RepaintDiagram();
+        return {};
+    } catch (const std::exception &e) {
+        return BoxText(e);
+    }
+}
+
+std::string WebSession::decodeLog(const std::string &bytes)
+{
+    m_pending.reset();
+    try {
+        LogFileDecoder decoder(m_session.logCapacity());
+        decoder.Add(bytes);
+        m_pending = decoder.Finish();
+        return {};
+    } catch (const std::exception &e) {
+        return BoxText(e);
+    }
+}
+
+std::string WebSession::beginOpen(bool answer)
+{
+    m_failure.reset();
+    m_answer = answer;
+    try {
+        m_replayed = 0;
+        m_session.BeginOpenLog(m_pending ? std::move(*m_pending) : std::string());
+        m_pending.reset();
+        return {};
+    } catch (const std::exception &e) {
+        return Fail(e);
+    }
+}
+
+bool WebSession::nextLineAsks() const
+{
+    return !m_session.ReplayDone() && m_session.LineAsksToClear(m_session.NextReplayLine());
+}
+
+std::string WebSession::replay(int budget, bool answer)
+{
+    m_answer = answer;
+    try {
+        for (int n = 0; n < budget && !m_session.ReplayDone(); ++n) {
+            if (n > 0 && nextLineAsks())
+                break;
+            m_session.StepReplay([this] {
+                RepaintDiagram();
+                ++m_replayed;
+            });
+        }
+        return {};
+    } catch (const std::exception &e) {
+        return Fail(e);
+    }
+}
+
+emscripten::val WebSession::fitScales() const
+{
+    const FittedScales fitted = FitDiagramScales(m_session.table(), m_settings);
+    emscripten::val out = emscripten::val::object();
+    const auto put = [&](const char *key, const std::optional<FittedScale> &scale) {
+        if (!scale)
+            return;
+        emscripten::val item = emscripten::val::object();
+        item.set("position", scale->position);
+        item.set("text", scale->text);
+        out.set(key, item);
+    };
+    put("voltage", fitted.voltage);
+    put("current", fitted.current);
+    return out;
+}
+
+void WebSession::noteFailure(const std::string &message)
+{
+    if (!m_failure)
+        m_failure = ReplayFailure{0, message};
+}
+
+std::string WebSession::logText(double from) const
+{
+    const std::string &text = m_session.log().Text();
+    const std::size_t start = std::min(static_cast<std::size_t>(from), text.size());
+    return text.substr(start);
+}
+
+emscripten::val WebSession::logBytes() const
+{
+    const std::string &text = m_session.log().Text();
+    return emscripten::val(
+        emscripten::typed_memory_view(text.size(), reinterpret_cast<const std::uint8_t *>(text.data())));
+}
+
+std::string WebSession::stateJson() const
+{
+    // The markers' angles only when there are markers, as on the command line.
+    const std::vector<ResolvedMarker> angles = ResolveMarkers(m_session.table(), m_settings.angleMarkers);
+    return StateJson(m_session.table(), m_session.log(), m_diagram.Listing(), m_failure,
+                     m_settings.angleMarkers.empty() ? nullptr : &angles);
+}
+
+void WebSession::settleUndo(const emscripten::val &panel)
+{
+    m_undo.Settle(StateOf(panel));
+}
+
+bool WebSession::beginStep(const emscripten::val &panel)
+{
+    return m_undo.Begin(StateOf(panel));
+}
+
+void WebSession::endStep(const std::string &text, int mergeId, const emscripten::val &panel)
+{
+    m_undo.Finish(text, mergeId, StateOf(panel));
+}
+
+emscripten::val WebSession::undo()
+{
+    return Restore(m_undo.Undo());
+}
+
+emscripten::val WebSession::redo()
+{
+    return Restore(m_undo.Redo());
+}
+
+UndoState WebSession::StateOf(const emscripten::val &panel) const
+{
+    UndoState state;
+    state.table = m_session.table();
+    state.scaleU = panel["scaleU"].as<std::string>();
+    state.scaleI = panel["scaleI"].as<std::string>();
+    state.gridStepText = panel["gridStepText"].as<std::string>();
+    state.upDownU = panel["upDown1"].as<int>();
+    state.upDownI = panel["upDown2"].as<int>();
+    state.gridStep = SpinValueFromText(state.gridStepText);
+    state.grid = panel["grid"].as<bool>();
+    state.axes = panel["axes"].as<bool>();
+    state.angleMarkers = m_settings.angleMarkers;
+    return state;
+}
+
+emscripten::val WebSession::Restore(const std::optional<UndoState> &state)
+{
+    if (!state)
+        return emscripten::val::null();
+    m_session.table() = state->table;
+    m_settings.angleMarkers = state->angleMarkers;
+    emscripten::val panel = emscripten::val::object();
+    panel.set("scaleU", state->scaleU);
+    panel.set("scaleI", state->scaleI);
+    panel.set("gridStepText", state->gridStepText);
+    panel.set("upDown1", state->upDownU);
+    panel.set("upDown2", state->upDownI);
+    panel.set("grid", state->grid);
+    panel.set("axes", state->axes);
+    panel.set("angles", MarkersToJs(state->angleMarkers));
+    return panel;
+}
+
+void WebSession::RepaintDiagram()
+{
+    DropUnresolvedMarkers(m_session.table(), m_settings.angleMarkers);
+    m_diagram.Repaint(m_session.table());
+}
+
+std::string WebSession::Fail(const std::exception &e)
+{
+    std::string text = BoxText(e);
+    m_failure = ReplayFailure{m_session.failedLine(), text};
+    return text;
+}
+
+} // namespace fazorys

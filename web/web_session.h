@@ -1,0 +1,195 @@
+#pragma once
+
+// The page's view of the core: one Session with the panel's settings, the
+// undo history, the deferred diagram and the surfaces the page shows. Every
+// error comes back as the text the error box shows; nothing here throws into
+// JavaScript. The members are defined by area: web_session.cpp (the
+// session, its settings and the undo), web_exports.cpp (pictures and files),
+// web_links.cpp (links).
+
+#include "model/command_log.h"
+#include "model/session.h"
+#include "model/state_json.h"
+#include "model/undo_history.h"
+#include "view/diagram/diagram_renderer.h"
+#include "web/web_surface.h"
+
+#include <emscripten/val.h>
+
+#include <cstddef>
+#include <exception>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace fazorys {
+
+class Canvas;
+
+// The error box's text for an exception.
+std::string BoxText(const std::exception &e);
+
+// The page's working state. Settings are set from the panel before each
+// repaint, as the window reads its controls at every repaint.
+class WebSession
+{
+public:
+    explicit WebSession(std::string separator);
+
+    // ---- the panel's settings, read by the next repaint (web_session.cpp)
+    void setSeparator(const std::string &separator);
+    void setDiagramSize(int width, int height)
+    {
+        m_settings.width = width;
+        m_settings.height = height;
+    }
+    void setGrid(bool on) { m_settings.grid = on; }
+    void setAxes(bool on) { m_settings.axes = on; }
+    void setLabels(bool on) { m_settings.labels = on; }
+    void setLabelValues(bool on) { m_settings.labelValues = on; }
+
+    // The angle markers, kept beside the table: [[from, to], ...].
+    emscripten::val angleMarkers() const;
+    // Sets them as the command line's --angle gives them; the next repaint
+    // drops those whose phasors are gone.
+    void setAngleMarkers(const emscripten::val &list);
+    // "Zaznacz kąt…": a pair already marked changes nothing. "" or the
+    // error box's text.
+    std::string addAngleMarker(const std::string &from, const std::string &to);
+    // The names of the active phasors in slot order, for "Zaznacz kąt…".
+    std::vector<std::string> activeNames() const;
+    // The grid step box's text: the diagram takes its value, the waveforms
+    // read the text itself.
+    void setGridStepText(const std::string &text);
+    void setScales(const std::string &scaleU, const std::string &scaleI)
+    {
+        m_settings.scaleU = scaleU;
+        m_settings.scaleI = scaleI;
+    }
+    int gridStep() const { return m_settings.gridStep; }
+
+    void setLogCapacity(double capacity) { m_session.setLogCapacity(static_cast<std::size_t>(capacity)); }
+    double logCapacity() const { return static_cast<double>(m_session.logCapacity()); }
+
+    // ---- commands and opens (web_session.cpp)
+    // The diagram repaint: every effect but the pixels and the listing now,
+    // the picture when the page asks for it. "" or the error box's text.
+    std::string repaint();
+    // A typed line: logged, run with `answer` to "Jesteś pewny?", repainted.
+    std::string runTypedLine(const std::string &line, bool answer);
+    // The same in two halves, so the page can ask the question of C between
+    // them as the window asks it: with the line already in the log.
+    std::string logTypedLine(const std::string &line);
+    std::string runLoggedLine(const std::string &line, bool answer);
+    bool lineAsksToClear(const std::string &line) const { return m_session.LineAsksToClear(line); }
+
+    // A log file's bytes read whole, turned into its text by the reading
+    // rules; nothing else changes. "" or the error box's text.
+    std::string decodeLog(const std::string &bytes);
+    static bool holdsDataAfterNul(const std::string &bytes) { return HoldsDataAfterNul(bytes); }
+    // Runs the opening "c" with `answer` and makes the decoded text the log.
+    std::string beginOpen(bool answer);
+    bool replayDone() const { return m_session.ReplayDone(); }
+    bool nextLineAsks() const;
+    // Runs at most `budget` lines of the replay, each followed by a repaint,
+    // and stops before a line that asks the question unless it is the first
+    // (whose answer is `answer`). "" or the error box's text.
+    std::string replay(int budget, bool answer);
+    // Lines of the current open that ran with their repaint.
+    double replayedLines() const { return static_cast<double>(m_replayed); }
+    int failedLine() const { return m_failure ? static_cast<int>(m_failure->line) : 0; }
+
+    // Fits both scales as "Dopasuj skale" does; the page moves its up-downs
+    // and boxes to the result and repaints: {voltage, current}, each
+    // {position, text} when fitted.
+    emscripten::val fitScales() const;
+    // A failure that is not a line of the last open (a fit), kept for the
+    // state when no other failure is.
+    void noteFailure(const std::string &message);
+
+    // ---- the log (web_session.cpp)
+    // The log's text from byte `from` on (the page appends what is new).
+    std::string logText(double from) const;
+    double logLength() const { return static_cast<double>(m_session.log().Text().size()); }
+    // The bytes "Zapisz" writes.
+    emscripten::val logBytes() const;
+    int logLineCount() const { return static_cast<int>(m_session.log().LineCount()); }
+    std::string logLine(int index) const { return std::string(m_session.log().Line(static_cast<std::size_t>(index))); }
+    std::string stateJson() const;
+
+    // ---- undo and redo (web_session.cpp): the panel's settings come and go
+    // as {scaleU, scaleI, gridStepText, upDown1, upDown2, grid, axes}; the
+    // table and the angle markers are the core's own.
+    // The panel's present settings become the settled ones.
+    void settleUndo(const emscripten::val &panel);
+    // A change starts with the panel as given; false when it is part of a
+    // change already recorded.
+    bool beginStep(const emscripten::val &panel);
+    // The change has ended with the panel as given; mergeId -1 merges with
+    // no step.
+    void endStep(const std::string &text, int mergeId, const emscripten::val &panel);
+    // Sets the log, the table and the markers back (forward) and gives the
+    // panel's settings to put back, with the markers as `angles`; null when
+    // there is nothing to undo (redo).
+    emscripten::val undo();
+    emscripten::val redo();
+
+    // ---- pictures and files (web_exports.cpp)
+    // Draws the last repaint's picture; the page reads it with diagramPixels.
+    void drawDiagram();
+    emscripten::val diagramPixels() const { return m_diagramSurface.Pixels(); }
+    emscripten::val diagramLabels() const;
+    int diagramWidth() const { return m_diagramSurface.width(); }
+    int diagramHeight() const { return m_diagramSurface.height(); }
+    // The waveforms of the current table with the panel's boxes; what was
+    // drawn before an error stays. "" or the error box's text.
+    std::string drawWaveforms(int width, int height);
+    emscripten::val waveformPixels() const { return m_waveSurface.Pixels(); }
+    emscripten::val waveformLabels() const;
+    // The files the desktop's export writes: the last repaint's diagram at
+    // the panel's size, and the waveforms of the current table at
+    // width x height with the panel's boxes (as far as they get before an
+    // error, as the desktop writes them). The PDF's bytes stay valid until
+    // the next call that forms a file.
+    std::string diagramSvg() const;
+    emscripten::val diagramPdf();
+    std::string waveformSvg(int width, int height);
+    emscripten::val waveformPdf(int width, int height);
+    std::vector<std::string> listing() const { return m_diagram.Listing(); }
+
+    // ---- links (web_links.cpp)
+    // A link to `pageUrl` (its own fragment dropped) carrying the log and the
+    // panel's settings as last given, with the up-downs' positions:
+    // {url} or {error} with the error box's text.
+    emscripten::val makeLink(const std::string &pageUrl, int upDownU, int upDownI) const;
+    // Reads a link (a whole URL) for an open: its log becomes the text
+    // beginOpen takes, as decodeLog's does, and its settings are returned
+    // for the panel: {scaleU, scaleI, upDownU, upDownI, gridStep, grid,
+    // axes, labels, labelValues, angles}, or {error} with nothing changed.
+    emscripten::val readLink(const std::string &url);
+
+private:
+    // A marker whose phasor was deleted (or renamed away) is gone for good.
+    void RepaintDiagram();
+    std::string Fail(const std::exception &e);
+    UndoState StateOf(const emscripten::val &panel) const;
+    emscripten::val Restore(const std::optional<UndoState> &state);
+    // The waveforms with the panel's boxes on `canvas`; "" or the error box's text.
+    std::string DrawWaveformsOn(Canvas &canvas, int width, int height) const;
+    emscripten::val KeepFile(std::string bytes);
+
+    Session m_session;
+    DiagramSettings m_settings;
+    DeferredDiagram m_diagram;
+    UndoHistory m_undo;
+    std::string m_gridStepText = "40";
+    bool m_answer = true;
+    std::optional<std::string> m_pending;
+    std::size_t m_replayed = 0;
+    std::optional<ReplayFailure> m_failure;
+    WebSurface m_diagramSurface;
+    WebSurface m_waveSurface;
+    std::string m_file; // the last PDF formed, read by the page
+};
+
+} // namespace fazorys
