@@ -156,6 +156,8 @@ public:
     std::string waveformSvg(int width, int height);
     emscripten::val waveformPdf(int width, int height);
     std::vector<std::string> listing() const { return m_diagram.Listing(); }
+    // The diagram's text alternative: its phasors as the listing writes them.
+    std::string diagramDescription() const { return DiagramDescription(m_diagram.Listing()); }
 
     // ---- links (web_links.cpp)
     // A link to `pageUrl` (its own fragment dropped) carrying the log and the

@@ -37,21 +37,6 @@ namespace {
 
 constexpr int kAnchoredRightGap = TForm1::kPanel1Width - 8 - 217;
 
-// What a screen reader says of the diagram: each phasor with its value as
-// the listing writes it ("U1= (3,00,4,00) 5,00* e^j 53,13"), one after
-// another; the page's diagram says the same.
-QString DiagramDescription(const QStringList &listing)
-{
-    QStringList phasors;
-    for (const QString &line : listing) {
-        if (phasors.isEmpty() || line.endsWith(QLatin1Char('=')))
-            phasors << line;
-        else
-            phasors.last() += QLatin1Char(' ') + line;
-    }
-    return phasors.join(QStringLiteral("; "));
-}
-
 } // namespace
 
 TForm1::TForm1(std::string decimalSeparator, QWidget *parent)
@@ -192,7 +177,7 @@ void TForm1::FlushPicture()
     for (const std::string &line : m_listing)
         lines << FromUtf8(line);
     Memo2->setPlainText(lines.join(QLatin1Char('\n')));
-    w->setAccessibleDescription(DiagramDescription(lines));
+    w->setAccessibleDescription(FromUtf8(DiagramDescription(m_listing)));
     w->setImage(m_canvas.image());
 }
 

@@ -281,4 +281,16 @@ void DeferredDiagram::Draw(Canvas &canvas) const
     }
 }
 
+std::string DiagramDescription(const std::vector<std::string> &listing)
+{
+    // A phasor's lines start with the one that ends in "=".
+    std::string text;
+    for (const std::string &line : listing) {
+        if (!text.empty())
+            text += !line.empty() && line.back() == '=' ? "; " : " ";
+        text += line;
+    }
+    return text;
+}
+
 } // namespace fazorys

@@ -118,6 +118,11 @@ private:
 // listing writes them; empty for an empty name.
 std::string ValueLabel(const VectorRecord &record, const std::string &decimalSeparator);
 
+// What a screen reader says of the diagram: each phasor with its value as the
+// listing writes it ("U1= (3,00,4,00) 5,00* e^j 53,13"), one after another,
+// "; " between them; empty for an empty listing.
+std::string DiagramDescription(const std::vector<std::string> &listing);
+
 // The three listing lines of one phasor.
 void AppendListingLines(const VectorRecord &record, const std::string &decimalSeparator,
                         std::vector<std::string> &listing);

@@ -95,20 +95,9 @@ export function flushPicture() {
         lines.push(listing.get(i));
     listing.delete();
     $('Memo2').value = lines.join('\n');
-    w.setAttribute('aria-label', diagramDescription(lines));
-}
-
-// The diagram's text alternative: each phasor with its value as the listing
-// writes it ("U1= (3,00,4,00) 5,00* e^j 53,13"), one after another.
-export function diagramDescription(lines) {
-    const phasors = [];
-    for (const line of lines) {
-        if (phasors.length === 0 || /=$/.test(line))
-            phasors.push(line);
-        else
-            phasors[phasors.length - 1] += ' ' + line;
-    }
-    return phasors.length ? 'Wykres wskazowy: ' + phasors.join('; ') : 'Wykres wskazowy';
+    // The diagram's text alternative names each phasor with its value.
+    const description = core.diagramDescription();
+    w.setAttribute('aria-label', description ? 'Wykres wskazowy: ' + description : 'Wykres wskazowy');
 }
 
 // The names beside the arrows (or the curves), in the page's font.
