@@ -9,6 +9,19 @@
 
 namespace fazorys {
 
+void PhasorAngle::Resolve() const
+{
+    m_degrees = static_cast<double>(Atan2Extended(m_im, m_re) * kRadiansToDegrees);
+    m_fromCartesian = false;
+}
+
+bool VectorRecord::operator==(const VectorRecord &other) const
+{
+    return active == other.active && kind == other.kind && name == other.name && magnitude == other.magnitude &&
+        angle.degrees() == other.angle.degrees() && re == other.re && im == other.im && originX == other.originX &&
+        originY == other.originY;
+}
+
 int VectorTable::FirstFreeSlot() const
 {
     for (int slot = 1; slot <= MaxVectors; ++slot) {
@@ -18,12 +31,31 @@ int VectorTable::FirstFreeSlot() const
     return 0;
 }
 
+namespace {
+
+char UpperAscii(char c)
+{
+    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+// UpperAsciiLetters(a) == UpperAsciiLetters(b), without the two copies.
+bool SameNameIgnoringCase(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (UpperAscii(a[i]) != UpperAscii(b[i]))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
 int VectorTable::FindVector(std::string_view word) const
 {
-    const std::string wanted = UpperAsciiLetters(word);
     for (int slot = 1; slot <= MaxVectors; ++slot) {
-        const std::string &name = (*this)[slot].name;
-        if (name.size() == wanted.size() && UpperAsciiLetters(name) == wanted)
+        if (SameNameIgnoringCase((*this)[slot].name, word))
             return slot;
     }
     return 0;
@@ -42,12 +74,12 @@ void PolarFromCartesian(VectorRecord &record)
     const Extended re = record.re;
     const Extended im = record.im;
     record.magnitude = StoreDouble(Sqrt(re * re + im * im));
-    record.angle = static_cast<double>(Atan2Extended(im, re) * kRadiansToDegrees);
+    record.angle.SetFromCartesian(record.re, record.im);
 }
 
 void CartesianFromPolar(VectorRecord &record)
 {
-    const Extended radians = record.angle * kDegreesToRadians;
+    const Extended radians = record.angle.degrees() * kDegreesToRadians;
     Extended c = 0;
     Extended s = 0;
     // Beyond 2^63 radians the cosine and sine are taken as zero.

@@ -13,6 +13,7 @@ namespace fazorys {
 DiagramPainter::DiagramPainter(Canvas &canvas, const DiagramSettings &settings)
     : m_canvas(canvas)
     , m_settings(settings)
+    , m_scales(settings)
 {
     m_geometry.width = settings.width;
     m_geometry.height = settings.height;
@@ -119,13 +120,30 @@ ArrowheadOffsets FastArrowheadOffsets(Extended radians)
     return {rounded[0], rounded[1], rounded[2], rounded[3]};
 }
 
-// The text of the scale of the phasor's kind, converted.
-double DiagramScaleOf(const VectorRecord &record, const DiagramSettings &settings)
+} // namespace
+
+DiagramScales::DiagramScales(const DiagramSettings &settings)
+    : m_settings(settings)
 {
-    return TextToDouble(record.kind == Voltage ? settings.scaleU : settings.scaleI, settings.decimalSeparator);
 }
 
-} // namespace
+double DiagramScales::Of(const VectorRecord &record)
+{
+    // A conversion depends on nothing but the text and the separator, so the
+    // value kept is the value every later conversion would give.
+    if (record.kind == Voltage) {
+        if (!m_haveU) {
+            m_u = TextToDouble(m_settings.scaleU, m_settings.decimalSeparator);
+            m_haveU = true;
+        }
+        return m_u;
+    }
+    if (!m_haveI) {
+        m_i = TextToDouble(m_settings.scaleI, m_settings.decimalSeparator);
+        m_haveI = true;
+    }
+    return m_i;
+}
 
 ArrowEnds PhasorArrowEnds(const VectorRecord &record, double scale, int gridStep, int centerX, int centerY)
 {
@@ -146,11 +164,11 @@ ArrowEnds PhasorArrowEnds(const VectorRecord &record, double scale, int gridStep
 void DiagramPainter::DrawVectorArrow(const VectorRecord &record)
 {
     // The arrowhead follows the stored angle, not re and im.
-    const ArrowheadOffsets head = FastArrowheadOffsets(record.angle * kDegreesToRadians);
+    const ArrowheadOffsets head = FastArrowheadOffsets(record.angle.degrees() * kDegreesToRadians);
 
-    // The scale of the phasor's kind is read afresh for every phasor; its pen
-    // is selected before 1 / scale is formed.
-    const double scale = DiagramScaleOf(record, m_settings);
+    // The scale of the phasor's kind is read for every phasor (converted once
+    // per repaint); its pen is selected before 1 / scale is formed.
+    const double scale = m_scales.Of(record);
     SelectDiagramPen(record.kind == Voltage ? PenVoltage : PenCurrent);
     if (scale == 0)
         throw ZeroDivideError();
@@ -241,10 +259,20 @@ void RedrawDiagram(const VectorTable &table, const DiagramSettings &settings, Ca
 
 void CheckDiagramScales(const VectorTable &table, const DiagramSettings &settings)
 {
-    for (int slot = 1; slot <= MaxVectors; ++slot) {
+    // The first active phasor of each kind decides: every later one of the
+    // same kind reads the same value.
+    DiagramScales scales(settings);
+    bool voltageSeen = false, currentSeen = false;
+    for (int slot = 1; slot <= MaxVectors && !(voltageSeen && currentSeen); ++slot) {
         const VectorRecord &record = table[slot];
-        if (record.active != 0 && DiagramScaleOf(record, settings) == 0)
+        if (record.active == 0)
+            continue;
+        bool &seen = record.kind == Voltage ? voltageSeen : currentSeen;
+        if (seen)
+            continue;
+        if (scales.Of(record) == 0)
             throw ZeroDivideError();
+        seen = true;
     }
 }
 
