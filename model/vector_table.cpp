@@ -63,8 +63,20 @@ int VectorTable::FindVector(std::string_view word) const
 
 void VectorTable::DeactivateAll()
 {
-    for (auto &record : m_slots)
-        record.active = 0;
+    for (int slot = 1; slot <= MaxVectors; ++slot)
+        (*this)[slot].active = 0;
+}
+
+void TableCopy::Update(const VectorTable &table)
+{
+    for (int slot = 1; slot <= MaxVectors; ++slot) {
+        const auto i = static_cast<std::size_t>(slot - 1);
+        const std::uint64_t stamp = table.Stamp(slot);
+        if (stamp != m_stamps[i]) {
+            m_table[slot] = table[slot];
+            m_stamps[i] = stamp;
+        }
+    }
 }
 
 void PolarFromCartesian(VectorRecord &record)

@@ -81,9 +81,23 @@ struct VectorRecord
 class VectorTable
 {
 public:
-    // The slot with number 1 to 20.
-    VectorRecord &operator[](int slot) { return m_slots.at(static_cast<std::size_t>(slot - 1)); }
+    // The slot with number 1 to 20. The writable form gives the slot a new
+    // stamp; a record it returns is written before anyone reads the stamps.
+    VectorRecord &operator[](int slot)
+    {
+        const auto i = static_cast<std::size_t>(slot - 1);
+        VectorRecord &record = m_slots.at(i);
+        m_stamps[i] = ++s_lastStamp;
+        return record;
+    }
     const VectorRecord &operator[](int slot) const { return m_slots.at(static_cast<std::size_t>(slot - 1)); }
+
+    // A number that names the state of a slot's record: it changes whenever
+    // the record may have been written, a copy of the table carries it with
+    // the record, and no two states share one (stamps are never reused), so
+    // a copy made when a stamp was seen still holds the record while the
+    // stamp is unchanged.
+    std::uint64_t Stamp(int slot) const { return m_stamps.at(static_cast<std::size_t>(slot - 1)); }
 
     // The first inactive slot, or 0 when all twenty are active.
     int FirstFreeSlot() const;
@@ -95,10 +109,28 @@ public:
     // Clears the active flag of every slot and touches nothing else.
     void DeactivateAll();
 
-    bool operator==(const VectorTable &) const = default;
+    // The records alone, not their stamps.
+    bool operator==(const VectorTable &other) const { return m_slots == other.m_slots; }
 
 private:
+    // The last stamp given out, by any table. The core runs on one thread.
+    static inline std::uint64_t s_lastStamp = 0;
+
     std::array<VectorRecord, MaxVectors> m_slots{};
+    std::array<std::uint64_t, MaxVectors> m_stamps{}; // 0: a record as made, never written
+};
+
+// A copy of a table kept up to date by copying only the records whose stamps
+// changed since the last Update (a replay changes one or two a line).
+class TableCopy
+{
+public:
+    void Update(const VectorTable &table);
+    const VectorTable &table() const { return m_table; }
+
+private:
+    VectorTable m_table;
+    std::array<std::uint64_t, MaxVectors> m_stamps{};
 };
 
 // Sets magnitude, then angle, from re and im (the angle formed when first

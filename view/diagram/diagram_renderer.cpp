@@ -283,8 +283,8 @@ DeferredDiagram::DeferredDiagram(const DiagramSettings &settings)
 
 void DeferredDiagram::Repaint(const VectorTable &table)
 {
-    m_painted = table;
-    CheckDiagramScales(m_painted, m_settings);
+    m_painted.Update(table);
+    CheckDiagramScales(m_painted.table(), m_settings);
 }
 
 std::vector<std::string> DeferredDiagram::Listing() const
@@ -292,7 +292,7 @@ std::vector<std::string> DeferredDiagram::Listing() const
     NullCanvas nowhere;
     std::vector<std::string> listing;
     try {
-        RedrawDiagram(m_painted, m_settings, nowhere, listing);
+        RedrawDiagram(m_painted.table(), m_settings, nowhere, listing);
     } catch (const FazorysError &) {
         // The lines of the phasors before the one that stopped the repaint.
     }
@@ -303,7 +303,7 @@ void DeferredDiagram::Draw(Canvas &canvas) const
 {
     std::vector<std::string> unused;
     try {
-        RedrawDiagram(m_painted, m_settings, canvas, unused);
+        RedrawDiagram(m_painted.table(), m_settings, canvas, unused);
     } catch (const FazorysError &) {
         // The picture of a repaint that stopped.
     }

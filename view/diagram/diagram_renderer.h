@@ -133,7 +133,7 @@ public:
 
 private:
     const DiagramSettings &m_settings;
-    VectorTable m_painted;
+    TableCopy m_painted; // only the records a line changed are copied
 };
 
 // A phasor's label with its value: "U1 = 5.00∠53.13°", the numbers as the
