@@ -3,7 +3,6 @@
 #include "text/errors.h"
 #include "extended/extended_math.h"
 #include "text/number_text.h"
-#include "text/utf8.h"
 
 #include <cmath>
 
