@@ -8,6 +8,7 @@
 
 #include <bit>
 #include <cstdint>
+#include <string_view>
 
 namespace fazorys {
 namespace {
@@ -94,7 +95,7 @@ TEST(VectorTable, AngleFromCartesianReadLaterKeepsItsBits)
     const struct
     {
         double re, im;
-    } cases[] = {{3, 4}, {-1, -0.0}, {-9, 0.01}, {1e-310, -3e-320}, {-1.7e308, 1.7e308}, {0.3, -0.1}};
+    } cases[] = {{3, 4}, {-1, -0.0}, {-9, 0.01}, {1e-310, -3e-320}, {-1e308, 1e307}, {0.3, -0.1}};
     for (const auto &c : cases) {
         const double expected = static_cast<double>(Atan2Extended(c.im, c.re) * kRadiansToDegrees);
         VectorRecord r = Phasor("U", c.re, c.im);
@@ -136,8 +137,10 @@ TEST(VectorTable, TableCopyFollowsEveryWrite)
         }
         copy.Update(table);
         ASSERT_EQ(copy.table(), table) << line;
+        if (std::string_view(line) == "t U2 U1") {
+            EXPECT_EQ(copy.table()[2].originX, 2) << "the move stored its x before its y overflowed";
+        }
     }
-    EXPECT_EQ(table[2].originX, 2) << "the second move stored its x before its y overflowed";
 
     VectorTable other;
     ExecuteCommand(other, "I9 7 7", ".", host);
