@@ -81,6 +81,12 @@ struct VectorRecord
 class VectorTable
 {
 public:
+    // Copies carry the stamps; there is no move, which would leave records
+    // emptied under their old stamps.
+    VectorTable() = default;
+    VectorTable(const VectorTable &) = default;
+    VectorTable &operator=(const VectorTable &) = default;
+
     // The slot with number 1 to 20. The writable form gives the slot a new
     // stamp; a record it returns is written before anyone reads the stamps.
     VectorRecord &operator[](int slot)
