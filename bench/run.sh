@@ -6,17 +6,117 @@
 # ratios the performance goals name, each between figures of the same run.
 # Last, when the page is built, bench/web_bench.mjs times it against the native
 # repaints. FAZORYS_BENCH_BUILD_DIR chooses the build directory (default build-bench).
+#
+# The replay side by side with another build:
+#   bench/run.sh --replay BASE [NEW] [REPETITIONS]
+# times `fazorys --listing` of a 1,000,000-line log (bench/make_log.sh) with
+# the two programs taking turns in one run, checks that their listings are the same bytes
+# and prints the medians and NEW / BASE. BASE and NEW are each a fazorys
+# binary or a git revision of this repository (built once, fazorys alone, in
+# a worktree under the build directory); NEW defaults to this checkout's
+# Release build. FAZORYS_BENCH_CALLGRIND=1 adds the instructions each takes
+# for a 200,000-line log under valgrind (a few minutes).
 set -eu
 
 here=$(cd "$(dirname "$0")/.." && pwd)
 build="${FAZORYS_BENCH_BUILD_DIR:-$here/build-bench}"
+jobs=$(nproc 2>/dev/null || echo 2)
+
+# A fazorys binary from a path, or from a git revision built in Release once.
+fazorys_of() {
+    if [ -x "$1" ] && [ -f "$1" ]; then
+        echo "$1"
+        return
+    fi
+    commit=$(git -C "$here" rev-parse --verify --quiet "$1^{commit}") || {
+        echo "bench/run.sh: $1 is neither a program nor a git revision" >&2
+        exit 2
+    }
+    tree="$build/revisions/$commit"
+    if [ ! -d "$tree/source" ]; then
+        mkdir -p "$tree/source"
+        git -C "$here" archive "$commit" | tar -x -C "$tree/source"
+    fi
+    cmake -S "$tree/source" -B "$tree/build" -DCMAKE_BUILD_TYPE=Release -DFAZORYS_BUILD_TESTS=OFF >/dev/null
+    cmake --build "$tree/build" -j "$jobs" --target fazorys >&2
+    echo "$tree/build/app/fazorys"
+}
+
+if [ "${1:-}" = "--replay" ]; then
+    [ $# -ge 2 ] || { echo "usage: bench/run.sh --replay BASE [NEW] [REPETITIONS]" >&2; exit 2; }
+    "$here/tools/install-packages.sh" cmake make g++ pkg-config qt6-base-dev qt6-svg-dev libgl-dev time
+    base=$(fazorys_of "$2")
+    if [ $# -ge 3 ] && ! printf '%s' "$3" | grep -qx '[0-9][0-9]*'; then
+        new=$(fazorys_of "$3")
+        repetitions="${4:-9}"
+    else
+        cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=Release -DFAZORYS_BUILD_BENCHMARKS=ON -DFAZORYS_BUILD_TESTS=OFF >/dev/null
+        cmake --build "$build" -j "$jobs" --target fazorys >&2
+        new="$build/app/fazorys"
+        repetitions="${3:-9}"
+    fi
+    work=$(mktemp -d)
+    trap 'rm -rf "$work"' EXIT
+    "$here/bench/make_log.sh" 1000000 >"$work/log1m.fzr"
+    "$base" --listing "$work/log1m.fzr" >"$work/base.txt"
+    "$new" --listing "$work/log1m.fzr" >"$work/new.txt"
+    if ! cmp -s "$work/base.txt" "$work/new.txt"; then
+        echo "The listings of the 1,000,000-line log differ:" >&2
+        cmp "$work/base.txt" "$work/new.txt" >&2 || true
+        exit 1
+    fi
+    echo "base: $base"
+    echo "new:  $new"
+    echo "listing of a 1,000,000-line log: the same $(wc -c <"$work/new.txt") bytes"
+    echo "load average before the runs: $(cut -d' ' -f1-3 /proc/loadavg)"
+    # Side by side: each repetition runs BASE, then NEW, after one warm-up
+    # run of each, so a change in the machine's load falls on both alike.
+    "$base" --listing "$work/log1m.fzr" >/dev/null
+    "$new" --listing "$work/log1m.fzr" >/dev/null
+    i=0
+    while [ "$i" -lt "$repetitions" ]; do
+        for which in base new; do
+            eval "program=\$$which"
+            /usr/bin/time -f "%e %U %S" -o "$work/time" "$program" --listing "$work/log1m.fzr" >/dev/null
+            cat "$work/time" >>"$work/$which.times"
+        done
+        i=$((i + 1))
+    done
+    echo "load average after the runs:  $(cut -d' ' -f1-3 /proc/loadavg)"
+    # Medians of the wall time and of user + system time (less moved by
+    # other work on a shared machine), and NEW / BASE of each.
+    median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+    for which in base new; do
+        awk '{ print $1 }' "$work/$which.times" | median >"$work/$which.wall"
+        awk '{ print $2 + $3 }' "$work/$which.times" | median >"$work/$which.cpu"
+    done
+    awk -v bw="$(cat "$work/base.wall")" -v bc="$(cat "$work/base.cpu")" \
+        -v nw="$(cat "$work/new.wall")" -v nc="$(cat "$work/new.cpu")" -v n="$repetitions" 'BEGIN {
+            printf "  medians of %d runs each:\n", n
+            printf "  base %8.0f ms wall %8.0f ms user+system\n", bw * 1000, bc * 1000
+            printf "  new  %8.0f ms wall %8.0f ms user+system\n", nw * 1000, nc * 1000
+            printf "  new / base: %.2f wall, %.2f user+system\n", nw / bw, nc / bc
+        }'
+    if [ "${FAZORYS_BENCH_CALLGRIND:-0}" = 1 ] && command -v valgrind >/dev/null; then
+        "$here/bench/make_log.sh" 200000 >"$work/log200k.fzr"
+        for which in base new; do
+            eval "program=\$$which"
+            valgrind --tool=callgrind --callgrind-out-file="$work/$which.cg" "$program" --listing "$work/log200k.fzr" \
+                >/dev/null 2>"$work/$which.vg"
+            sed -n 's/.*Collected : //p' "$work/$which.vg" >"$work/$which.ir"
+        done
+        awk -v base="$(cat "$work/base.ir")" -v new="$(cat "$work/new.ir")" 'BEGIN {
+            printf "  instructions for a 200,000-line log: base %d, new %d, new / base %.2f\n", base, new, new / base }'
+    fi
+    exit 0
+fi
+
 repetitions="${1:-9}"
 
 packages="cmake make g++ pkg-config qt6-base-dev qt6-svg-dev libgl-dev libbenchmark-dev nlohmann-json3-dev hyperfine time \
 fonts-liberation fonts-dejavu-core python3-fonttools"
 "$here/tools/install-packages.sh" $packages
 
-jobs=$(nproc 2>/dev/null || echo 2)
 cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=Release -DFAZORYS_BUILD_BENCHMARKS=ON -DFAZORYS_BUILD_TESTS=OFF >/dev/null
 cmake --build "$build" -j "$jobs" --target fazorys fazorys_bench_render fazorys_bench_commands fazorys_bench_canvas fazorys_bench_window
 

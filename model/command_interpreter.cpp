@@ -32,7 +32,8 @@ char CommandLetter(std::string_view word)
     return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
 }
 
-// Word n of the line, numbered 1 to 10 as the commands count them.
+// Word n of the line, numbered 1 to 10 as the commands count them: views
+// into the line, which outlives them.
 class Words
 {
 public:
@@ -40,10 +41,10 @@ public:
         : m_words(SplitCommandWords(line))
     {
     }
-    const std::string &operator[](std::size_t n) const { return m_words[n - 1]; }
+    std::string_view operator[](std::size_t n) const { return m_words[n - 1]; }
 
 private:
-    std::array<std::string, kCommandWords> m_words;
+    std::array<std::string_view, kCommandWords> m_words;
 };
 
 std::string CutName(std::string_view word)
@@ -88,26 +89,35 @@ void Sum(VectorRecord &t, const VectorRecord &a, const VectorRecord &b, const Wo
 
 } // namespace
 
-void NextWord(std::string &rest, std::string &word)
+std::string_view NextWord(std::string_view &rest)
 {
-    word.clear();
     const std::string_view trimmed = TrimBlanks(rest);
     const std::size_t space = trimmed.find(' ');
     if (space == std::string_view::npos) {
-        word.assign(trimmed);
-        rest.clear();
-    } else {
-        word.assign(trimmed.substr(0, space));
-        rest.assign(trimmed.substr(space + 1));
+        rest = {};
+        return trimmed;
     }
+    rest = trimmed.substr(space + 1);
+    return trimmed.substr(0, space);
 }
 
-std::array<std::string, kCommandWords> SplitCommandWords(std::string_view line)
+void NextWord(std::string &rest, std::string &word)
 {
-    std::array<std::string, kCommandWords> words;
-    std::string rest(line);
-    for (std::string &word : words)
-        NextWord(rest, word);
+    std::string_view view = rest;
+    const std::string_view next = NextWord(view);
+    // Both are views into `rest`: the word is copied out before `rest` is
+    // replaced by its own tail.
+    const std::size_t tail = view.empty() ? rest.size() : static_cast<std::size_t>(view.data() - rest.data());
+    word.assign(next);
+    rest.erase(0, tail);
+    rest.resize(view.size());
+}
+
+std::array<std::string_view, kCommandWords> SplitCommandWords(std::string_view line)
+{
+    std::array<std::string_view, kCommandWords> words;
+    for (std::string_view &word : words)
+        word = NextWord(line);
     return words;
 }
 

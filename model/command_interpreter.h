@@ -28,12 +28,17 @@ inline constexpr std::string_view kConfirmClearTitle = "Confirm";
 // from both ends, and the word runs to the first space.
 void NextWord(std::string &rest, std::string &word);
 
+// NextWord without copies: the word and the new `rest` are views into the
+// text `rest` viewed before.
+std::string_view NextWord(std::string_view &rest);
+
 // The number of words a command line is split into.
 inline constexpr std::size_t kCommandWords = 10;
 
 // Words 1 to 10 of a line, split off by NextWord in turn; a missing word is
-// empty and whatever follows the tenth word is dropped.
-std::array<std::string, kCommandWords> SplitCommandWords(std::string_view line);
+// empty and whatever follows the tenth word is dropped. The words are views
+// into `line`.
+std::array<std::string_view, kCommandWords> SplitCommandWords(std::string_view line);
 
 // Runs one command line against the table. Numbers are read with
 // `decimalSeparator`. May throw ConversionError, OverflowError or

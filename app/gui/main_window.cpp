@@ -139,14 +139,14 @@ DiagramSettings TForm1::CurrentSettings() const
 
 void TForm1::RedrawDiagram()
 {
-    // Every effect but the pixels and the listing happens now: the scale
-    // texts are converted for every phasor and errors are raised. Both are
+    // Every effect but the pixels and the listing happens now: the scale of
+    // every phasor is read and errors are raised. Both are
     // only seen once control is back in the event loop or a modal box opens,
     // so they are produced then, once for a burst of repaints (a log of a
     // million lines opens with one listing, not a million).
-    m_paintedTable = m_session.table();
+    m_paintedTable.Update(m_session.table());
     // A marker whose phasor was deleted (or renamed away) is gone for good.
-    DropUnresolvedMarkers(m_paintedTable, m_angleMarkers);
+    DropUnresolvedMarkers(m_paintedTable.table(), m_angleMarkers);
     m_paintedSettings = CurrentSettings();
     m_pictureDirty = true;
     if (!m_pictureScheduled) {
@@ -154,7 +154,7 @@ void TForm1::RedrawDiagram()
         QMetaObject::invokeMethod(
             this, [this] { FlushPicture(); }, Qt::QueuedConnection);
     }
-    CheckDiagramScales(m_paintedTable, m_paintedSettings);
+    CheckDiagramScales(m_paintedTable.table(), m_paintedSettings);
 }
 
 void TForm1::FlushPicture()
@@ -167,7 +167,7 @@ void TForm1::FlushPicture()
     if (m_canvas.image().width() != settings.width || m_canvas.image().height() != settings.height)
         m_canvas.resize(settings.width, settings.height);
     try {
-        fazorys::RedrawDiagram(m_paintedTable, settings, m_canvas, m_listing);
+        fazorys::RedrawDiagram(m_paintedTable.table(), settings, m_canvas, m_listing);
     } catch (const FazorysError &) {
         // The same repaint stopped at the same phasor: its partial picture
         // and listing stay.

@@ -192,7 +192,7 @@ private:
     Session m_session;
     ImageCanvas m_canvas{0, 0};
     std::vector<std::string> m_listing;
-    VectorTable m_paintedTable; // the table and settings of the last repaint
+    TableCopy m_paintedTable; // the table and settings of the last repaint (a line's changes copied)
     DiagramSettings m_paintedSettings;
     bool m_pictureDirty = false;
     bool m_pictureScheduled = false;

@@ -112,7 +112,7 @@ void TForm1::BuildActions()
 
 void TForm1::ExportDiagram()
 {
-    const VectorTable table = m_paintedTable;
+    const VectorTable table = m_paintedTable.table();
     const DiagramSettings settings = m_paintedSettings;
     ExportPicture(this, m_chooseExport, settings.width, settings.height, [&](Canvas &canvas) {
         std::vector<std::string> unused;

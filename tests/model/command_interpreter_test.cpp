@@ -455,12 +455,16 @@ TEST(NextWord, SplitsOnSpacesOnly)
                  {"U1\t 3", {"U1\t", "3", "", "", ""}},
                  {"\x01\x1f", {"", "", "", "", ""}}};
     for (const auto &c : cases) {
+        // The copying form and the viewing form split alike, rest for rest.
         std::string rest = c.line;
+        std::string_view restView = c.line;
         std::string word = "stale";
         std::vector<std::string> words;
         for (int i = 0; i < 5; ++i) {
             NextWord(rest, word);
             words.push_back(word);
+            EXPECT_EQ(NextWord(restView), word) << c.line << ", word " << i + 1;
+            EXPECT_EQ(restView, rest) << c.line << ", word " << i + 1;
         }
         EXPECT_EQ(words, c.words) << c.line;
     }
@@ -468,7 +472,7 @@ TEST(NextWord, SplitsOnSpacesOnly)
 
 TEST(SplitCommandWords, KeepsTenWordsAndDropsTheRest)
 {
-    using Ten = std::array<std::string, kCommandWords>;
+    using Ten = std::array<std::string_view, kCommandWords>;
     const struct
     {
         const char *name;

@@ -1,7 +1,14 @@
 #include "model/vector_table.h"
+
+#include "extended/extended_math.h"
+#include "model/command_interpreter.h"
 #include "text/errors.h"
 
 #include <gtest/gtest.h>
+
+#include <bit>
+#include <cstdint>
+#include <string_view>
 
 namespace fazorys {
 namespace {
@@ -78,6 +85,72 @@ TEST(VectorTable, PolarFromCartesian)
     VectorRecord r = Phasor("U", 3, 4);
     PolarFromCartesian(r);
     EXPECT_EQ(r.angle, 53.13010235415598);
+}
+
+// The angle of a Cartesian entry is formed when first read: whether it is read
+// at once, after the record was copied, or after its components were written
+// over, it has the bits of the arctangent of the components it was set from.
+TEST(VectorTable, AngleFromCartesianReadLaterKeepsItsBits)
+{
+    const struct
+    {
+        double re, im;
+    } cases[] = {{3, 4}, {-1, -0.0}, {-9, 0.01}, {1e-310, -3e-320}, {-1e308, 1e307}, {0.3, -0.1}};
+    for (const auto &c : cases) {
+        const double expected = static_cast<double>(Atan2Extended(c.im, c.re) * kRadiansToDegrees);
+        VectorRecord r = Phasor("U", c.re, c.im);
+        PolarFromCartesian(r);
+        const VectorRecord copy = r;
+        r.re = 1;
+        r.im = 1;
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(r.angle.degrees()), std::bit_cast<std::uint64_t>(expected))
+            << c.re << ", " << c.im;
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(copy.angle.degrees()), std::bit_cast<std::uint64_t>(expected))
+            << c.re << ", " << c.im;
+        VectorRecord unread = Phasor("U", c.re, c.im);
+        PolarFromCartesian(unread);
+        EXPECT_EQ(unread, copy) << "a record equals its copy whether its angle was read or not";
+        unread.angle = 12;
+        EXPECT_EQ(unread.angle, 12) << "an angle written afterwards wins";
+    }
+}
+
+// A copy kept by TableCopy equals the table after every line, also after a
+// failing line that wrote part of a phasor, a C line and a whole table put in
+// its place.
+TEST(VectorTable, TableCopyFollowsEveryWrite)
+{
+    VectorTable table;
+    TableCopy copy;
+    struct Host final : CommandHost
+    {
+        bool ConfirmClear() override { return true; }
+        void ClearLog() override { }
+    } host;
+    const char *lines[] = {"U1 1 1e308", "U2 1 1e308", "t U1 U2", "t U2 U1", "I1 3 4 b", "s U3 U1 I1",
+                           "k U2",       "U4 x 1",     "I2 2 2",  "c",       "U5 1 2"};
+    for (const char *line : lines) {
+        try {
+            ExecuteCommand(table, line, ".", host);
+        } catch (const FazorysError &) {
+            // The fields stored before the failure stay, and the copy follows them.
+        }
+        copy.Update(table);
+        ASSERT_EQ(copy.table(), table) << line;
+        if (std::string_view(line) == "t U2 U1") {
+            EXPECT_EQ(copy.table()[2].originX, 2) << "the move stored its x before its y overflowed";
+        }
+    }
+
+    VectorTable other;
+    ExecuteCommand(other, "I9 7 7", ".", host);
+    VectorTable earlier = table;
+    table = other;
+    copy.Update(table);
+    EXPECT_EQ(copy.table(), other);
+    table = earlier;
+    copy.Update(table);
+    EXPECT_EQ(copy.table(), earlier);
 }
 
 TEST(VectorTable, PolarFromCartesianOverflowKeepsThePolarForm)

@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstdint>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 namespace fazorys {
@@ -147,6 +148,59 @@ TEST(DiagramRenderer, BadScaleStopsAtTheFirstPhasorOfItsKind)
         const bool penSelected = !canvas.steps.empty() && canvas.steps.back().color == kBlue;
         EXPECT_TRUE(penSelected) << c.name << ": nothing red was drawn";
         EXPECT_TRUE(StepsWithPen(canvas.steps, kRed).empty()) << c.name;
+    }
+}
+
+// With both scales bad, the first active phasor in slot order decides which
+// error a repaint stops at, whichever kind comes first and whatever line made
+// it; the check the replay runs after every line stops at the same one.
+TEST(DiagramRenderer, FirstFailingPhasorInSlotOrderDecidesTheError)
+{
+    const std::string notANumber = "'x' is not a valid floating point value";
+    const std::string zero = "Floating point division by zero";
+    const std::string overflow = "Floating point overflow";
+    const struct
+    {
+        const char *name;
+        std::vector<const char *> lines;
+        const char *scaleU, *scaleI;
+        std::string message; // empty: no error
+        std::size_t listed;  // listing lines left
+    } cases[] = {
+        {"CurrentFirst", {"I1 1 1", "U1 3 4"}, "x", "0", zero, 0},
+        {"VoltageFirst", {"U1 3 4", "I1 1 1"}, "x", "0", notANumber, 0},
+        {"DeletedVoltageSkipped", {"U1 3 4", "I1 1 1", "k U1"}, "x", "0", zero, 0},
+        {"SlotOrderNotLineOrder", {"U1 3 4", "U2 1 0", "k U1", "I1 1 1"}, "1", "1e400", overflow, 0},
+        {"AfterGoodVoltages", {"U1 3 4", "U2 1 0", "I1 1 1", "U3 1 1"}, "2", "1e400", overflow, 6},
+        {"ZeroVoltageAfterCurrent", {"I1 1 1", "U1 3 4", "I2 2 2"}, "0", "2", zero, 3},
+        {"OnlyTheBadKindAbsent", {"U1 3 4", "U2 1 0"}, "1", "x", "", 6},
+        {"EmptyTable", {"U1 3 4", "k U1"}, "x", "x", "", 0},
+    };
+    for (const auto &c : cases) {
+        const VectorTable table = TableOf(c.lines);
+        DiagramSettings settings;
+        settings.scaleU = c.scaleU;
+        settings.scaleI = c.scaleI;
+        std::string drawn, checked;
+        std::string drawnType, checkedType;
+        RecordingCanvas canvas;
+        std::vector<std::string> listing;
+        try {
+            RedrawDiagram(table, settings, canvas, listing);
+        } catch (const FazorysError &e) {
+            drawn = e.what();
+            drawnType = typeid(e).name();
+        }
+        try {
+            CheckDiagramScales(table, settings);
+        } catch (const FazorysError &e) {
+            checked = e.what();
+            checkedType = typeid(e).name();
+        }
+        EXPECT_EQ(drawn, c.message) << c.name;
+        EXPECT_EQ(checked, c.message) << c.name;
+        EXPECT_EQ(checkedType, drawnType) << c.name;
+        EXPECT_EQ(listing.size(), c.listed) << c.name;
     }
 }
 

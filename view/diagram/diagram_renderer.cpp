@@ -13,6 +13,7 @@ namespace fazorys {
 DiagramPainter::DiagramPainter(Canvas &canvas, const DiagramSettings &settings)
     : m_canvas(canvas)
     , m_settings(settings)
+    , m_scales(settings)
 {
     m_geometry.width = settings.width;
     m_geometry.height = settings.height;
@@ -119,13 +120,30 @@ ArrowheadOffsets FastArrowheadOffsets(Extended radians)
     return {rounded[0], rounded[1], rounded[2], rounded[3]};
 }
 
-// The text of the scale of the phasor's kind, converted.
-double DiagramScaleOf(const VectorRecord &record, const DiagramSettings &settings)
+} // namespace
+
+DiagramScales::DiagramScales(const DiagramSettings &settings)
+    : m_settings(settings)
 {
-    return TextToDouble(record.kind == Voltage ? settings.scaleU : settings.scaleI, settings.decimalSeparator);
 }
 
-} // namespace
+double DiagramScales::Of(const VectorRecord &record)
+{
+    // A conversion depends on nothing but the text and the separator, so the
+    // value kept is the value every later conversion would give.
+    if (record.kind == Voltage) {
+        if (!m_haveU) {
+            m_u = TextToDouble(m_settings.scaleU, m_settings.decimalSeparator);
+            m_haveU = true;
+        }
+        return m_u;
+    }
+    if (!m_haveI) {
+        m_i = TextToDouble(m_settings.scaleI, m_settings.decimalSeparator);
+        m_haveI = true;
+    }
+    return m_i;
+}
 
 ArrowEnds PhasorArrowEnds(const VectorRecord &record, double scale, int gridStep, int centerX, int centerY)
 {
@@ -146,11 +164,11 @@ ArrowEnds PhasorArrowEnds(const VectorRecord &record, double scale, int gridStep
 void DiagramPainter::DrawVectorArrow(const VectorRecord &record)
 {
     // The arrowhead follows the stored angle, not re and im.
-    const ArrowheadOffsets head = FastArrowheadOffsets(record.angle * kDegreesToRadians);
+    const ArrowheadOffsets head = FastArrowheadOffsets(record.angle.degrees() * kDegreesToRadians);
 
-    // The scale of the phasor's kind is read afresh for every phasor; its pen
-    // is selected before 1 / scale is formed.
-    const double scale = DiagramScaleOf(record, m_settings);
+    // The scale of the phasor's kind is read for every phasor (converted once
+    // per repaint); its pen is selected before 1 / scale is formed.
+    const double scale = m_scales.Of(record);
     SelectDiagramPen(record.kind == Voltage ? PenVoltage : PenCurrent);
     if (scale == 0)
         throw ZeroDivideError();
@@ -241,10 +259,20 @@ void RedrawDiagram(const VectorTable &table, const DiagramSettings &settings, Ca
 
 void CheckDiagramScales(const VectorTable &table, const DiagramSettings &settings)
 {
-    for (int slot = 1; slot <= MaxVectors; ++slot) {
+    // The first active phasor of each kind decides: every later one of the
+    // same kind reads the same value.
+    DiagramScales scales(settings);
+    bool voltageSeen = false, currentSeen = false;
+    for (int slot = 1; slot <= MaxVectors && !(voltageSeen && currentSeen); ++slot) {
         const VectorRecord &record = table[slot];
-        if (record.active != 0 && DiagramScaleOf(record, settings) == 0)
+        if (record.active == 0)
+            continue;
+        bool &seen = record.kind == Voltage ? voltageSeen : currentSeen;
+        if (seen)
+            continue;
+        if (scales.Of(record) == 0)
             throw ZeroDivideError();
+        seen = true;
     }
 }
 
@@ -255,8 +283,8 @@ DeferredDiagram::DeferredDiagram(const DiagramSettings &settings)
 
 void DeferredDiagram::Repaint(const VectorTable &table)
 {
-    m_painted = table;
-    CheckDiagramScales(m_painted, m_settings);
+    m_painted.Update(table);
+    CheckDiagramScales(m_painted.table(), m_settings);
 }
 
 std::vector<std::string> DeferredDiagram::Listing() const
@@ -264,7 +292,7 @@ std::vector<std::string> DeferredDiagram::Listing() const
     NullCanvas nowhere;
     std::vector<std::string> listing;
     try {
-        RedrawDiagram(m_painted, m_settings, nowhere, listing);
+        RedrawDiagram(m_painted.table(), m_settings, nowhere, listing);
     } catch (const FazorysError &) {
         // The lines of the phasors before the one that stopped the repaint.
     }
@@ -275,7 +303,7 @@ void DeferredDiagram::Draw(Canvas &canvas) const
 {
     std::vector<std::string> unused;
     try {
-        RedrawDiagram(m_painted, m_settings, canvas, unused);
+        RedrawDiagram(m_painted.table(), m_settings, canvas, unused);
     } catch (const FazorysError &) {
         // The picture of a repaint that stopped.
     }

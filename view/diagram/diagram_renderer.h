@@ -12,7 +12,7 @@
 namespace fazorys {
 
 // What a diagram repaint reads besides the table. The scale texts are kept as
-// typed and converted afresh for every phasor drawn.
+// typed; a repaint converts each when the first phasor of its kind is drawn.
 struct DiagramSettings
 {
     int width = 1128; // of the surface `w`
@@ -51,6 +51,25 @@ struct ArrowEnds
 // rounded ties to even, the vertical ones turned upwards.
 ArrowEnds PhasorArrowEnds(const VectorRecord &record, double scale, int gridStep, int centerX, int centerY);
 
+// The two scales of one repaint. A text is converted when the first phasor of
+// its kind asks for it and kept for the phasors after it; a text that does not
+// convert is converted (and fails) again at every asking, so each phasor of
+// its kind raises the same error as a conversion of its own would.
+class DiagramScales
+{
+public:
+    explicit DiagramScales(const DiagramSettings &settings);
+
+    // The scale of the record's kind: `scaleU` for a voltage, `scaleI`
+    // otherwise. Throws what TextToDouble throws for that text.
+    double Of(const VectorRecord &record);
+
+private:
+    const DiagramSettings &m_settings;
+    bool m_haveU = false, m_haveI = false;
+    double m_u = 0, m_i = 0;
+};
+
 // Draws one diagram on a canvas that already has the settings' size.
 class DiagramPainter
 {
@@ -63,7 +82,8 @@ public:
     void DrawDiagramGrid();
     void DrawDiagramAxes();
     // One active phasor with its arrowhead. Throws when its scale text does
-    // not convert, overflows or is zero.
+    // not convert, overflows or is zero (the texts are read as the settings
+    // hold them when the painter is made).
     void DrawVectorArrow(const VectorRecord &record);
 
     // The arrows drawn so far, for their labels.
@@ -73,6 +93,7 @@ private:
     Canvas &m_canvas;
     const DiagramSettings &m_settings;
     DiagramGeometry m_geometry;
+    DiagramScales m_scales;
     std::vector<ArrowOnSurface> m_arrows;
 };
 
@@ -84,8 +105,9 @@ void RedrawDiagram(const VectorTable &table, const DiagramSettings &settings, Ca
                    std::vector<std::string> &listing);
 
 // What a repaint does besides its pixels and its listing: the scale of every
-// active phasor's kind is read and converted, in slot order, and the error
-// RedrawDiagram would stop at is thrown at the same phasor.
+// active phasor's kind is read, in slot order, and the error RedrawDiagram
+// would stop at is thrown at the same phasor. Each text is converted at most
+// once.
 void CheckDiagramScales(const VectorTable &table, const DiagramSettings &settings);
 
 // Repaints whose pixels and listing nobody sees until the last one, as in the
@@ -111,7 +133,7 @@ public:
 
 private:
     const DiagramSettings &m_settings;
-    VectorTable m_painted;
+    TableCopy m_painted; // only the records a line changed are copied
 };
 
 // A phasor's label with its value: "U1 = 5.00∠53.13°", the numbers as the

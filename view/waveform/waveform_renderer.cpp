@@ -194,7 +194,7 @@ void WaveformPainter::DrawWaveform(const VectorRecord &record)
     const double stored = static_cast<double>(quotient);
     const Extended pixelsPerUnit = std::isinf(stored) ? quotient : stored;
     const Extended magnitude = record.magnitude;
-    const Extended phase = record.angle * kDegreesToRadians;
+    const Extended phase = record.angle.degrees() * kDegreesToRadians;
 
     const auto &g = m_geometry;
     const Extended x0 = g.axisX, y0 = g.axisY;
