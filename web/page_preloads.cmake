@@ -6,9 +6,9 @@
 #   cmake -DSOURCE=index.html -DOUTPUT=... -DMODULES=a.js,b.js -P page_preloads.cmake
 string(REPLACE "," ";" modules "${MODULES}")
 list(SORT modules)
-set(links "<link rel=\"preload\" href=\"fazorys_core.wasm\" as=\"fetch\" type=\"application/wasm\" crossorigin>\n")
+set(links "<link rel=\"preload\" href=\"fazorys_core.wasm\" as=\"fetch\" type=\"application/wasm\" crossorigin fetchpriority=\"low\">\n")
 foreach(name ${modules})
-    string(APPEND links "<link rel=\"modulepreload\" href=\"${name}\">\n")
+    string(APPEND links "<link rel=\"modulepreload\" href=\"${name}\" fetchpriority=\"low\">\n")
 endforeach()
 file(READ ${SOURCE} page)
 string(FIND "${page}" "<!-- preloads -->\n" at)
