@@ -8,15 +8,46 @@
 #include "web/js_values.h"
 
 #include <cstdint>
+#include <cstring>
 
 namespace fazorys {
 
-void WebSession::drawDiagram()
+namespace {
+
+// The same phasors to the bit: +0 and -0 can be written apart in a name's
+// value, so doubles are compared by their bits rather than by ==.
+bool SameBits(double a, double b)
 {
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+bool SameTable(const VectorTable &a, const VectorTable &b)
+{
+    for (int slot = 1; slot <= MaxVectors; ++slot) {
+        const VectorRecord &x = a[slot];
+        const VectorRecord &y = b[slot];
+        if (x.active != y.active || x.kind != y.kind || x.name != y.name || !SameBits(x.magnitude, y.magnitude)
+            || !SameBits(x.angle, y.angle) || !SameBits(x.re, y.re) || !SameBits(x.im, y.im)
+            || !SameBits(x.originX, y.originX) || !SameBits(x.originY, y.originY))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool WebSession::drawDiagram()
+{
+    // A picture depends on nothing but the table and the settings, so the
+    // same pair again would draw every pixel and name as they are.
+    if (m_drawn && m_drawn->second == m_settings && SameTable(m_drawn->first, m_diagram.Painted()))
+        return false;
     m_diagramSurface.Resize(m_settings.width, m_settings.height);
     m_diagramSurface.Begin();
     m_diagram.Draw(m_diagramSurface);
     m_diagramSurface.Finish();
+    m_drawn.emplace(m_diagram.Painted(), m_settings);
+    return true;
 }
 
 emscripten::val WebSession::diagramLabels() const
