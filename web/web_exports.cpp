@@ -7,31 +7,19 @@
 #include "view/waveform/waveform_renderer.h"
 #include "web/js_values.h"
 
+#include <array>
 #include <cstdint>
-#include <cstring>
 
 namespace fazorys {
 
 namespace {
 
-// The same phasors to the bit: +0 and -0 can be written apart in a name's
-// value, so doubles are compared by their bits rather than by ==.
-bool SameBits(double a, double b)
+std::array<std::uint64_t, MaxVectors> StampsOf(const VectorTable &table)
 {
-    return std::memcmp(&a, &b, sizeof a) == 0;
-}
-
-bool SameTable(const VectorTable &a, const VectorTable &b)
-{
-    for (int slot = 1; slot <= MaxVectors; ++slot) {
-        const VectorRecord &x = a[slot];
-        const VectorRecord &y = b[slot];
-        if (x.active != y.active || x.kind != y.kind || x.name != y.name || !SameBits(x.magnitude, y.magnitude)
-            || !SameBits(x.angle, y.angle) || !SameBits(x.re, y.re) || !SameBits(x.im, y.im)
-            || !SameBits(x.originX, y.originX) || !SameBits(x.originY, y.originY))
-            return false;
-    }
-    return true;
+    std::array<std::uint64_t, MaxVectors> stamps{};
+    for (int slot = 1; slot <= MaxVectors; ++slot)
+        stamps[static_cast<std::size_t>(slot - 1)] = table.Stamp(slot);
+    return stamps;
 }
 
 } // namespace
@@ -39,14 +27,16 @@ bool SameTable(const VectorTable &a, const VectorTable &b)
 bool WebSession::drawDiagram()
 {
     // A picture depends on nothing but the table and the settings, so the
-    // same pair again would draw every pixel and name as they are.
-    if (m_drawn && m_drawn->second == m_settings && SameTable(m_drawn->first, m_diagram.Painted()))
+    // same pair again would draw every pixel and name as they are. The
+    // table's stamps tell that no record of it was written since.
+    const auto stamps = StampsOf(m_diagram.Painted());
+    if (m_drawn && m_drawn->second == m_settings && m_drawn->first == stamps)
         return false;
     m_diagramSurface.Resize(m_settings.width, m_settings.height);
     m_diagramSurface.Begin();
     m_diagram.Draw(m_diagramSurface);
     m_diagramSurface.Finish();
-    m_drawn.emplace(m_diagram.Painted(), m_settings);
+    m_drawn.emplace(stamps, m_settings);
     return true;
 }
 

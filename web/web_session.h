@@ -16,7 +16,9 @@
 
 #include <emscripten/val.h>
 
+#include <array>
 #include <cstddef>
+#include <cstdint>
 #include <exception>
 #include <optional>
 #include <string>
@@ -193,8 +195,9 @@ private:
     std::size_t m_replayed = 0;
     std::optional<ReplayFailure> m_failure;
     WebSurface m_diagramSurface;
-    // The table and the settings of the picture m_diagramSurface holds.
-    std::optional<std::pair<VectorTable, DiagramSettings>> m_drawn;
+    // The stamps of the table and the settings of the picture
+    // m_diagramSurface holds.
+    std::optional<std::pair<std::array<std::uint64_t, MaxVectors>, DiagramSettings>> m_drawn;
     WebSurface m_waveSurface;
     std::string m_file; // the last PDF formed, read by the page
 };

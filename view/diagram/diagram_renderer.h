@@ -133,8 +133,9 @@ public:
     // The picture of the last repaint (as far as it got).
     void Draw(Canvas &canvas) const;
 
-    // The table the last repaint kept.
-    const VectorTable &Painted() const { return m_painted; }
+    // The table the last repaint kept; its stamps change whenever a repaint
+    // copies a changed record into it.
+    const VectorTable &Painted() const { return m_painted.table(); }
 
 private:
     const DiagramSettings &m_settings;
