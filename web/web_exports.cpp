@@ -7,16 +7,37 @@
 #include "view/waveform/waveform_renderer.h"
 #include "web/js_values.h"
 
+#include <array>
 #include <cstdint>
 
 namespace fazorys {
 
-void WebSession::drawDiagram()
+namespace {
+
+std::array<std::uint64_t, MaxVectors> StampsOf(const VectorTable &table)
 {
+    std::array<std::uint64_t, MaxVectors> stamps{};
+    for (int slot = 1; slot <= MaxVectors; ++slot)
+        stamps[static_cast<std::size_t>(slot - 1)] = table.Stamp(slot);
+    return stamps;
+}
+
+} // namespace
+
+bool WebSession::drawDiagram()
+{
+    // A picture depends on nothing but the table and the settings, so the
+    // same pair again would draw every pixel and name as they are. The
+    // table's stamps tell that no record of it was written since.
+    const auto stamps = StampsOf(m_diagram.Painted());
+    if (m_drawn && m_drawn->second == m_settings && m_drawn->first == stamps)
+        return false;
     m_diagramSurface.Resize(m_settings.width, m_settings.height);
     m_diagramSurface.Begin();
     m_diagram.Draw(m_diagramSurface);
     m_diagramSurface.Finish();
+    m_drawn.emplace(stamps, m_settings);
+    return true;
 }
 
 emscripten::val WebSession::diagramLabels() const

@@ -27,6 +27,8 @@ struct DiagramSettings
     bool labels = false;                   // each phasor's name beside its arrow
     bool labelValues = false;              // labels read "name = magnitude∠angle°" (and are drawn)
     std::vector<AngleMarker> angleMarkers; // drawn for the pairs found among the active phasors
+
+    bool operator==(const DiagramSettings &) const = default;
 };
 
 // The diagram geometry a repaint sets before it draws anything.
@@ -130,6 +132,10 @@ public:
 
     // The picture of the last repaint (as far as it got).
     void Draw(Canvas &canvas) const;
+
+    // The table the last repaint kept; its stamps change whenever a repaint
+    // copies a changed record into it.
+    const VectorTable &Painted() const { return m_painted.table(); }
 
 private:
     const DiagramSettings &m_settings;
