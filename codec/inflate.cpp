@@ -14,7 +14,9 @@
 #include <array>
 #include <bit>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
+#include <new>
 #include <vector>
 
 namespace fazorys {
@@ -208,8 +210,39 @@ struct FixedDecoders
     }
 };
 
-// Room a match copy may write past its end (whole 8-byte words).
-constexpr std::size_t kSlack = 16;
+// The output as it grows: uninitialised bytes, grown by realloc, which
+// moves large blocks by remapping their pages rather than copying them.
+class Output
+{
+public:
+    Output() = default;
+    Output(const Output &) = delete;
+    Output &operator=(const Output &) = delete;
+    ~Output() { std::free(m_data); }
+
+    // Room for `count` more bytes, not growing past `limit` unless they need it.
+    void Reserve(std::size_t count, std::size_t limit)
+    {
+        if (m_capacity - m_size >= count)
+            return;
+        std::size_t capacity = std::max({m_capacity * 2, m_size + count, std::size_t{4096}});
+        capacity = std::min(capacity, std::max(limit, m_size + count));
+        void *grown = std::realloc(m_data, capacity);
+        if (grown == nullptr)
+            throw std::bad_alloc();
+        m_data = static_cast<char *>(grown);
+        m_capacity = capacity;
+    }
+    char *End() { return m_data + m_size; }
+    std::size_t size() const { return m_size; }
+    std::size_t Room() const { return m_capacity - m_size; }
+    void Grow(std::size_t count) { m_size += count; }
+    std::string Take() const { return std::string(m_data, m_size); }
+
+private:
+    char *m_data = nullptr;
+    std::size_t m_size = 0, m_capacity = 0;
+};
 
 class Inflater
 {
@@ -247,24 +280,9 @@ public:
         return (m_reader.Position() + 7) / 8 == m_reader.Size() ? InflateStatus::Done : InflateStatus::Malformed;
     }
 
-    std::string TakeOutput()
-    {
-        m_out.resize(m_size);
-        return std::move(m_out);
-    }
+    std::string TakeOutput() { return m_out.Take(); }
 
 private:
-    // Room for `count` more bytes (within the limit, checked by the caller)
-    // and kSlack beyond them.
-    void Reserve(std::size_t count)
-    {
-        if (m_out.size() - m_size >= count + kSlack)
-            return;
-        std::size_t size = std::max({m_out.size() * 2, m_size + count, std::size_t{4096}});
-        size = std::min(size, std::max(m_limit, m_size + count));
-        m_out.resize(size + kSlack);
-    }
-
     InflateStatus Stored()
     {
         const std::size_t at = (m_reader.Position() + 7) / 8;
@@ -277,12 +295,12 @@ private:
         const std::size_t from = at + 4;
         if (m_reader.Size() - from < length)
             return InflateStatus::Malformed;
-        if (m_limit - m_size < length)
+        if (m_limit - m_out.size() < length)
             return InflateStatus::TooLarge;
-        Reserve(length);
+        m_out.Reserve(length, m_limit);
         if (length > 0)
-            std::memcpy(m_out.data() + m_size, m_reader.Data() + from, length);
-        m_size += length;
+            std::memcpy(m_out.End(), m_reader.Data() + from, length);
+        m_out.Grow(length);
         m_reader.Seek(from + length);
         return InflateStatus::Done;
     }
@@ -357,8 +375,8 @@ private:
         return Codes(m_literals, m_distances, distanceShape != CodeShape::Empty);
     }
 
-    // Copies `length` bytes from `distance` back to `out`, which has kSlack
-    // bytes of room past the end; the copy may overlap the bytes it makes.
+    // Copies `length` bytes from `distance` back to `out`; the copy may
+    // overlap the bytes it makes.
     static void CopyMatch(char *out, std::size_t distance, std::size_t length)
     {
         const char *from = out - distance;
@@ -366,12 +384,9 @@ private:
             std::memcpy(out, from, length);
         } else if (distance == 1) {
             std::memset(out, *from, length);
-        } else if (distance >= 8) {
-            // Word by word: each word's source was written before it is read.
-            for (std::size_t k = 0; k < length; k += 8)
-                std::memcpy(out + k, from + k, 8);
         } else {
-            // A short period: copy it once, then what is made so far, doubling.
+            // A period shorter than the match: copy it once, then what is
+            // made so far, doubling, so long matches take a few block copies.
             std::memcpy(out, from, distance);
             std::size_t done = distance, span = 2 * distance;
             while (done < length) {
@@ -391,11 +406,12 @@ private:
             if (symbol < 0 || m_reader.Overrun())
                 return InflateStatus::Malformed;
             if (symbol < 256) {
-                if (m_size >= m_limit)
+                if (m_out.size() >= m_limit)
                     return InflateStatus::TooLarge;
-                if (m_out.size() - m_size <= kSlack)
-                    Reserve(1);
-                m_out[m_size++] = static_cast<char>(symbol);
+                if (m_out.Room() == 0)
+                    m_out.Reserve(1, m_limit);
+                *m_out.End() = static_cast<char>(symbol);
+                m_out.Grow(1);
                 continue;
             }
             if (symbol == 256)
@@ -414,20 +430,19 @@ private:
             const std::size_t distance = kDistanceBase[distanceCode] + m_reader.Take(kDistanceExtra[distanceCode]);
             if (m_reader.Overrun())
                 return InflateStatus::Malformed;
-            if (distance > m_size)
+            if (distance > m_out.size())
                 return InflateStatus::Malformed;
-            if (m_limit - m_size < length)
+            if (m_limit - m_out.size() < length)
                 return InflateStatus::TooLarge;
-            Reserve(length);
-            CopyMatch(m_out.data() + m_size, distance, length);
-            m_size += length;
+            m_out.Reserve(length, m_limit);
+            CopyMatch(m_out.End(), distance, length);
+            m_out.Grow(length);
         }
     }
 
     BitReader m_reader;
     std::size_t m_limit;
-    std::string m_out; // the output is its first m_size bytes
-    std::size_t m_size = 0;
+    Output m_out;
     Decoder m_literals, m_distances;
 };
 

@@ -9,6 +9,9 @@
 
 #include <array>
 #include <optional>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
 
 namespace fazorys {
 
@@ -22,6 +25,181 @@ constexpr int kUpDownLimit = 9;
     throw ShareLinkError("The link holds invalid settings: " + why);
 }
 
+// A link's JSON with every element of its "angles" list whose text, with the
+// comma and spaces before it, repeats byte for byte one met earlier in the
+// list left out. Such an element names a pair already read, which a reader
+// takes once, so the JSON reads the same; a link of 64 KiB can hold 25 MB
+// of such copies, which the JSON reader would otherwise lex one by one.
+// Byte positions of the shortened text map back to the link's own.
+class RepeatedMarkersCut
+{
+public:
+    explicit RepeatedMarkersCut(std::string_view text)
+        : m_text(text)
+    {
+        const std::size_t list = AnglesList();
+        if (list != std::string_view::npos)
+            Cut(list);
+    }
+
+    // The text to read: the link's own when nothing was left out.
+    std::string_view Text() const { return m_cuts.empty() ? m_text : std::string_view(m_kept); }
+
+    // The link's byte position of a position (a count of bytes read) in Text().
+    std::size_t Original(std::size_t position) const
+    {
+        std::size_t removed = 0;
+        for (const auto &[at, total] : m_cuts) {
+            if (at >= position)
+                break;
+            removed = total;
+        }
+        return position + removed;
+    }
+
+private:
+    static bool Space(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+    // The end of the string that starts at `at` (past its closing quote), or npos.
+    std::size_t StringEnd(std::size_t at) const
+    {
+        for (++at; at < m_text.size(); ++at) {
+            at = m_text.find_first_of("\"\\", at);
+            if (at == std::string_view::npos)
+                return at;
+            if (m_text[at] == '"')
+                return at + 1;
+            ++at; // the escaped character
+        }
+        return std::string_view::npos;
+    }
+
+    // The position just past the '[' of the list the top object's first
+    // "angles" key (written as such) opens, or npos.
+    std::size_t AnglesList() const
+    {
+        int depth = 0;
+        bool key = false;
+        std::size_t at = 0;
+        while (at < m_text.size()) {
+            const char c = m_text[at];
+            if (c == '"') {
+                const std::size_t end = StringEnd(at);
+                if (end == std::string_view::npos)
+                    return end;
+                // A string at the top object's level right after '{' or ',' is a key.
+                if (depth == 1 && key && m_text.substr(at, end - at) == "\"angles\"") {
+                    std::size_t next = end;
+                    while (next < m_text.size() && Space(m_text[next]))
+                        ++next;
+                    if (next < m_text.size() && m_text[next] == ':') {
+                        ++next;
+                        while (next < m_text.size() && Space(m_text[next]))
+                            ++next;
+                        if (next < m_text.size() && m_text[next] == '[')
+                            return next + 1;
+                    }
+                    return std::string_view::npos;
+                }
+                key = false;
+                at = end;
+                continue;
+            }
+            if (c == '{' || c == '[')
+                ++depth;
+            else if (c == '}' || c == ']')
+                --depth;
+            if (!Space(c))
+                key = depth == 1 && (c == '{' || c == ',');
+            ++at;
+        }
+        return std::string_view::npos;
+    }
+
+    // The end (past its ']') of the list element after the commas and
+    // spaces at `at`, or npos when none follows.
+    std::size_t ElementEnd(std::size_t at) const
+    {
+        while (at < m_text.size() && (Space(m_text[at]) || m_text[at] == ','))
+            ++at;
+        if (at >= m_text.size() || m_text[at] != '[')
+            return std::string_view::npos;
+        int depth = 0;
+        while (at < m_text.size()) {
+            const char c = m_text[at];
+            if (c == '"') {
+                at = StringEnd(at);
+                if (at == std::string_view::npos)
+                    return at;
+                continue;
+            }
+            ++at;
+            if (c == '[') {
+                ++depth;
+            } else if (c == ']' && --depth == 0) {
+                return at;
+            }
+        }
+        return std::string_view::npos;
+    }
+
+    // Leaves out the repeated elements of the list whose first element
+    // starts after `at`.
+    void Cut(std::size_t at)
+    {
+        std::unordered_map<std::string_view, std::size_t> seen; // a unit's text: its place in `units`
+        std::vector<std::string_view> units;                    // the distinct units in the order met
+        std::vector<std::size_t> follower;                      // the unit that came after each last time
+        constexpr std::size_t kMostUnits = 4096;                // enough for every distinct marker twice over
+        constexpr std::size_t kNone = ~std::size_t{0};
+        std::size_t kept = 0; // the text up to here is in m_kept or still to copy
+        std::size_t last = kNone, removed = 0;
+        for (;;) {
+            // A cycle of pairs repeats whole: the unit that came after the
+            // last one last time is tried first, by one comparison.
+            const std::size_t expected = last == kNone ? kNone : follower[last];
+            std::size_t end;
+            std::size_t index = kNone;
+            if (expected != kNone && m_text.compare(at, units[expected].size(), units[expected]) == 0) {
+                index = expected;
+                end = at + units[index].size();
+            } else {
+                end = ElementEnd(at);
+                if (end == std::string_view::npos)
+                    break;
+                const auto found = seen.find(m_text.substr(at, end - at));
+                if (found != seen.end())
+                    index = found->second;
+            }
+            if (index != kNone) {
+                m_kept.append(m_text.substr(kept, at - kept));
+                removed += end - at;
+                if (!m_cuts.empty() && m_cuts.back().first == m_kept.size())
+                    m_cuts.back().second = removed;
+                else
+                    m_cuts.emplace_back(m_kept.size(), removed);
+                kept = end;
+            } else if (units.size() < kMostUnits) {
+                index = units.size();
+                seen.emplace(m_text.substr(at, end - at), index);
+                units.push_back(m_text.substr(at, end - at));
+                follower.push_back(kNone);
+            }
+            if (last != kNone)
+                follower[last] = index;
+            last = index;
+            at = end;
+        }
+        if (!m_cuts.empty())
+            m_kept.append(m_text.substr(kept));
+    }
+
+    std::string_view m_text;
+    std::string m_kept;
+    // Where text was left out: the position in m_kept, and the bytes left out up to there.
+    std::vector<std::pair<std::size_t, std::size_t>> m_cuts;
+};
+
 // The one JSON object a link holds, read event by event: each of the
 // panel's fields exactly once, the value labels and the angle markers at
 // most once, nothing else, the up-downs whole numbers from -9 to 9. Any
@@ -30,9 +208,11 @@ constexpr int kUpDownLimit = 9;
 class LinkJsonReader : public nlohmann::json_sax<nlohmann::json>
 {
 public:
-    ShareLink Read(std::string_view text)
+    ShareLink Read(const RepeatedMarkersCut &cut)
     {
-        nlohmann::json::sax_parse(text.begin(), text.end(), this);
+        m_cut = &cut;
+        const std::string_view read = cut.Text();
+        nlohmann::json::sax_parse(read.begin(), read.end(), this);
         return std::move(m_link);
     }
 
@@ -151,7 +331,7 @@ public:
     }
     bool parse_error(std::size_t position, const std::string &, const nlohmann::detail::exception &) override
     {
-        Invalid("not JSON at byte " + std::to_string(position));
+        Invalid("not JSON at byte " + std::to_string(m_cut->Original(position)));
     }
 
 private:
@@ -209,6 +389,7 @@ private:
         return true;
     }
 
+    const RepeatedMarkersCut *m_cut = nullptr;
     ShareLink m_link;
     std::array<bool, kFields.size()> m_seen{};
     std::size_t m_field = 0;
@@ -301,9 +482,12 @@ ShareLink ReadShareFragment(std::string_view fragment, std::size_t capacity)
         throw CapacityError();
     if (json.status != InflateStatus::Done)
         throw ShareLinkError("The link is damaged: its data does not inflate");
-    if (!IsValidUtf8(json.data))
+    // Each element left out repeats one kept, and starts and ends at an
+    // ASCII byte, so the shortened text is UTF-8 exactly when the whole is.
+    const RepeatedMarkersCut cut(json.data);
+    if (!IsValidUtf8(cut.Text()))
         Invalid("the text is not UTF-8");
-    ShareLink link = LinkJsonReader().Read(json.data);
+    ShareLink link = LinkJsonReader().Read(cut);
     // Line breaks and a NUL are taken as a log file's are.
     link.log = LogTextFromFileBytes(link.log);
     return link;
