@@ -172,6 +172,14 @@ private:
                     index = found->second;
             }
             if (index != kNone) {
+                if (index == last) {
+                    // One unit over and over: the text repeats with its
+                    // length as period, so 64 copies at a time go in one comparison.
+                    const std::size_t size = end - at, block = 64 * size;
+                    while (m_text.size() - end >= block &&
+                           m_text.compare(end, block, m_text.substr(end - size, block)) == 0)
+                        end += block;
+                }
                 m_kept.append(m_text.substr(kept, at - kept));
                 removed += end - at;
                 if (!m_cuts.empty() && m_cuts.back().first == m_kept.size())
