@@ -186,6 +186,58 @@ TEST(ShareLink, TakesEachPairOfPhasorsOnceAndAtMost400Pairs)
     EXPECT_EQ(ReadShareFragment(MakeShareFragment(link)).angles, (std::vector<AngleMarker>{{"U", "I"}, {"I", "U"}}));
 }
 
+TEST(ShareLink, ReadsRepeatedMarkerElementsAsIfEachWereRead)
+{
+    // Copies of a marker element already read are left out before the JSON
+    // is lexed: what is read, and where a fault is found, stay the same.
+    const auto angles = [](const std::string &first, const std::string &unit, int copies, const std::string &end) {
+        std::string text = R"(,"angles":[)" + first;
+        for (int k = 0; k < copies; ++k)
+            text += unit;
+        return Json("0", text + end);
+    };
+    const auto message = [](const std::string &json) {
+        try {
+            ReadShareFragment(FragmentOf(json), 1 << 24);
+        } catch (const ShareLinkError &e) {
+            return std::string(e.what());
+        }
+        return std::string("read");
+    };
+    const struct
+    {
+        const char *name;
+        std::string first, unit, end;
+    } cases[] = {
+        {"fault_after_copies", R"(["U","I"])", R"(,["U","I"])", "]x"},
+        {"spaces_in_copies", R"(["U","I"])", R"( , [ "U" ,"I" ] )", "],}"},
+        {"cycle_of_pairs", R"(["U","I"],["I","U"])", R"(,["U","I"],["I","U"],["u","i"])", "]]"},
+        {"copies_of_a_bad_pair", R"(["U",""])", R"(,["U",""])", "]"},
+        {"brackets_in_names", R"(["U]","[I"])", R"(,["U]","[I"])", R"(,["\"]","x"]]x)"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string once = message(angles(c.first, c.unit, 1, c.end));
+        const std::string many = message(angles(c.first, c.unit, 5000, c.end));
+        const auto at = once.find("at byte ");
+        if (at == std::string::npos) {
+            EXPECT_EQ(many, once);
+            continue;
+        }
+        // The fault is found as far further on as the copies are long.
+        EXPECT_EQ(many.substr(0, at), once.substr(0, at));
+        EXPECT_EQ(std::stoul(many.substr(at + 8)), std::stoul(once.substr(at + 8)) + 4999 * c.unit.size());
+    }
+    EXPECT_EQ(
+        ReadShareFragment(FragmentOf(angles(R"(["U","I"])", R"(,["I","U"],["U","I"])", 5000, "]")), 1 << 24).angles,
+        (std::vector<AngleMarker>{{"U", "I"}, {"I", "U"}}));
+    // "angles" inside the log's text is no field, and a second list is refused.
+    const std::string inLog = R"({"log":"\"angles\":[[\"U\",\"I\"],[\"U\",\"I\"]]")" + Json("0").substr(9);
+    EXPECT_EQ(ReadShareFragment(FragmentOf(inLog)).log, R"("angles":[["U","I"],["U","I"]])");
+    EXPECT_EQ(message(angles(R"(["U","I"])", R"(,["U","I"])", 5000, R"(],"angles":[])")),
+              "The link holds invalid settings: field \"angles\" given twice");
+}
+
 TEST(ShareLink, RefusesToMakeALinkNoReaderWouldTake)
 {
     ShareLink link;
