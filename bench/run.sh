@@ -113,12 +113,12 @@ fi
 
 repetitions="${1:-9}"
 
-packages="cmake make g++ pkg-config qt6-base-dev qt6-svg-dev libgl-dev libbenchmark-dev nlohmann-json3-dev hyperfine time \
+packages="cmake make g++ pkg-config qt6-base-dev qt6-svg-dev libgl-dev libbenchmark-dev zlib1g-dev nlohmann-json3-dev hyperfine time \
 fonts-liberation fonts-dejavu-core python3-fonttools"
 "$here/tools/install-packages.sh" $packages
 
 cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=Release -DFAZORYS_BUILD_BENCHMARKS=ON -DFAZORYS_BUILD_TESTS=OFF >/dev/null
-cmake --build "$build" -j "$jobs" --target fazorys fazorys_bench_render fazorys_bench_commands fazorys_bench_canvas fazorys_bench_window
+cmake --build "$build" -j "$jobs" --target fazorys fazorys_bench_render fazorys_bench_commands fazorys_bench_canvas fazorys_bench_codec fazorys_bench_window
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -152,7 +152,7 @@ medians() {
         }' "$1"
 }
 
-for bench in render commands canvas; do
+for bench in render commands canvas codec; do
     if ! FAZORYS_BENCH_LOG="$work/log10000.fzr" "$build/bench/fazorys_bench_$bench" \
         --benchmark_repetitions="$repetitions" --benchmark_report_aggregates_only=true \
         --benchmark_out="$work/$bench.json" --benchmark_out_format=json >"$work/$bench.log" 2>&1; then
@@ -163,7 +163,7 @@ done
 sed -n 's/^Load Average: /load average during the runs: /p' "$work/canvas.log"
 echo
 echo "benchmark (median of $repetitions)                         time"
-for bench in render commands canvas; do
+for bench in render commands canvas codec; do
     medians "$work/$bench.json"
 done
 

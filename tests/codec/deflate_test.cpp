@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <random>
 #include <string>
 
@@ -116,6 +118,43 @@ TEST(Inflate, ReadsZlibsStoredFixedAndDynamicBlocks)
     const InflateResult stored = Inflate(ZlibDeflate(random, Z_DEFAULT_STRATEGY), random.size());
     EXPECT_EQ(stored.status, InflateStatus::Done);
     EXPECT_TRUE(stored.data == random);
+}
+
+TEST(Inflate, ReadsCodesLongerThanItsTableAndMatchesOfEveryPeriod)
+{
+    // Symbol counts growing like Fibonacci numbers give zlib's Huffman
+    // codes of up to 15 bits, past the inflater's first-level table.
+    std::string skewed;
+    std::uint64_t a = 1, b = 1;
+    for (int symbol = 0; symbol < 24; ++symbol) {
+        skewed += std::string(static_cast<std::size_t>(a), static_cast<char>('A' + symbol));
+        const std::uint64_t next = a + b;
+        a = b;
+        b = next;
+    }
+    std::mt19937 random(13);
+    std::shuffle(skewed.begin(), skewed.end(), random);
+    const InflateResult huffman = Inflate(ZlibDeflate(skewed, Z_HUFFMAN_ONLY), skewed.size());
+    EXPECT_EQ(huffman.status, InflateStatus::Done);
+    EXPECT_TRUE(huffman.data == skewed);
+
+    // Overlapping matches of each period from 1 to 40 (a match copies from
+    // bytes it makes), then one far back, each read and stopped exactly at
+    // the limit, a byte short in the middle of the last match.
+    for (std::size_t period = 1; period <= 40; ++period) {
+        SCOPED_TRACE(period);
+        const std::string unit = RandomBytes(period, static_cast<unsigned>(period));
+        std::string text;
+        while (text.size() < 5000)
+            text += unit;
+        text += RandomBytes(100, 1) + text.substr(0, 3000);
+        const std::string deflated = ZlibDeflate(text, Z_DEFAULT_STRATEGY);
+        const InflateResult whole = Inflate(deflated, text.size());
+        EXPECT_EQ(whole.status, InflateStatus::Done);
+        EXPECT_TRUE(whole.data == text);
+        EXPECT_EQ(Inflate(deflated, text.size() - 1).status, InflateStatus::TooLarge);
+        EXPECT_EQ(Inflate(deflated, 2500).status, InflateStatus::TooLarge);
+    }
 }
 
 TEST(Inflate, StopsAtTheLimit)
