@@ -13,9 +13,10 @@ namespace fazorys {
 
 void WebSession::drawDiagram()
 {
-    m_diagramSurface.Resize(m_settings.width, m_settings.height);
+    m_diagramSurface.Resize(ScaledPixels(m_settings.width, m_pixelRatio),
+                            ScaledPixels(m_settings.height, m_pixelRatio));
     m_diagramSurface.Begin();
-    m_diagram.Draw(m_diagramSurface);
+    m_diagram.Draw(m_diagramSurface, m_pixelRatio);
     m_diagramSurface.Finish();
 }
 
@@ -26,9 +27,9 @@ emscripten::val WebSession::diagramLabels() const
 
 std::string WebSession::drawWaveforms(int width, int height)
 {
-    m_waveSurface.Resize(width, height);
+    m_waveSurface.Resize(ScaledPixels(width, m_pixelRatio), ScaledPixels(height, m_pixelRatio));
     m_waveSurface.Begin();
-    std::string error = DrawWaveformsOn(m_waveSurface, width, height);
+    std::string error = DrawWaveformsOn(m_waveSurface, width, height, m_pixelRatio);
     m_waveSurface.Finish();
     return error;
 }
@@ -66,11 +67,12 @@ emscripten::val WebSession::waveformPdf(int width, int height)
     return KeepFile(canvas.Document());
 }
 
-std::string WebSession::DrawWaveformsOn(Canvas &canvas, int width, int height) const
+std::string WebSession::DrawWaveformsOn(Canvas &canvas, int width, int height, double pixelRatio) const
 {
     WaveformSettings settings = WaveformSettingsFrom(m_settings, m_gridStepText);
     settings.width = width;
     settings.height = height;
+    settings.pixelRatio = pixelRatio;
     try {
         RedrawWaveforms(m_session.table(), settings, canvas);
         return {};
