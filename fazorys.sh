@@ -21,9 +21,10 @@ action="${1:-run}"
 
 # The page: the core compiled with Emscripten, whose tools need Node's
 # modules from Debian's folder; rsvg-convert makes the installed page's icons;
-# fontTools cuts the PDF writer's fonts from Liberation and DejaVu.
+# fontTools cuts the PDF writer's fonts from Liberation and DejaVu; binaryen's
+# wasm-opt, run by Emscripten's link, shrinks the core; gzip writes the .gz copies.
 build_web() {
-    "$here/tools/install-packages.sh" cmake make emscripten nodejs python3 librsvg2-bin \
+    "$here/tools/install-packages.sh" cmake make emscripten binaryen gzip nodejs python3 librsvg2-bin \
         python3-fonttools fonts-liberation fonts-dejavu-core nlohmann-json3-dev
     export NODE_PATH="${NODE_PATH:-/usr/share/nodejs}"
     emcmake cmake -S "$here" -B "$web" -DCMAKE_BUILD_TYPE=Release >/dev/null

@@ -6,6 +6,7 @@
 //   fazorys_bench_reopen LOG [OPENS]
 // Prints one "name value unit" line per figure; exits 1 if the undo does not
 // bring back the log before the last open.
+#include "process_memory.h"
 #include "app/gui/main_window.h"
 
 #include <QAbstractButton>
@@ -21,17 +22,7 @@
 
 namespace {
 
-// A figure of /proc/self/status in kB: VmRSS now, VmHWM the peak.
-long StatusKilobytes(const char *field)
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind(field, 0) == 0)
-            return std::stol(line.substr(std::string(field).size()));
-    }
-    return -1;
-}
+using fazorys::bench::StatusKilobytes;
 
 // Answers every message box with its "&Yes" button as soon as it runs.
 class YesToEveryBox : public QObject

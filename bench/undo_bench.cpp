@@ -6,6 +6,7 @@
 //   fazorys_bench_undo LOG [OPENS]
 // Prints one "name value unit" line per figure; exits 1 if an undo or a redo
 // does not bring back its log.
+#include "process_memory.h"
 #include "model/command_log.h"
 #include "model/session.h"
 #include "model/undo_history.h"
@@ -19,17 +20,7 @@
 
 namespace {
 
-// A figure of /proc/self/status in kB: VmRSS now, VmHWM the peak.
-long StatusKilobytes(const char *field)
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind(field, 0) == 0)
-            return std::stol(line.substr(std::string(field).size()));
-    }
-    return -1;
-}
+using fazorys::bench::StatusKilobytes;
 
 // The same window budget as TForm1::MakeUndoHistory.
 constexpr std::size_t kWindowBudget = 256u << 20;

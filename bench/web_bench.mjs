@@ -7,6 +7,10 @@
 //   node bench/web_bench.mjs [--page build-web] [--native build-bench/bench/fazorys_bench_render]
 //        [--repetitions 9] [--loads 10] [--profile]
 //
+// The diagram's repaint is also timed at 1128 × 743 and at the phone's canvas
+// (390 × 844 at ratio 3) beside its floor, a blank frame of the same size put
+// on a canvas made as the page makes its own.
+//
 // --profile adds where the page's time goes in each repaint: the functions
 // with the most time of their own in a sampling profile of 30 calls.
 //
@@ -89,7 +93,7 @@ function nativeRepaints(binary, repetitions) {
 }
 
 // In the page: the repaints timed in batches.
-function pageRepaints({ log, repetitions }) {
+function pageRepaints({ log, repetitions, sizes }) {
     return (async () => {
         const f = window.fazorys;
         f.setSeparator('.');
@@ -115,14 +119,45 @@ function pageRepaints({ log, repetitions }) {
         };
         const settings = { grid: true, axes: true };
         let sink = 0;
-        return {
+        // The floor of a repaint at width x height: a blank frame put on a
+        // canvas of that size made as the page makes `w`.
+        const floor = async (width, height) => {
+            const canvas = document.createElement('canvas');
+            canvas.width = width;
+            canvas.height = height;
+            document.body.append(canvas);
+            const context = canvas.getContext('2d', { willReadFrequently: true });
+            const blank = new ImageData(width, height);
+            blank.data.fill(255);
+            const time = await batch(50, () => { context.putImageData(blank, 0, 0); });
+            canvas.remove();
+            return time;
+        };
+        const sized = async ([width, height]) => {
+            f.setDiagramSize(width, height);
+            const repaint = await batch(50, () => { f.setSettings(settings); sink += f.listing().length; });
+            // A new picture every call: the grid on and off.
+            let grid = false;
+            const changed = await batch(50, () => {
+                f.setSettings({ grid: (grid = !grid), axes: true });
+                sink += f.listing().length;
+            });
+            f.setSettings(settings);
+            return { width, height, repaint, changed, floor: await floor(width, height) };
+        };
+        const result = {
             active,
             settingsAlone: await batch(100, () => { f.setSettings(settings); }),
             repaint: await batch(50, () => { f.setSettings(settings); sink += f.listing().length; }),
             readAlone: await batch(50, () => { sink += f.diagramPixels().data[0]; }),
             waveform: await batch(30, () => { f.redrawWaveforms(); }),
-            sink,
+            sizes: [],
         };
+        for (const size of sizes)
+            result.sizes.push(await sized(size));
+        f.setDiagramSize(1128, 743);
+        result.sink = sink;
+        return result;
     })();
 }
 
@@ -154,6 +189,22 @@ async function profile(page, call) {
     return [...own].sort((a, b) => b[1] - a[1]).slice(0, 8).map(([name, us]) => ({ name, ms: us / 1000 / 30 }));
 }
 
+// The diagram's backing store in a phone's layout: 390 x 844 CSS pixels at
+// pixel ratio 3, mobile with touch.
+async function phoneCanvas(browser, url) {
+    const context = await browser.newContext({ viewport: { width: 390, height: 844 }, deviceScaleFactor: 3,
+        isMobile: true, hasTouch: true });
+    const page = await context.newPage();
+    await loadPage(page, url);
+    const size = await page.evaluate(() => {
+        const rect = document.getElementById('w').getBoundingClientRect();
+        const ratio = window.devicePixelRatio;
+        return { width: Math.round(rect.width * ratio), height: Math.round(rect.height * ratio) };
+    });
+    await context.close();
+    return size;
+}
+
 // From the start of a cold load (a new browser context: nothing cached) to
 // the first frame after the test API is ready, in the page's own clock
 // (milliseconds since the navigation began), and the first contentful paint.
@@ -183,12 +234,13 @@ async function main() {
         console.error(`web_bench: no page at ${options.page}: build it first (./fazorys.sh web)`);
         process.exit(2);
     }
-    if (!existsSync(options.native)) {
-        console.error(`web_bench: no ${options.native}: bench/run.sh builds it (or cmake -DFAZORYS_BUILD_BENCHMARKS=ON)`);
-        process.exit(2);
-    }
+    // Without the native benchmark the page's figures are printed alone.
+    let native = {};
+    if (existsSync(options.native))
+        native = await nativeRepaints(options.native, options.repetitions);
+    else
+        console.error(`web_bench: no ${options.native} (bench/run.sh builds it): the native column stays empty`);
     const log = await twentyPhasorsLog();
-    const native = await nativeRepaints(options.native, options.repetitions);
 
     const server = await servePage(options.page);
     const browser = await launchChromium();
@@ -198,11 +250,21 @@ async function main() {
             loads.push(await firstPicture(browser, server.url));
         const page = await browser.newPage();
         await loadPage(page, server.url);
-        const inPage = await page.evaluate(pageRepaints, { log, repetitions: options.repetitions });
+        const phone = await phoneCanvas(browser, server.url);
+        const inPage = await page.evaluate(pageRepaints,
+            { log, repetitions: options.repetitions, sizes: [[1128, 743], [phone.width, phone.height]] });
         const version = browser.version();
 
         const diagram = native['RedrawDiagram/1128/743/manual_time'];
         const waveform = native['RedrawWaveforms/942/822/manual_time'];
+        for (const size of inPage.sizes) {
+            console.log(`| diagram repaint at ${size.width} × ${size.height} (setSettings + listing) | ` +
+                `${size.repaint.toFixed(0)} µs | | | |`);
+            console.log(`|   a new picture each time (grid on, off) | ${size.changed.toFixed(0)} µs | | ` +
+                `${(size.changed / size.floor).toFixed(2)} × the floor | |`);
+            console.log(`|   floor: a blank frame put on a canvas of that size | ${size.floor.toFixed(0)} µs | | ` +
+                `${(size.repaint / size.floor).toFixed(2)} × the floor | ≤ 1.5 × the floor |`);
+        }
         const row = (what, page, nativeTime, goal) => {
             const ratio = nativeTime ? `${(page / nativeTime).toFixed(2)} ×` : '';
             return `| ${what} | ${page.toFixed(0)} µs | ${nativeTime ? `${nativeTime.toFixed(0)} µs` : ''} | ${ratio} | ${goal} |`;

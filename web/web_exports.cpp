@@ -7,17 +7,41 @@
 #include "view/waveform/waveform_renderer.h"
 #include "web/js_values.h"
 
+#include <array>
 #include <cstdint>
+#include <utility>
 
 namespace fazorys {
 
-void WebSession::drawDiagram()
+namespace {
+
+std::array<std::uint64_t, MaxVectors> StampsOf(const VectorTable &table)
 {
+    std::array<std::uint64_t, MaxVectors> stamps{};
+    for (int slot = 1; slot <= MaxVectors; ++slot)
+        stamps[static_cast<std::size_t>(slot - 1)] = table.Stamp(slot);
+    return stamps;
+}
+
+} // namespace
+
+bool WebSession::drawDiagram()
+{
+    // A picture depends on nothing but the table and the settings, so the
+    // same pair again would draw every pixel and name as they are. The
+    // table's stamps tell that no record of it was written since.
+    const auto stamps = StampsOf(m_diagram.Painted());
+    DiagramSettings drawn = m_settings;
+    drawn.pixelRatio = m_pixelRatio;
+    if (m_drawn && m_drawn->second == drawn && m_drawn->first == stamps)
+        return false;
     m_diagramSurface.Resize(ScaledPixels(m_settings.width, m_pixelRatio),
                             ScaledPixels(m_settings.height, m_pixelRatio));
     m_diagramSurface.Begin();
     m_diagram.Draw(m_diagramSurface, m_pixelRatio);
     m_diagramSurface.Finish();
+    m_drawn.emplace(stamps, std::move(drawn));
+    return true;
 }
 
 emscripten::val WebSession::diagramLabels() const

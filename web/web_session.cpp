@@ -50,7 +50,11 @@ emscripten::val WebSession::angleMarkers() const
 
 void WebSession::setAngleMarkers(const emscripten::val &list)
 {
-    m_settings.angleMarkers = MarkersFromJs(list);
+    // Each pair once, as every other way in takes them.
+    std::optional<std::vector<AngleMarker>> markers = WithoutRepeatedPairs(MarkersFromJs(list));
+    if (!markers)
+        throw TooManyAngleMarkersError();
+    m_settings.angleMarkers = std::move(*markers);
 }
 
 std::string WebSession::addAngleMarker(const std::string &from, const std::string &to)

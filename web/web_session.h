@@ -17,10 +17,13 @@
 
 #include <emscripten/val.h>
 
+#include <array>
 #include <cstddef>
+#include <cstdint>
 #include <exception>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace fazorys {
@@ -144,7 +147,9 @@ public:
     // ---- pictures and files (web_exports.cpp)
     // Draws the last repaint's picture at the pixel ratio, on a surface of
     // the panel's size scaled by it; the page reads it with diagramPixels.
-    void drawDiagram();
+    // False when the surface holds that picture already (the same table,
+    // settings and ratio as the picture drawn last) and is left as it is.
+    bool drawDiagram();
     emscripten::val diagramPixels() const { return m_diagramSurface.Pixels(); }
     emscripten::val diagramLabels() const;
     int diagramWidth() const { return m_diagramSurface.width(); }
@@ -204,6 +209,9 @@ private:
     std::size_t m_replayed = 0;
     std::optional<ReplayFailure> m_failure;
     WebSurface m_diagramSurface;
+    // The stamps of the table and the settings of the picture
+    // m_diagramSurface holds.
+    std::optional<std::pair<std::array<std::uint64_t, MaxVectors>, DiagramSettings>> m_drawn;
     WebSurface m_waveSurface;
     std::string m_file; // the last PDF formed, read by the page
 };

@@ -382,3 +382,33 @@ describe('panels and extras', () => {
         }
     });
 });
+
+// The core draws the picture again only for a new table or new settings, and
+// the page puts it on the canvas only then or when the canvas was cleared.
+describe('the picture on the canvas', () => {
+    // The canvas's pixels as shown once the page is back in its event loop.
+    const shown = async () => (await settle(), pixels());
+
+    test('follows each change of the phasors, the undo, the settings and the size, and no more', async () => {
+        await page.evaluate(() => window.fazorys.setDiagramSize(400, 300));
+        await page.evaluate(() => window.fazorys.setSettings({ grid: false, axes: false }));
+        await type('U1 3 4');
+        const first = await shown();
+        await page.evaluate(() => window.fazorys.setSettings({ grid: false, axes: false }));
+        assert.equal(await shown(), first, 'a repaint with nothing new');
+        await type('I1 1 1');
+        const second = await shown();
+        assert.notEqual(second, first, 'a phasor added');
+        await page.press('#komenda', 'Control+z');
+        assert.equal(await shown(), first, 'the undo');
+        await page.evaluate(() => window.fazorys.setSettings({ axes: true }));
+        const axes = await shown();
+        assert.notEqual(axes, first, 'the axes on');
+        await page.evaluate(() => window.fazorys.setSettings({ axes: false }));
+        assert.equal(await shown(), first, 'the axes off');
+        await page.evaluate(() => window.fazorys.setDiagramSize(300, 200));
+        assert.match(await shown(), /^300x200:/);
+        await page.evaluate(() => window.fazorys.setDiagramSize(400, 300));
+        assert.equal(await shown(), first, 'the size back');
+    });
+});

@@ -32,6 +32,8 @@ struct DiagramSettings
     // and pen is scaled (ScaledCanvas). The grid step, the scales and the
     // margin stay logical; vector surfaces draw at 1.
     double pixelRatio = 1;
+
+    bool operator==(const DiagramSettings &) const = default;
 };
 
 // The diagram geometry a repaint sets before it draws anything.
@@ -138,6 +140,10 @@ public:
     void Draw(Canvas &canvas) const;
     // The same picture at `pixelRatio` on a raster surface of the scaled size.
     void Draw(Canvas &canvas, double pixelRatio) const;
+
+    // The table the last repaint kept; its stamps change whenever a repaint
+    // copies a changed record into it.
+    const VectorTable &Painted() const { return m_painted.table(); }
 
 private:
     const DiagramSettings &m_settings;

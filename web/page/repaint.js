@@ -93,13 +93,16 @@ export function flushPicture() {
     if (!pictureDirty)
         return;
     pictureDirty = false;
-    core.drawDiagram();
+    // The core leaves its pixels as they are when the picture is the one
+    // drawn last; `w` then shows them already, unless resizing cleared it.
+    let changed = core.drawDiagram();
     const width = core.diagramWidth(), height = core.diagramHeight();
     if (w.width !== width || w.height !== height) {
         w.width = width;
         w.height = height;
+        changed = true;
     }
-    if (width > 0 && height > 0) {
+    if (changed && width > 0 && height > 0) {
         context.putImageData(new ImageData(clampedView(core.diagramPixels()), width, height), 0, 0);
         drawLabels(context, core.diagramLabels());
     }
