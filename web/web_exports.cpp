@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstdint>
+#include <utility>
 
 namespace fazorys {
 
@@ -30,13 +31,16 @@ bool WebSession::drawDiagram()
     // same pair again would draw every pixel and name as they are. The
     // table's stamps tell that no record of it was written since.
     const auto stamps = StampsOf(m_diagram.Painted());
-    if (m_drawn && m_drawn->second == m_settings && m_drawn->first == stamps)
+    DiagramSettings drawn = m_settings;
+    drawn.pixelRatio = m_pixelRatio;
+    if (m_drawn && m_drawn->second == drawn && m_drawn->first == stamps)
         return false;
-    m_diagramSurface.Resize(m_settings.width, m_settings.height);
+    m_diagramSurface.Resize(ScaledPixels(m_settings.width, m_pixelRatio),
+                            ScaledPixels(m_settings.height, m_pixelRatio));
     m_diagramSurface.Begin();
-    m_diagram.Draw(m_diagramSurface);
+    m_diagram.Draw(m_diagramSurface, m_pixelRatio);
     m_diagramSurface.Finish();
-    m_drawn.emplace(stamps, m_settings);
+    m_drawn.emplace(stamps, std::move(drawn));
     return true;
 }
 
@@ -47,9 +51,9 @@ emscripten::val WebSession::diagramLabels() const
 
 std::string WebSession::drawWaveforms(int width, int height)
 {
-    m_waveSurface.Resize(width, height);
+    m_waveSurface.Resize(ScaledPixels(width, m_pixelRatio), ScaledPixels(height, m_pixelRatio));
     m_waveSurface.Begin();
-    std::string error = DrawWaveformsOn(m_waveSurface, width, height);
+    std::string error = DrawWaveformsOn(m_waveSurface, width, height, m_pixelRatio);
     m_waveSurface.Finish();
     return error;
 }
@@ -87,11 +91,12 @@ emscripten::val WebSession::waveformPdf(int width, int height)
     return KeepFile(canvas.Document());
 }
 
-std::string WebSession::DrawWaveformsOn(Canvas &canvas, int width, int height) const
+std::string WebSession::DrawWaveformsOn(Canvas &canvas, int width, int height, double pixelRatio) const
 {
     WaveformSettings settings = WaveformSettingsFrom(m_settings, m_gridStepText);
     settings.width = width;
     settings.height = height;
+    settings.pixelRatio = pixelRatio;
     try {
         RedrawWaveforms(m_session.table(), settings, canvas);
         return {};

@@ -12,6 +12,7 @@
 #include "model/state_json.h"
 #include "model/undo_history.h"
 #include "view/diagram/diagram_renderer.h"
+#include "view/scaled_canvas.h"
 #include "web/web_surface.h"
 
 #include <emscripten/val.h>
@@ -45,6 +46,12 @@ public:
     {
         m_settings.width = width;
         m_settings.height = height;
+    }
+    // The screen's device pixels per CSS pixel, held in [1, 4] (1 for what
+    // is no number): the page's pictures are drawn at it, its files at 1.
+    void setPixelRatio(double ratio)
+    {
+        m_pixelRatio = ratio >= kMaxPixelRatio ? kMaxPixelRatio : ratio >= kMinPixelRatio ? ratio : kMinPixelRatio;
     }
     void setGrid(bool on) { m_settings.grid = on; }
     void setAxes(bool on) { m_settings.axes = on; }
@@ -138,17 +145,23 @@ public:
     emscripten::val redo();
 
     // ---- pictures and files (web_exports.cpp)
-    // Draws the last repaint's picture; the page reads it with diagramPixels.
-    // False when the surface holds that picture already (the same table and
-    // settings as the picture drawn last) and is left as it is.
+    // Draws the last repaint's picture at the pixel ratio, on a surface of
+    // the panel's size scaled by it; the page reads it with diagramPixels.
+    // False when the surface holds that picture already (the same table,
+    // settings and ratio as the picture drawn last) and is left as it is.
     bool drawDiagram();
     emscripten::val diagramPixels() const { return m_diagramSurface.Pixels(); }
     emscripten::val diagramLabels() const;
     int diagramWidth() const { return m_diagramSurface.width(); }
     int diagramHeight() const { return m_diagramSurface.height(); }
-    // The waveforms of the current table with the panel's boxes; what was
-    // drawn before an error stays. "" or the error box's text.
+    // The waveforms of the current table with the panel's boxes, width x
+    // height CSS pixels at the pixel ratio; what was drawn before an error
+    // stays. "" or the error box's text.
     std::string drawWaveforms(int width, int height);
+    int waveformWidth() const { return m_waveSurface.width(); }
+    int waveformHeight() const { return m_waveSurface.height(); }
+    // The type size of a name in a box `height` device pixels high.
+    int labelFontPixels(int height) const { return LabelFontPixelsFor(height); }
     emscripten::val waveformPixels() const { return m_waveSurface.Pixels(); }
     emscripten::val waveformLabels() const;
     // The files the desktop's export writes: the last repaint's diagram at
@@ -182,7 +195,7 @@ private:
     UndoState StateOf(const emscripten::val &panel) const;
     emscripten::val Restore(const std::optional<UndoState> &state);
     // The waveforms with the panel's boxes on `canvas`; "" or the error box's text.
-    std::string DrawWaveformsOn(Canvas &canvas, int width, int height) const;
+    std::string DrawWaveformsOn(Canvas &canvas, int width, int height, double pixelRatio = 1) const;
     emscripten::val KeepFile(std::string bytes);
 
     Session m_session;
@@ -190,6 +203,7 @@ private:
     DeferredDiagram m_diagram;
     UndoHistory m_undo;
     std::string m_gridStepText = "40";
+    double m_pixelRatio = 1;
     bool m_answer = true;
     std::optional<std::string> m_pending;
     std::size_t m_replayed = 0;

@@ -50,6 +50,10 @@ void AddCommandLineOptions(QCommandLineParser &parser)
         {"waveform-export", "After the replay, write the time waveforms to PATH (.png, .svg or .pdf); may be repeated.",
          "PATH"},
         {"waveform-size", "Size of the waveform surface.", "WxH", "942x822"},
+        {"pixel-ratio",
+         "Device pixels per pixel of the PNG files --export and --waveform-export write (1 to 4, fractions "
+         "included): a picture of the size times R, sharp for slides and print.",
+         "R", "1"},
         {"grid", "Grid on."},
         {"axes", "Axes on."},
         {"grid-step", "Text of the grid step box, read as the box reads it.", "TEXT", "40"},

@@ -12,6 +12,7 @@
 #include "view/diagram/fit_scales.h"
 #include "view/diagram/panel_link.h"
 #include "view/qt/surface_export.h"
+#include "view/scaled_canvas.h"
 #include "view/waveform/waveform_renderer.h"
 
 #include <QCommandLineParser>
@@ -125,6 +126,10 @@ int RunHeadless(const QStringList &arguments, const std::string &decimalSeparato
     const auto waveformSize = ParseSize(parser.value("waveform-size"));
     if (!waveformSize)
         return fail("--waveform-size wants WxH in pixels up to 10000x10000, for example 942x822");
+    bool ratioIsNumber = false;
+    const double pixelRatio = parser.value("pixel-ratio").toDouble(&ratioIsNumber);
+    if (!ratioIsNumber || !(pixelRatio >= kMinPixelRatio && pixelRatio <= kMaxPixelRatio))
+        return fail("--pixel-ratio wants a number from 1 to 4, for example 2 or 1.5");
     const QString answer = parser.value("answer");
     if (answer != QLatin1String("yes") && answer != QLatin1String("no"))
         return fail("--answer wants yes or no");
@@ -248,9 +253,15 @@ int RunHeadless(const QStringList &arguments, const std::string &decimalSeparato
 
     const std::vector<std::string> listing = diagram.Listing();
     int status = failure ? 1 : 0;
+    // The pixel ratio applies to raster files; SVG and PDF stay in logical
+    // units.
+    const auto ratioFor = [&](ImageFormat format) { return format == ImageFormat::Png ? pixelRatio : 1.0; };
     for (const QString &path : exportPaths) {
-        const QString problem = ExportSurface(path, *ImageFormatForPath(path), settings.width, settings.height,
-                                              [&](Canvas &canvas) { diagram.Draw(canvas); });
+        const ImageFormat format = *ImageFormatForPath(path);
+        const double ratio = ratioFor(format);
+        const QString problem =
+            ExportSurface(path, format, ScaledPixels(settings.width, ratio), ScaledPixels(settings.height, ratio),
+                          [&](Canvas &canvas) { diagram.Draw(canvas, ratio); });
         if (!problem.isEmpty())
             status = fail(problem.toStdString());
     }
@@ -262,15 +273,17 @@ int RunHeadless(const QStringList &arguments, const std::string &decimalSeparato
     bool waveformErrorShown = false;
     for (const QString &path : waveformPaths) {
         std::optional<std::string> waveformError;
-        const QString problem =
-            ExportSurface(path, *ImageFormatForPath(path), waveform.width, waveform.height, [&](Canvas &canvas) {
-                try {
-                    RedrawWaveforms(session.table(), waveform, canvas);
-                } catch (const FazorysError &e) {
-                    // The partial picture is written all the same.
-                    waveformError = ErrorBoxText(e.what());
-                }
-            });
+        const ImageFormat format = *ImageFormatForPath(path);
+        waveform.pixelRatio = ratioFor(format);
+        const QString problem = ExportSurface(path, format, ScaledPixels(waveform.width, waveform.pixelRatio),
+                                              ScaledPixels(waveform.height, waveform.pixelRatio), [&](Canvas &canvas) {
+                                                  try {
+                                                      RedrawWaveforms(session.table(), waveform, canvas);
+                                                  } catch (const FazorysError &e) {
+                                                      // The partial picture is written all the same.
+                                                      waveformError = ErrorBoxText(e.what());
+                                                  }
+                                              });
         if (waveformError && !waveformErrorShown) {
             // Every file stops at the same place: one message says it.
             waveformErrorShown = true;

@@ -1,11 +1,20 @@
 #include "app/gui/diagram_view.h"
 
+#include "view/scaled_canvas.h"
+
 #include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QPainter>
 
+#include <algorithm>
+
 namespace fazorys {
+
+double DevicePixelRatioOf(const QWidget &widget)
+{
+    return std::clamp(widget.devicePixelRatioF(), kMinPixelRatio, kMaxPixelRatio);
+}
 
 DiagramView::DiagramView(QWidget *parent)
     : QWidget(parent)
@@ -27,9 +36,10 @@ void DiagramView::keyPressEvent(QKeyEvent *event)
     QCoreApplication::sendEvent(this, &menu);
 }
 
-void DiagramView::setImage(const QImage &image)
+void DiagramView::setImage(const QImage &image, double pixelRatio)
 {
     m_image = image;
+    m_image.setDevicePixelRatio(pixelRatio);
     update();
 }
 

@@ -5,7 +5,11 @@
 
 namespace fazorys {
 
-// An image control: shows its picture unscaled at its top-left corner and
+// The device pixel ratio a control is drawn at: its own, held in [1, 4].
+double DevicePixelRatioOf(const QWidget &widget);
+
+// An image control: shows its picture at its top-left corner, one image
+// pixel per device pixel (the image's pixel ratio is the control's), and
 // reports every change of its size. It takes the focus, so that the Menu key
 // and Shift+F10 open its context menu as a right click does.
 class DiagramView : public QWidget
@@ -15,7 +19,8 @@ class DiagramView : public QWidget
 public:
     explicit DiagramView(QWidget *parent = nullptr);
 
-    void setImage(const QImage &image);
+    // `image` drawn at `pixelRatio` device pixels per pixel of the control.
+    void setImage(const QImage &image, double pixelRatio = 1);
     const QImage &image() const { return m_image; }
 
 signals:

@@ -14,6 +14,7 @@
 #include "ui/instructions/instruction_frame.h"
 #include "view/diagram/diagram_renderer.h"
 #include "view/diagram/fit_scales.h"
+#include "view/scaled_canvas.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -124,6 +125,7 @@ DiagramSettings TForm1::CurrentSettings() const
     DiagramSettings settings;
     settings.width = w->width();
     settings.height = w->height();
+    settings.pixelRatio = DevicePixelRatioOf(*w); // drawn sharp on a high-density screen
     settings.grid = CheckSiatka->isChecked();
     settings.axes = CheckOs->isChecked();
     settings.gridStep = m_gridStep;
@@ -164,8 +166,10 @@ void TForm1::FlushPicture()
         return;
     m_pictureDirty = false;
     const DiagramSettings &settings = m_paintedSettings;
-    if (m_canvas.image().width() != settings.width || m_canvas.image().height() != settings.height)
-        m_canvas.resize(settings.width, settings.height);
+    const int deviceWidth = ScaledPixels(settings.width, settings.pixelRatio);
+    const int deviceHeight = ScaledPixels(settings.height, settings.pixelRatio);
+    if (m_canvas.image().width() != deviceWidth || m_canvas.image().height() != deviceHeight)
+        m_canvas.resize(deviceWidth, deviceHeight);
     try {
         fazorys::RedrawDiagram(m_paintedTable.table(), settings, m_canvas, m_listing);
     } catch (const FazorysError &) {
@@ -178,7 +182,7 @@ void TForm1::FlushPicture()
         lines << FromUtf8(line);
     Memo2->setPlainText(lines.join(QLatin1Char('\n')));
     w->setAccessibleDescription(FromUtf8(DiagramDescription(m_listing)));
-    w->setImage(m_canvas.image());
+    w->setImage(m_canvas.image(), settings.pixelRatio);
 }
 
 void TForm1::ShowLog()

@@ -4,6 +4,7 @@
 #include "model/session.h"
 #include "model/undo_history.h"
 #include "view/diagram/diagram_renderer.h"
+#include "app/gui/picture_export.h"
 #include "view/qt/image_canvas.h"
 
 #include <QWidget>
@@ -49,7 +50,7 @@ public:
 
     // Replaces the file dialogs (tests); an empty path is a cancel.
     void setFileChoosers(std::function<QString()> open, std::function<QString()> save);
-    void setExportChooser(std::function<QString()> choose) { m_chooseExport = std::move(choose); }
+    void setExportChooser(std::function<ExportChoice()> choose) { m_chooseExport = std::move(choose); }
 
     // Opens a log at start as "Otwórz" does, without the question.
     void OpenAtStart(const QString &path);
@@ -201,7 +202,7 @@ private:
     bool m_repaintPending = false;
     std::function<QString()> m_chooseOpen;
     std::function<QString()> m_chooseSave;
-    std::function<QString()> m_chooseExport;
+    std::function<ExportChoice()> m_chooseExport;
     std::function<std::optional<AngleMarker>(const QStringList &)> m_chooseAngle;
     std::vector<AngleMarker> m_angleMarkers;
     std::vector<AngleMarker> m_startAngles; // --angle or a link's, until the log given at start is open

@@ -103,8 +103,7 @@ void TForm1::BuildActions()
         connect(action, &QAction::triggered, this, slot);
     };
     shortcut({QKeySequence::Undo}, [this] { Undo(); });
-    shortcut({QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)},
-             [this] { Redo(); });
+    shortcut({QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)}, [this] { Redo(); });
     shortcut({QKeySequence(Qt::CTRL | Qt::Key_O)}, [this] { BitBtn2Click(); });
     shortcut({QKeySequence(Qt::CTRL | Qt::Key_S)}, [this] { BitBtn1Click(); });
     setAcceptDrops(true);
@@ -113,9 +112,10 @@ void TForm1::BuildActions()
 void TForm1::ExportDiagram()
 {
     const VectorTable table = m_paintedTable.table();
-    const DiagramSettings settings = m_paintedSettings;
-    ExportPicture(this, m_chooseExport, settings.width, settings.height, [&](Canvas &canvas) {
+    DiagramSettings settings = m_paintedSettings;
+    ExportPicture(this, m_chooseExport, settings.width, settings.height, [&](Canvas &canvas, double ratio) {
         std::vector<std::string> unused;
+        settings.pixelRatio = ratio;
         fazorys::RedrawDiagram(table, settings, canvas, unused);
     });
 }

@@ -3,30 +3,55 @@
 #include "app/gui/message_boxes.h"
 #include "text/errors.h"
 #include "view/qt/surface_export.h"
+#include "view/scaled_canvas.h"
 
 #include <QDir>
 #include <QFileDialog>
 
 namespace fazorys {
 
-QString ChooseExportPath(QWidget *parent, const QString &defaultName)
+namespace {
+
+// The PNG filters with the pixel ratio each writes at; the first is the default.
+const struct
+{
+    const char *filter;
+    double ratio;
+} kPngFilters[] = {
+    {"Obraz PNG (*.png)", 1},
+    {"Obraz PNG 2\u00d7 (*.png)", 2},
+    {"Obraz PNG 3\u00d7 (*.png)", 3},
+};
+
+} // namespace
+
+ExportChoice ChooseExportPath(QWidget *parent, const QString &defaultName)
 {
     QFileDialog dialog(parent);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setNameFilters({QStringLiteral("Obraz PNG (*.png)"), QStringLiteral("Rysunek SVG (*.svg)"),
-                           QStringLiteral("Dokument PDF (*.pdf)")});
+    QStringList filters;
+    for (const auto &png : kPngFilters)
+        filters << QString::fromUtf8(png.filter);
+    filters << QStringLiteral("Rysunek SVG (*.svg)") << QStringLiteral("Dokument PDF (*.pdf)");
+    dialog.setNameFilters(filters);
     dialog.setDefaultSuffix(QStringLiteral("png"));
     dialog.setDirectory(QDir::currentPath());
     dialog.selectFile(defaultName);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
-    return dialog.selectedFiles().first();
+    double ratio = 1;
+    for (const auto &png : kPngFilters) {
+        if (dialog.selectedNameFilter() == QString::fromUtf8(png.filter))
+            ratio = png.ratio;
+    }
+    return {dialog.selectedFiles().first(), ratio};
 }
 
-void ExportPicture(QWidget *parent, const std::function<QString()> &choose, int width, int height,
-                   const std::function<void(Canvas &)> &draw)
+void ExportPicture(QWidget *parent, const std::function<ExportChoice()> &choose, int width, int height,
+                   const std::function<void(Canvas &, double pixelRatio)> &draw)
 {
-    const QString path = choose();
+    const ExportChoice choice = choose();
+    const QString &path = choice.path;
     if (path.isEmpty())
         return;
     const auto format = ImageFormatForPath(path);
@@ -34,12 +59,14 @@ void ExportPicture(QWidget *parent, const std::function<QString()> &choose, int 
         ShowErrorBox(parent, QStringLiteral("Nieznany format obrazu: %1 (PNG, SVG albo PDF)").arg(path));
         return;
     }
-    const QString problem = ExportSurface(path, *format, width, height, [&](Canvas &canvas) {
-        try {
-            draw(canvas);
-        } catch (const FazorysError &) {
-        }
-    });
+    const double ratio = *format == ImageFormat::Png ? choice.pixelRatio : 1.0;
+    const QString problem =
+        ExportSurface(path, *format, ScaledPixels(width, ratio), ScaledPixels(height, ratio), [&](Canvas &canvas) {
+            try {
+                draw(canvas, ratio);
+            } catch (const FazorysError &) {
+            }
+        });
     if (!problem.isEmpty())
         ShowErrorBox(parent, problem);
 }

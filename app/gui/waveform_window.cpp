@@ -3,6 +3,7 @@
 #include "app/gui/diagram_view.h"
 #include "app/gui/message_boxes.h"
 #include "app/gui/picture_export.h"
+#include "view/scaled_canvas.h"
 
 #include <QAction>
 #include <QApplication>
@@ -38,7 +39,11 @@ TForm3::TForm3(const VectorTable &table, std::function<WaveformSettings()> input
 void TForm3::ExportWaveforms()
 {
     ExportPicture(this, m_chooseExport, m_paintedSettings.width, m_paintedSettings.height,
-                  [this](Canvas &canvas) { fazorys::RedrawWaveforms(m_paintedTable, m_paintedSettings, canvas); });
+                  [this](Canvas &canvas, double ratio) {
+                      WaveformSettings settings = m_paintedSettings;
+                      settings.pixelRatio = ratio;
+                      fazorys::RedrawWaveforms(m_paintedTable, settings, canvas);
+                  });
 }
 
 void TForm3::CopyWaveforms()
@@ -51,17 +56,22 @@ void TForm3::RedrawWaveforms()
     WaveformSettings settings = m_inputs();
     settings.width = ws->width();
     settings.height = ws->height();
-    if (m_canvas.image().size() != ws->size())
-        m_canvas.resize(settings.width, settings.height);
+    // Drawn at the control's device pixel ratio, so a high-density screen
+    // shows it sharp.
+    settings.pixelRatio = DevicePixelRatioOf(*ws);
+    const QSize device(ScaledPixels(settings.width, settings.pixelRatio),
+                       ScaledPixels(settings.height, settings.pixelRatio));
+    if (m_canvas.image().size() != device)
+        m_canvas.resize(device.width(), device.height());
     m_paintedTable = m_table;
     m_paintedSettings = settings;
     try {
         fazorys::RedrawWaveforms(m_table, settings, m_canvas);
     } catch (...) {
-        ws->setImage(m_canvas.image());
+        ws->setImage(m_canvas.image(), settings.pixelRatio);
         throw;
     }
-    ws->setImage(m_canvas.image());
+    ws->setImage(m_canvas.image(), settings.pixelRatio);
 }
 
 void TForm3::FormResize()

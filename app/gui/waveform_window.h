@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/vector_table.h"
+#include "app/gui/picture_export.h"
 #include "view/qt/image_canvas.h"
 #include "view/waveform/waveform_renderer.h"
 
@@ -35,7 +36,7 @@ public:
     // The context menu of the picture: "Eksportuj obraz…" and "Kopiuj obraz".
     void ExportWaveforms();
     void CopyWaveforms();
-    void setExportChooser(std::function<QString()> choose) { m_chooseExport = std::move(choose); }
+    void setExportChooser(std::function<ExportChoice()> choose) { m_chooseExport = std::move(choose); }
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -46,7 +47,7 @@ private:
     ImageCanvas m_canvas{0, 0};
     VectorTable m_paintedTable; // what the picture shows
     WaveformSettings m_paintedSettings;
-    std::function<QString()> m_chooseExport;
+    std::function<ExportChoice()> m_chooseExport;
     bool m_resizePending = false;
 };
 

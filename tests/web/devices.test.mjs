@@ -310,6 +310,39 @@ for (const device of devices) {
                 await page.context().close();
             }
         });
+
+        test('the diagram and the waveforms are drawn at the screen\'s pixel ratio', async () => {
+            const page = await openOn(device);
+            try {
+                await page.evaluate(() => window.fazorys.setSettings({ axes: true }));
+                await type(page, 'U1 3 4');
+                const r = device.deviceScaleFactor;
+                const scaled = (n) => Math.floor(n * r + 0.5);
+                const seen = await page.evaluate(() => {
+                    const w = document.getElementById('w');
+                    const rect = w.getBoundingClientRect();
+                    const p = window.fazorys.diagramPixels();
+                    // The frame's gray run down the middle of the top edge.
+                    const x = p.width >> 1;
+                    let frame = 0;
+                    while (frame < p.height && p.data[4 * (frame * p.width + x)] === 128)
+                        ++frame;
+                    return { css: [Math.round(rect.width), Math.round(rect.height)], store: [w.width, w.height],
+                             picture: [p.width, p.height], frame };
+                });
+                assert.deepEqual(seen.store, seen.css.map(scaled), 'a backing store of the CSS size times the ratio');
+                assert.deepEqual(seen.picture, seen.store);
+                assert.equal(seen.frame, 3 * r, 'the 6-pixel frame is 6 x r device pixels, half of it inside');
+                const waves = await page.evaluate(() => {
+                    const p = window.fazorys.waveformPixels(300, 200);
+                    return [p.width, p.height];
+                });
+                assert.deepEqual(waves, [scaled(300), scaled(200)]);
+                assert.deepEqual(page.errors, []);
+            } finally {
+                await page.context().close();
+            }
+        });
     });
 }
 

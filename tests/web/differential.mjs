@@ -73,7 +73,11 @@ function usage(message) {
 // ---------------------------------------------------------------- cases
 
 // The command line's options, as the page's test API takes them.
-const kValueOptions = new Set(['size', 'waveform-size', 'grid-step', 'scale-u', 'scale-i', 'answer']);
+const kValueOptions = new Set(['size', 'waveform-size', 'grid-step', 'scale-u', 'scale-i', 'answer', 'pixel-ratio']);
+// A share of the cases draws at other pixel ratios: the page at that ratio
+// against --pixel-ratio, case i at kRatioShare[i % kRatioShare.length] unless
+// the case names its own.
+const kRatioShare = [1, 1, 1, 2, 1, 1, 3, 1, 1, 1.5];
 const kFlags = new Set(['grid', 'axes', 'labels', 'label-values', 'fit']);
 // Outputs the run chooses itself: a case's own are left out.
 const kOutputValues = new Set(['export', 'waveform-export', 'save']);
@@ -161,7 +165,19 @@ function caseFromArgs(name, argLines, envLines, folder) {
             scaleU: values['scale-u'] ?? '1',
             scaleI: values['scale-i'] ?? '1',
         },
+        pixelRatio: values['pixel-ratio'] === undefined ? null : Number(values['pixel-ratio']),
     };
+}
+
+// Gives each case its pixel ratio: its own, or the share's.
+function assignRatios(cases) {
+    cases.forEach((c, i) => {
+        if (c.pixelRatio !== null)
+            return;
+        c.pixelRatio = kRatioShare[i % kRatioShare.length];
+        if (c.pixelRatio !== 1)
+            c.desktopArgs.push(`--pixel-ratio=${c.pixelRatio}`);
+    });
 }
 
 async function lines(path) {
@@ -385,13 +401,14 @@ async function runDesktop(launcher, binary, c) {
 // Runs one case in a freshly loaded page; the pixels stay in the page
 // (window.__differential) and only their hashes come back.
 function pageRun(input) {
-    return (async ({ separator, width, height, settings, log, answer, fit, angles, waveWidth, waveHeight }) => {
+    return (async ({ separator, width, height, settings, log, answer, fit, angles, waveWidth, waveHeight, ratio }) => {
         const f = window.fazorys;
         const hash = async (data) => {
             const digest = await crypto.subtle.digest('SHA-256', data);
             return Array.from(new Uint8Array(digest), (b) => b.toString(16).padStart(2, '0')).join('');
         };
         const out = {};
+        f.setPixelRatio(ratio);
         f.setSeparator(separator);
         f.setDiagramSize(width, height);
         out.settingsError = f.setSettings(settings) ?? null;
@@ -647,6 +664,7 @@ async function main() {
             : await folderCases(options.cases);
         const generated = options.seeds ? await generatedCases(options.seeds[0], options.seeds[1], work) : [];
         const cases = [...folders, ...generated];
+        assignRatios(cases);
         for (const s of skipped)
             console.log(`skipped ${s.name}: ${s.why}`);
 
@@ -716,6 +734,7 @@ async function main() {
                 result = await tab.page.evaluate(pageRun, {
                     separator: c.separator, width: c.diagram.width, height: c.diagram.height, settings: c.settings,
                     log, answer: c.answer, fit: c.fit, angles: c.angles, waveWidth: c.waveform.width, waveHeight: c.waveform.height,
+                    ratio: c.pixelRatio,
                 });
                 caseMs += Date.now() - start;
             } catch (error) {

@@ -1,12 +1,14 @@
 #include "view/diagram/diagram_renderer.h"
 
-#include "text/errors.h"
 #include "extended/extended_math.h"
+#include "text/errors.h"
 #include "text/number_text.h"
 #include "view/clipped_path.h"
 #include "view/diagram/angle_arcs.h"
+#include "view/scaled_canvas.h"
 
 #include <cmath>
+#include <optional>
 
 namespace fazorys {
 
@@ -214,9 +216,14 @@ void AppendListingLines(const VectorRecord &record, const std::string &separator
     listing.push_back(std::move(polar));
 }
 
-void RedrawDiagram(const VectorTable &table, const DiagramSettings &settings, Canvas &canvas,
+void RedrawDiagram(const VectorTable &table, const DiagramSettings &settings, Canvas &surface,
                    std::vector<std::string> &listing)
 {
+    // At a pixel ratio the picture is formed in logical pixels and scaled.
+    std::optional<ScaledCanvas> scaled;
+    if (settings.pixelRatio != 1)
+        scaled.emplace(surface, settings.pixelRatio);
+    Canvas &canvas = scaled ? static_cast<Canvas &>(*scaled) : surface;
     DiagramPainter painter(canvas, settings);
     const DiagramGeometry &g = painter.geometry();
     painter.SelectDiagramPen(PenFrame);
@@ -304,6 +311,22 @@ void DeferredDiagram::Draw(Canvas &canvas) const
     std::vector<std::string> unused;
     try {
         RedrawDiagram(m_painted.table(), m_settings, canvas, unused);
+    } catch (const FazorysError &) {
+        // The picture of a repaint that stopped.
+    }
+}
+
+void DeferredDiagram::Draw(Canvas &canvas, double pixelRatio) const
+{
+    if (pixelRatio == m_settings.pixelRatio) {
+        Draw(canvas);
+        return;
+    }
+    DiagramSettings settings = m_settings;
+    settings.pixelRatio = pixelRatio;
+    std::vector<std::string> unused;
+    try {
+        RedrawDiagram(m_painted.table(), settings, canvas, unused);
     } catch (const FazorysError &) {
         // The picture of a repaint that stopped.
     }

@@ -27,6 +27,11 @@ struct DiagramSettings
     bool labels = false;                   // each phasor's name beside its arrow
     bool labelValues = false;              // labels read "name = magnitude∠angle°" (and are drawn)
     std::vector<AngleMarker> angleMarkers; // drawn for the pairs found among the active phasors
+    // Device pixels per logical pixel of a raster surface (1 to 4): the canvas
+    // is ScaledPixels(width) x ScaledPixels(height) and every position, length
+    // and pen is scaled (ScaledCanvas). The grid step, the scales and the
+    // margin stay logical; vector surfaces draw at 1.
+    double pixelRatio = 1;
 
     bool operator==(const DiagramSettings &) const = default;
 };
@@ -72,7 +77,8 @@ private:
     double m_u = 0, m_i = 0;
 };
 
-// Draws one diagram on a canvas that already has the settings' size.
+// Draws one diagram on a canvas that already has the settings' size, in
+// logical pixels.
 class DiagramPainter
 {
 public:
@@ -132,6 +138,8 @@ public:
 
     // The picture of the last repaint (as far as it got).
     void Draw(Canvas &canvas) const;
+    // The same picture at `pixelRatio` on a raster surface of the scaled size.
+    void Draw(Canvas &canvas, double pixelRatio) const;
 
     // The table the last repaint kept; its stamps change whenever a repaint
     // copies a changed record into it.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "view/canvas.h"
+#include "view/scaled_canvas.h"
 
 #include <QColor>
 #include <QFont>
@@ -17,7 +18,7 @@ inline void PaintLabel(QPainter &painter, int x, int y, int width, int height, s
 {
     QFont font(QStringLiteral("Liberation Sans"));
     font.setStyleHint(QFont::SansSerif);
-    font.setPixelSize(13);
+    font.setPixelSize(LabelFontPixelsFor(height)); // 13 in a 14-pixel box
     font.setBold(true);
     painter.save();
     painter.setFont(font);

@@ -1,13 +1,15 @@
 #include "view/waveform/waveform_renderer.h"
 
-#include "text/errors.h"
 #include "extended/extended_math.h"
+#include "text/errors.h"
 #include "text/number_text.h"
 #include "view/clipped_path.h"
+#include "view/scaled_canvas.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 namespace fazorys {
 
@@ -281,11 +283,17 @@ WaveformSettings WaveformSettingsFrom(const DiagramSettings &panel, std::string 
     settings.scaleI = panel.scaleI;
     settings.decimalSeparator = panel.decimalSeparator;
     settings.labels = panel.labels;
+    settings.pixelRatio = panel.pixelRatio;
     return settings;
 }
 
-void RedrawWaveforms(const VectorTable &table, const WaveformSettings &settings, Canvas &canvas)
+void RedrawWaveforms(const VectorTable &table, const WaveformSettings &settings, Canvas &surface)
 {
+    // At a pixel ratio the picture is formed in logical pixels and scaled.
+    std::optional<ScaledCanvas> scaled;
+    if (settings.pixelRatio != 1)
+        scaled.emplace(surface, settings.pixelRatio);
+    Canvas &canvas = scaled ? static_cast<Canvas &>(*scaled) : surface;
     WaveformPainter painter(canvas, settings);
     const WaveformGeometry &g = painter.geometry();
     painter.SelectWaveformPen(PenFrame);

@@ -22,7 +22,8 @@ struct WaveformSettings
     std::string scaleU = "1"; // volts per division
     std::string scaleI = "1"; // amperes per division
     std::string decimalSeparator = ".";
-    bool labels = false; // each phasor's name beside its curve's first maximum
+    bool labels = false;   // each phasor's name beside its curve's first maximum
+    double pixelRatio = 1; // of a raster surface, as DiagramSettings::pixelRatio
 };
 
 // The waveforms drawn with the diagram's panel: its scales, decimal separator,

@@ -6,7 +6,7 @@ import { core } from './core.js';
 import { addMenuItem } from './extras.js';
 import { download } from './open.js';
 import { flushPicture } from './repaint.js';
-import { waveformCanvas } from './state.js';
+import { waveformSize } from './waveforms.js';
 
 // A copy of the core's bytes: the view into its memory lasts only until the
 // core runs again.
@@ -28,11 +28,11 @@ export function exportDiagramPdf() {
     download(pdfBlob(core.diagramPdf()), 'wykres.pdf');
 }
 
-// The waveforms at the size their panel shows them, in device pixels, as the
+// The waveforms at the size their panel shows them, in CSS pixels, as the
 // desktop's export takes the size of its surface; an error stops the drawing
 // where the panel's repaint stopped and showed it.
 function exportWaveforms(form, name) {
-    const { width, height } = waveformCanvas();
+    const { width, height } = waveformSize();
     if (width > 0 && height > 0)
         download(form(width, height), name);
 }

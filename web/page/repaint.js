@@ -13,22 +13,36 @@ let pictureDirty = false;
 let pictureScheduled = false;
 let repaintPending = false;
 
-// The size of `w`'s backing store: its element in device pixels, unless a
-// test fixed it.
-let elementPixels = { width: 1128, height: 743 };
+// The diagram's size in CSS pixels: its element's, unless a test fixed it.
+// The core draws it at the screen's pixel ratio into a backing store of the
+// size times the ratio (rounded as the core rounds), so each of its pixels is
+// a device pixel.
+let elementSize = { width: 1128, height: 743 };
 let fixedSize = null;
+let fixedRatio = null;
 
 export function diagramSize() {
-    return fixedSize || elementPixels;
+    return fixedSize || elementSize;
 }
 
-// Fixes the backing store of `w` to width x height device pixels, its element
-// sized to match; null lets it follow its element again.
+// The device pixels per CSS pixel the pictures are drawn at: the screen's,
+// unless a test fixed it (the core holds it in [1, 4]).
+export function pixelRatio() {
+    return fixedRatio || window.devicePixelRatio || 1;
+}
+
+// Fixes the ratio the pictures are drawn at; null follows the screen again.
+export function setFixedPixelRatio(ratio) {
+    fixedRatio = ratio || null;
+}
+
+// Fixes the diagram to width x height CSS pixels, its element sized to match;
+// null lets it follow its element again.
 export function setFixedDiagramSize(width, height) {
     fixedSize = width === null || width === undefined ? null : { width, height };
     if (fixedSize) {
-        w.style.width = width / (window.devicePixelRatio || 1) + 'px';
-        w.style.height = height / (window.devicePixelRatio || 1) + 'px';
+        w.style.width = width + 'px';
+        w.style.height = height + 'px';
     } else {
         w.style.width = '';
         w.style.height = '';
@@ -38,15 +52,15 @@ export function setFixedDiagramSize(width, height) {
 // The element's size as laid out now, before its first resize is observed.
 export function measureDiagram() {
     const rect = w.getBoundingClientRect();
-    const ratio = window.devicePixelRatio || 1;
-    elementPixels = { width: Math.round(rect.width * ratio), height: Math.round(rect.height * ratio) };
+    elementSize = { width: Math.round(rect.width), height: Math.round(rect.height) };
 }
 
-// Gives the core the diagram's size and the panel's settings, as the window
-// reads its controls at every repaint.
+// Gives the core the diagram's size, the pixel ratio and the panel's
+// settings, as the window reads its controls at every repaint.
 export function pushSettings() {
     const size = diagramSize();
     core.setDiagramSize(size.width, size.height);
+    core.setPixelRatio(pixelRatio());
     pushPanelSettings();
 }
 
@@ -103,15 +117,20 @@ export function flushPicture() {
     w.setAttribute('aria-label', description ? 'Wykres wskazowy: ' + description : 'Wykres wskazowy');
 }
 
-// The names beside the arrows (or the curves), in the page's font.
+// The names beside the arrows (or the curves), in the page's font, its size
+// the core's for the box (13 pixels in a 14-pixel box, scaled with it).
 export function drawLabels(ctx, list) {
     if (!list.length)
         return;
     ctx.save();
-    ctx.font = 'bold 13px "Liberation Sans", Arial, sans-serif';
     ctx.textAlign = 'center';
     ctx.textBaseline = 'middle';
+    let fontHeight = -1;
     for (const label of list) {
+        if (label.height !== fontHeight) {
+            fontHeight = label.height;
+            ctx.font = `bold ${core.labelFontPixels(fontHeight)}px "Liberation Sans", Arial, sans-serif`;
+        }
         const c = label.color;
         ctx.fillStyle = `rgb(${c & 0xff}, ${(c >> 8) & 0xff}, ${(c >> 16) & 0xff})`;
         ctx.fillText(label.text, label.x + label.width / 2, label.y + label.height / 2);
@@ -158,28 +177,26 @@ export function scheduleRepaint() {
     }), 0);
 }
 
-// `w` fills its panel; its backing store has the element's size in device
-// pixels, so the core's pixels are shown one to one.
+// `w` fills its panel; its backing store has the element's size times the
+// pixel ratio, so the core's pixels are shown one to one on the screen's.
 export function initRepaint() {
     w = diagramCanvas();
     context = w.getContext('2d', { willReadFrequently: true });
     new ResizeObserver(followElementSize).observe(w, { box: 'device-pixel-content-box' });
 }
 
+// Observed in device pixels, so that a change of the ratio alone (a zoom, a
+// move to another screen) repaints too.
+let observedRatio = 0;
 function followElementSize(entries) {
     const entry = entries[0];
-    let width, height;
-    if (entry.devicePixelContentBoxSize) {
-        width = entry.devicePixelContentBoxSize[0].inlineSize;
-        height = entry.devicePixelContentBoxSize[0].blockSize;
-    } else {
-        const ratio = window.devicePixelRatio || 1;
-        width = Math.round(entry.contentRect.width * ratio);
-        height = Math.round(entry.contentRect.height * ratio);
-    }
-    if (width === elementPixels.width && height === elementPixels.height)
+    const width = Math.round(entry.contentRect.width);
+    const height = Math.round(entry.contentRect.height);
+    const ratio = pixelRatio();
+    if (width === elementSize.width && height === elementSize.height && ratio === observedRatio)
         return;
-    elementPixels = { width, height };
+    elementSize = { width, height };
+    observedRatio = ratio;
     if (!fixedSize)
         scheduleRepaint();
 }

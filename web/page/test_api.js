@@ -2,9 +2,13 @@
 // window.fazorysReady (created when the core starts loading). Every method is
 // synchronous unless marked async; none shows a box.
 //   setSeparator(sep)          "." or ","; as the page's switch, then a repaint.
-//   setDiagramSize(w, h)       fixes the backing store of `w` to w x h device
-//                              pixels and repaints; null, null lets it follow
-//                              its element again.
+//   setDiagramSize(w, h)       fixes `w` to w x h CSS pixels and repaints
+//                              (its backing store is that times the pixel
+//                              ratio); null, null lets it follow its element
+//                              again.
+//   setPixelRatio(r)           draws the pictures at r device pixels per CSS
+//                              pixel instead of the screen's devicePixelRatio
+//                              (null: the screen's again); no repaint.
 //   setSettings({grid, axes, gridStepText, scaleU, scaleI, labels, labelValues})
 //                              any subset, set as the user would set the
 //                              controls (the grid step text as typed), then
@@ -18,8 +22,9 @@
 //   stateJson()                the state as `fazorys --json` prints it, with
 //                              the failure of the last open (or of a fit).
 //   waveformPixels(w, h)       {width, height, data} of the waveforms the core
-//                              draws now at that size, or {error, width,
-//                              height, data} with the part drawn before it.
+//                              draws now at w x h CSS pixels (width and height
+//                              in device pixels), or {error, width, height,
+//                              data} with the part drawn before it.
 //   diagramPixels()            getImageData of `w` as {width, height, data}.
 //   redrawWaveforms()          the waveforms' panel repainted (shown first).
 //   diagramLabels()            the names' boxes {x, y, width, height, text}
@@ -45,7 +50,7 @@ import { makeLink, openLink } from './link.js';
 import { openBytes } from './open.js';
 import { applySettings } from './panel.js';
 import {
-    diagramImage, flushPicture, listingLines, pushSettings, redrawDiagram, setFixedDiagramSize,
+    diagramImage, flushPicture, listingLines, pushSettings, redrawDiagram, setFixedDiagramSize, setFixedPixelRatio,
 } from './repaint.js';
 import { setSeparator } from './state.js';
 import { redrawWaveforms, showWaveforms, waveformsShown } from './waveforms.js';
@@ -55,6 +60,9 @@ export function installTestInterface() {
         setSeparator(sep) {
             setSeparator(sep);
             return redrawDiagram() || null;
+        },
+        setPixelRatio(ratio) {
+            setFixedPixelRatio(ratio);
         },
         setDiagramSize(width, height) {
             setFixedDiagramSize(width, height);
@@ -87,7 +95,8 @@ export function installTestInterface() {
             pushSettings();
             const error = core.drawWaveforms(width, height);
             const data = new Uint8ClampedArray(core.waveformPixels());
-            return error ? { error, width, height, data } : { width, height, data };
+            const size = { width: core.waveformWidth(), height: core.waveformHeight() };
+            return error ? { error, ...size, data } : { ...size, data };
         },
         // The waveforms' panel repainted at its size, as its button does, with
         // nothing returned: what a benchmark times.

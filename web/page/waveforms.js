@@ -1,5 +1,5 @@
 // The waveforms' tool window: the core draws the waveforms at the window's
-// size in device pixels.
+// size in CSS pixels, at the screen's pixel ratio.
 import { $, core } from './core.js';
 import { makeMovable } from './controls.js';
 import { runWhenNoModalBox } from './dialogs.js';
@@ -14,21 +14,27 @@ let form3Shown = false;
 let waveResizePending = false;
 let lastClientSize = '';
 
+// The size the waveforms were last drawn at, in CSS pixels.
+let shownSize = { width: 0, height: 0 };
+export function waveformSize() {
+    return shownSize;
+}
+
 export function waveformsShown() {
     return !Form3.hidden;
 }
 
 // Repaints the waveforms at the window's size; returns the error text or ''.
 export function redrawWaveforms() {
-    const ratio = window.devicePixelRatio || 1;
-    const width = Math.round(client.clientWidth * ratio);
-    const height = Math.round(client.clientHeight * ratio);
+    const logicalWidth = client.clientWidth, logicalHeight = client.clientHeight;
     pushSettings();
-    const error = core.drawWaveforms(width, height);
+    const error = core.drawWaveforms(logicalWidth, logicalHeight);
+    const width = core.waveformWidth(), height = core.waveformHeight();
+    shownSize = { width: logicalWidth, height: logicalHeight };
     ws.width = width;
     ws.height = height;
-    ws.style.width = width / ratio + 'px';
-    ws.style.height = height / ratio + 'px';
+    ws.style.width = logicalWidth + 'px';
+    ws.style.height = logicalHeight + 'px';
     if (width > 0 && height > 0) {
         wsContext.putImageData(new ImageData(clampedView(core.waveformPixels()), width, height), 0, 0);
         drawLabels(wsContext, core.waveformLabels());
