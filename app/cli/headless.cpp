@@ -143,6 +143,21 @@ int RunHeadless(const QStringList &arguments, const std::string &decimalSeparato
         if (!ImageFormatForPath(path))
             return fail("--waveform-export wants a path ending in .png, .svg or .pdf: " + path.toStdString());
     }
+    // A PNG is drawn at the pixel ratio: its device pixels are bounded as a
+    // surface's are, so a large size times the ratio is refused, not allocated.
+    const auto anyPng = [](const QStringList &paths) {
+        for (const QString &path : paths) {
+            if (ImageFormatForPath(path) == ImageFormat::Png)
+                return true;
+        }
+        return false;
+    };
+    const auto fitsAtRatio = [&](int width, int height) {
+        return ScaledPixels(width, pixelRatio) <= kMaxSurfaceSide && ScaledPixels(height, pixelRatio) <= kMaxSurfaceSide;
+    };
+    if ((anyPng(exportPaths) && !fitsAtRatio(size->width, size->height)) ||
+        (anyPng(waveformPaths) && !fitsAtRatio(waveformSize->width, waveformSize->height)))
+        return fail("--pixel-ratio makes a PNG larger than 10000x10000 pixels: give a smaller size or ratio");
     QString angleError;
     auto angleOptions = ParseAngleOptions(parser.values("angle"), angleError);
     if (!angleOptions)

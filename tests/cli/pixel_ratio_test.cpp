@@ -49,6 +49,27 @@ TEST(PixelRatio, RatiosOutsideOneToFourAreRefusedBeforeAnythingIsWritten)
     }
 }
 
+TEST(PixelRatio, PngsPastTheLargestSurfaceAreRefusedBeforeAnythingIsWritten)
+{
+    QTemporaryDir dir;
+    const QList<QStringList> cases = {
+        {"--size", "10000x10000", "--pixel-ratio", "4", "--export", "a.png"},
+        {"--size", "5001x100", "--pixel-ratio", "2", "--export", "a.png"},
+        {"--waveform-size", "100x3400", "--pixel-ratio", "3", "--waveform-export", "w.png"},
+    };
+    for (const QStringList &args : cases) {
+        SCOPED_TRACE(args.join(' ').toStdString());
+        QByteArray errors;
+        EXPECT_EQ(RunBinary(dir.path(), args + QStringList{"--save", "b.fzr"}, &errors), 2);
+        EXPECT_EQ(errors.toStdString(),
+                  "fazorys: --pixel-ratio makes a PNG larger than 10000x10000 pixels: give a smaller size or ratio\n");
+        EXPECT_EQ(Entries(dir.path()), QStringList());
+    }
+    // The vector files stay logical, so a large size there is no PNG's.
+    EXPECT_EQ(RunBinary(dir.path(), {"--size", "5000x100", "--pixel-ratio", "2", "--export", "a.png"}), 0);
+    EXPECT_EQ(RunBinary(dir.path(), {"--size", "10000x100", "--pixel-ratio", "4", "--export", "a.svg"}), 0);
+}
+
 TEST(PixelRatio, PngFilesGrowAndSvgFilesStayLogical)
 {
     QTemporaryDir dir;
