@@ -15,6 +15,13 @@ namespace fazorys {
 inline constexpr double kMinPixelRatio = 1;
 inline constexpr double kMaxPixelRatio = 4;
 
+// A ratio a screen reports, brought into that range (a ratio that is no
+// number gives 1).
+inline double ClampedPixelRatio(double ratio)
+{
+    return ratio >= kMaxPixelRatio ? kMaxPixelRatio : ratio >= kMinPixelRatio ? ratio : kMinPixelRatio;
+}
+
 // A logical coordinate or length in device pixels at `ratio`: the product
 // rounded half up. One IEEE product and one floor, so the window, the command
 // line and the page give the same integer; at ratio 1 the value itself.

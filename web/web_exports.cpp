@@ -97,12 +97,7 @@ std::string WebSession::DrawWaveformsOn(Canvas &canvas, int width, int height, d
     settings.width = width;
     settings.height = height;
     settings.pixelRatio = pixelRatio;
-    try {
-        RedrawWaveforms(m_session.table(), settings, canvas);
-        return {};
-    } catch (const std::exception &e) {
-        return BoxText(e);
-    }
+    return BoxTextOf([&] { RedrawWaveforms(m_session.table(), settings, canvas); });
 }
 
 emscripten::val WebSession::KeepFile(std::string bytes)

@@ -59,12 +59,7 @@ void WebSession::setAngleMarkers(const emscripten::val &list)
 
 std::string WebSession::addAngleMarker(const std::string &from, const std::string &to)
 {
-    try {
-        AddAngleMarker(m_settings.angleMarkers, {from, to});
-    } catch (const std::exception &e) {
-        return BoxText(e);
-    }
-    return "";
+    return BoxTextOf([&] { AddAngleMarker(m_settings.angleMarkers, {from, to}); });
 }
 
 std::vector<std::string> WebSession::activeNames() const
@@ -85,59 +80,40 @@ void WebSession::setGridStepText(const std::string &text)
 
 std::string WebSession::repaint()
 {
-    try {
-        RepaintDiagram();
-        return {};
-    } catch (const std::exception &e) {
-        return BoxText(e);
-    }
+    return BoxTextOf([&] { RepaintDiagram(); });
 }
 
 std::string WebSession::runTypedLine(const std::string &line, bool answer)
 {
     m_answer = answer;
-    try {
+    return BoxTextOf([&] {
         m_session.RunTypedLine(line);
         RepaintDiagram();
-        return {};
-    } catch (const std::exception &e) {
-        return BoxText(e);
-    }
+    });
 }
 
 std::string WebSession::logTypedLine(const std::string &line)
 {
-    try {
-        m_session.LogTypedLine(line);
-        return {};
-    } catch (const std::exception &e) {
-        return BoxText(e);
-    }
+    return BoxTextOf([&] { m_session.LogTypedLine(line); });
 }
 
 std::string WebSession::runLoggedLine(const std::string &line, bool answer)
 {
     m_answer = answer;
-    try {
+    return BoxTextOf([&] {
         m_session.RunLine(line);
         RepaintDiagram();
-        return {};
-    } catch (const std::exception &e) {
-        return BoxText(e);
-    }
+    });
 }
 
 std::string WebSession::decodeLog(const std::string &bytes)
 {
     m_pending.reset();
-    try {
+    return BoxTextOf([&] {
         LogFileDecoder decoder(m_session.logCapacity());
         decoder.Add(bytes);
         m_pending = decoder.Finish();
-        return {};
-    } catch (const std::exception &e) {
-        return BoxText(e);
-    }
+    });
 }
 
 std::string WebSession::beginOpen(bool answer)

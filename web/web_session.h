@@ -33,6 +33,18 @@ class Canvas;
 // The error box's text for an exception.
 std::string BoxText(const std::exception &e);
 
+// Runs `work`: "" when it ends, or the error box's text of what it threw.
+template <class Work>
+std::string BoxTextOf(Work &&work)
+{
+    try {
+        work();
+        return {};
+    } catch (const std::exception &e) {
+        return BoxText(e);
+    }
+}
+
 // The page's working state. Settings are set from the panel before each
 // repaint, as the window reads its controls at every repaint.
 class WebSession
@@ -51,7 +63,7 @@ public:
     // is no number): the page's pictures are drawn at it, its files at 1.
     void setPixelRatio(double ratio)
     {
-        m_pixelRatio = ratio >= kMaxPixelRatio ? kMaxPixelRatio : ratio >= kMinPixelRatio ? ratio : kMinPixelRatio;
+        m_pixelRatio = ClampedPixelRatio(ratio);
     }
     void setGrid(bool on) { m_settings.grid = on; }
     void setAxes(bool on) { m_settings.axes = on; }

@@ -13,7 +13,7 @@ namespace fazorys {
 
 double DevicePixelRatioOf(const QWidget &widget)
 {
-    return std::clamp(widget.devicePixelRatioF(), kMinPixelRatio, kMaxPixelRatio);
+    return ClampedPixelRatio(widget.devicePixelRatioF());
 }
 
 DiagramView::DiagramView(QWidget *parent)

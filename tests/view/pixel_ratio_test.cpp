@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -56,6 +57,16 @@ RecordingCanvas RecordedDiagram(double ratio)
     std::vector<std::string> listing;
     RedrawDiagram(TableOf({"U1 5 0", "I1 2 3"}), settings, canvas, listing);
     return canvas;
+}
+
+TEST(PixelRatio, ScreensRatiosAreBroughtIntoOneToFour)
+{
+    const struct
+    {
+        double reported, used;
+    } cases[] = {{0.5, 1}, {1, 1}, {1.25, 1.25}, {3, 3}, {4, 4}, {6, 4}, {std::nan(""), 1}, {-1, 1}};
+    for (const auto &c : cases)
+        EXPECT_EQ(ClampedPixelRatio(c.reported), c.used) << c.reported;
 }
 
 TEST(PixelRatio, EveryStepAndBoxIsScaled)
