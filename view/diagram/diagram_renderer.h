@@ -11,6 +11,19 @@
 
 namespace fazorys {
 
+// The instant ωt a picture shows. Without `shown` the picture is the static
+// one, pixel for pixel; with it, every phasor is drawn turned by `degrees`
+// (any real, counter-clockwise) about the centre and the instant is marked:
+// the corner text, the dashed rises on the diagram, the cursor and the discs
+// on the waveforms. The table, the listing and the log never change with it.
+struct PhaseView
+{
+    bool shown = false;
+    double degrees = 0;
+
+    bool operator==(const PhaseView &) const = default;
+};
+
 // What a diagram repaint reads besides the table. The scale texts are kept as
 // typed; a repaint converts each when the first phasor of its kind is drawn.
 struct DiagramSettings
@@ -32,6 +45,7 @@ struct DiagramSettings
     // and pen is scaled (ScaledCanvas). The grid step, the scales and the
     // margin stay logical; vector surfaces draw at 1.
     double pixelRatio = 1;
+    PhaseView phase; // the instant shown, a view only
 
     bool operator==(const DiagramSettings &) const = default;
 };

@@ -284,6 +284,7 @@ WaveformSettings WaveformSettingsFrom(const DiagramSettings &panel, std::string 
     settings.decimalSeparator = panel.decimalSeparator;
     settings.labels = panel.labels;
     settings.pixelRatio = panel.pixelRatio;
+    settings.phase = panel.phase;
     return settings;
 }
 

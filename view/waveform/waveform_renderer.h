@@ -24,6 +24,7 @@ struct WaveformSettings
     std::string decimalSeparator = ".";
     bool labels = false;   // each phasor's name beside its curve's first maximum
     double pixelRatio = 1; // of a raster surface, as DiagramSettings::pixelRatio
+    PhaseView phase;       // the instant shown: the cursor and a disc on each curve
 };
 
 // The waveforms drawn with the diagram's panel: its scales, decimal separator,
