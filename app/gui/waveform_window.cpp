@@ -34,6 +34,12 @@ TForm3::TForm3(const VectorTable &table, std::function<WaveformSettings()> input
     connect(exportAction, &QAction::triggered, this, &TForm3::ExportWaveforms);
     connect(copyAction, &QAction::triggered, this, &TForm3::CopyWaveforms);
     m_chooseExport = [this] { return ChooseExportPath(this, QStringLiteral("przebiegi.png")); };
+    connect(ws, &DiagramView::pixelRatioChanged, this, [this] {
+        RunWhenNoModalBox(this, [this] {
+            if (isVisible())
+                FormResize();
+        });
+    });
 }
 
 void TForm3::ExportWaveforms()
