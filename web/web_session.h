@@ -65,6 +65,9 @@ public:
     {
         m_pixelRatio = ClampedPixelRatio(ratio);
     }
+    // The instant ωt the diagram and the waveforms show: with `shown`, every
+    // phasor turned by `degrees` and the instant marked; a view only.
+    void setPhase(bool shown, double degrees) { m_settings.phase = {shown, degrees}; }
     void setGrid(bool on) { m_settings.grid = on; }
     void setAxes(bool on) { m_settings.axes = on; }
     void setLabels(bool on) { m_settings.labels = on; }
