@@ -1,7 +1,7 @@
 #pragma once
 
-#include "model/vector_table.h"
 #include "app/gui/picture_export.h"
+#include "model/vector_table.h"
 #include "view/qt/image_canvas.h"
 #include "view/waveform/waveform_renderer.h"
 
@@ -29,6 +29,11 @@ public:
     // Repaints the whole surface; throws as the renderer does, leaving what
     // was drawn before the error.
     void RedrawWaveforms();
+
+    // Repaints the picture's table and settings at another instant: a frame
+    // of the animation. Nothing while the window is hidden.
+    void ShowPhase(const PhaseView &phase);
+    const WaveformSettings &paintedSettings() const { return m_paintedSettings; }
 
     // Repaints for the new size; an error shows the error box.
     void FormResize();
