@@ -11,7 +11,7 @@ namespace {
 const QStringList kOutputOptions = {"export", "waveform-export", "listing", "json", "save", "link", "help", "version"};
 
 // What only a headless run can use.
-const QStringList kHeadlessOnlyOptions = {"size", "waveform-size", "answer"};
+const QStringList kHeadlessOnlyOptions = {"size", "waveform-size", "answer", "phase"};
 
 } // namespace
 
@@ -54,6 +54,11 @@ void AddCommandLineOptions(QCommandLineParser &parser)
          "Device pixels per pixel of the PNG files --export and --waveform-export write (1 to 4, fractions "
          "included): a picture of the size times R, sharp for slides and print.",
          "R", "1"},
+        {"phase",
+         "Draw the diagram of --export and the waveforms of --waveform-export at the instant wt = DEG degrees "
+         "(any real, for example 135 or -22.5): every phasor turned by DEG about the centre, the waveforms' cursor "
+         "and discs at that instant.",
+         "DEG"},
         {"grid", "Grid on."},
         {"axes", "Axes on."},
         {"grid-step", "Text of the grid step box, read as the box reads it.", "TEXT", "40"},
