@@ -3,8 +3,10 @@
 // clock moved by 1/60 s, both pictures repainted and painted on their
 // controls), and the process's resident memory at the start and the end.
 // Runs on the offscreen platform.
-//   fazorys_bench_animation LOG [FRAMES]
-// Prints one "name value unit" line per figure.
+//   fazorys_bench_animation LOG [FRAMES [PREFIX]]
+// Prints one "name value unit" line per figure; with PREFIX, writes the last
+// frame's pictures as PREFIX-diagram.png and PREFIX-waveforms.png.
+#include "app/gui/diagram_view.h"
 #include "app/gui/main_window.h"
 #include "app/gui/waveform_window.h"
 #include "process_memory.h"
@@ -59,5 +61,10 @@ int main(int argc, char *argv[])
     std::printf("rss_start %ld kB\n", startKb);
     std::printf("rss_end %ld kB\n", endKb);
     std::printf("theta %.3f deg\n", form.animationClock().degrees());
+    if (argc > 3) {
+        const QString prefix = QString::fromLocal8Bit(argv[3]);
+        form.w->image().save(prefix + QStringLiteral("-diagram.png"));
+        form.Form3->ws->image().save(prefix + QStringLiteral("-waveforms.png"));
+    }
     return 0;
 }
