@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/gui/picture_export.h"
 #include "model/vector_table.h"
+#include "app/gui/picture_export.h"
 #include "view/qt/image_canvas.h"
 #include "view/waveform/waveform_renderer.h"
 
