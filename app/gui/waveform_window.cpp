@@ -80,6 +80,20 @@ void TForm3::RedrawWaveforms()
     ws->setImage(m_canvas.image(), settings.pixelRatio);
 }
 
+void TForm3::ShowPhase(const PhaseView &phase)
+{
+    if (!isVisible() || m_paintedSettings.phase == phase)
+        return;
+    m_paintedSettings.phase = phase;
+    try {
+        fazorys::RedrawWaveforms(m_paintedTable, m_paintedSettings, m_canvas);
+    } catch (const std::exception &) {
+        // The picture's own error was shown when it was drawn: the frame
+        // keeps what was drawn before it.
+    }
+    ws->setImage(m_canvas.image(), m_paintedSettings.pixelRatio);
+}
+
 void TForm3::FormResize()
 {
     try {

@@ -93,6 +93,19 @@ export function flushPicture() {
     if (!pictureDirty)
         return;
     pictureDirty = false;
+    paintPicture();
+    const listing = core.listing();
+    const lines = [];
+    for (let i = 0; i < listing.size(); i++)
+        lines.push(listing.get(i));
+    listing.delete();
+    $('Memo2').value = lines.join('\n');
+    // The diagram's text alternative names each phasor with its value.
+    const description = core.diagramDescription();
+    w.setAttribute('aria-label', description ? 'Wykres wskazowy: ' + description : 'Wykres wskazowy');
+}
+
+function paintPicture() {
     // The core leaves its pixels as they are when the picture is the one
     // drawn last; `w` then shows them already, unless resizing cleared it.
     let changed = core.drawDiagram();
@@ -106,15 +119,17 @@ export function flushPicture() {
         context.putImageData(new ImageData(clampedView(core.diagramPixels()), width, height), 0, 0);
         drawLabels(context, core.diagramLabels());
     }
-    const listing = core.listing();
-    const lines = [];
-    for (let i = 0; i < listing.size(); i++)
-        lines.push(listing.get(i));
-    listing.delete();
-    $('Memo2').value = lines.join('\n');
-    // The diagram's text alternative names each phasor with its value.
-    const description = core.diagramDescription();
-    w.setAttribute('aria-label', description ? 'Wykres wskazowy: ' + description : 'Wykres wskazowy');
+}
+
+// A frame of the animation: the last repaint's picture at the core's
+// instant. The listing and the text alternative do not turn, so they stay
+// (a screen reader is not told of every frame), unless a repaint waits to
+// be shown.
+export function showDiagramFrame() {
+    if (pictureDirty)
+        flushPicture();
+    else
+        paintPicture();
 }
 
 // The names beside the arrows (or the curves), in the page's font, its size

@@ -44,7 +44,13 @@
 //                              resolves to {error, line}.
 //   setAnswerer(fn | null)     fn(boxId, text) answers every box instead of
 //                              the user: 'OK', 'yes', 'no' or 'cancel'.
+//   animation()                the animation's clock: {on, paused, degrees,
+//                              turnSeconds}.
+//   animationFrame(seconds)    one frame as the page's animation draws it,
+//                              `seconds` after the last: what a benchmark
+//                              times.
 // Errors are given as the error box shows them before shortening.
+import { animationFrame } from './animation.js';
 import { setLabelValues } from './angles.js';
 import { core, pageReady } from './core.js';
 import { setScriptedAnswer } from './dialogs.js';
@@ -145,6 +151,15 @@ export function installTestInterface() {
         },
         async openLink(url, answer) {
             return openLink(url, { answer: answer === 'no' ? 'no' : 'yes' });
+        },
+        animation() {
+            return {
+                on: core.animation(), paused: core.animationPaused(), degrees: core.phaseDegrees(),
+                turnSeconds: core.turnSeconds(),
+            };
+        },
+        animationFrame(seconds) {
+            animationFrame(seconds);
         },
     });
 }
