@@ -1,10 +1,10 @@
 #pragma once
 
+#include "app/gui/picture_export.h"
 #include "app/start_settings.h"
 #include "model/session.h"
 #include "model/undo_history.h"
 #include "view/diagram/diagram_renderer.h"
-#include "app/gui/picture_export.h"
 #include "view/qt/image_canvas.h"
 
 #include <QWidget>
@@ -51,6 +51,7 @@ public:
     // Replaces the file dialogs (tests); an empty path is a cancel.
     void setFileChoosers(std::function<QString()> open, std::function<QString()> save);
     void setExportChooser(std::function<ExportChoice()> choose) { m_chooseExport = std::move(choose); }
+    void setAnimationChooser(std::function<QString()> choose) { m_chooseAnimation = std::move(choose); }
 
     // Opens a log at start as "Otwórz" does, without the question.
     void OpenAtStart(const QString &path);
@@ -108,15 +109,16 @@ public:
 
     // Beyond the designed window: a context menu on the diagram, shortcuts,
     // undo and redo, the command history and dropped files.
-    QAction *labelsAction = nullptr;      // "Etykiety"
-    QAction *exportAction = nullptr;      // "Eksportuj obraz…"
-    QAction *copyAction = nullptr;        // "Kopiuj obraz"
-    QAction *fitAction = nullptr;         // "Dopasuj skale"
-    QAction *labelValuesAction = nullptr; // "Etykiety z wartościami"
-    QAction *angleAction = nullptr;       // "Zaznacz kąt…"
-    QAction *clearAnglesAction = nullptr; // "Usuń znaczniki kątów"
-    QAction *linkAction = nullptr;        // "Kopiuj link"
-    QAction *pageUrlAction = nullptr;     // "Adres strony…"
+    QAction *labelsAction = nullptr;          // "Etykiety"
+    QAction *exportAction = nullptr;          // "Eksportuj obraz…"
+    QAction *animationExportAction = nullptr; // "Eksportuj animację…"
+    QAction *copyAction = nullptr;            // "Kopiuj obraz"
+    QAction *fitAction = nullptr;             // "Dopasuj skale"
+    QAction *labelValuesAction = nullptr;     // "Etykiety z wartościami"
+    QAction *angleAction = nullptr;           // "Zaznacz kąt…"
+    QAction *clearAnglesAction = nullptr;     // "Usuń znaczniki kątów"
+    QAction *linkAction = nullptr;            // "Kopiuj link"
+    QAction *pageUrlAction = nullptr;         // "Adres strony…"
 
     // Undo and redo (Ctrl+Z; Ctrl+Y or Ctrl+Shift+Z): the log, the phasors,
     // the panel's settings and the angle markers as they were.
@@ -125,6 +127,9 @@ public:
     UndoHistory &undoHistory() { return *m_undo; }
 
     void ExportDiagram();
+    // One turn of the diagram as an animated GIF, with the waveforms beside
+    // it while their window is open.
+    void ExportAnimation();
     void CopyDiagram();
     void FitScales();
     // Puts a link to the page carrying the log and the panel's settings on
@@ -203,6 +208,7 @@ private:
     std::function<QString()> m_chooseOpen;
     std::function<QString()> m_chooseSave;
     std::function<ExportChoice()> m_chooseExport;
+    std::function<QString()> m_chooseAnimation;
     std::function<std::optional<AngleMarker>(const QStringList &)> m_chooseAngle;
     std::vector<AngleMarker> m_angleMarkers;
     std::vector<AngleMarker> m_startAngles; // --angle or a link's, until the log given at start is open
