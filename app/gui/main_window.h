@@ -1,10 +1,10 @@
 #pragma once
 
-#include "app/gui/picture_export.h"
 #include "app/start_settings.h"
 #include "model/session.h"
 #include "model/undo_history.h"
 #include "view/diagram/diagram_renderer.h"
+#include "app/gui/picture_export.h"
 #include "view/qt/image_canvas.h"
 
 #include <QWidget>
@@ -109,16 +109,16 @@ public:
 
     // Beyond the designed window: a context menu on the diagram, shortcuts,
     // undo and redo, the command history and dropped files.
-    QAction *labelsAction = nullptr;          // "Etykiety"
-    QAction *exportAction = nullptr;          // "Eksportuj obraz…"
-    QAction *animationExportAction = nullptr; // "Eksportuj animację…"
-    QAction *copyAction = nullptr;            // "Kopiuj obraz"
-    QAction *fitAction = nullptr;             // "Dopasuj skale"
-    QAction *labelValuesAction = nullptr;     // "Etykiety z wartościami"
-    QAction *angleAction = nullptr;           // "Zaznacz kąt…"
-    QAction *clearAnglesAction = nullptr;     // "Usuń znaczniki kątów"
-    QAction *linkAction = nullptr;            // "Kopiuj link"
-    QAction *pageUrlAction = nullptr;         // "Adres strony…"
+    QAction *labelsAction = nullptr;      // "Etykiety"
+    QAction *exportAction = nullptr;      // "Eksportuj obraz…"
+    QAction *gifExportAction = nullptr;   // "Eksportuj animację…"
+    QAction *copyAction = nullptr;        // "Kopiuj obraz"
+    QAction *fitAction = nullptr;         // "Dopasuj skale"
+    QAction *labelValuesAction = nullptr; // "Etykiety z wartościami"
+    QAction *angleAction = nullptr;       // "Zaznacz kąt…"
+    QAction *clearAnglesAction = nullptr; // "Usuń znaczniki kątów"
+    QAction *linkAction = nullptr;        // "Kopiuj link"
+    QAction *pageUrlAction = nullptr;     // "Adres strony…"
 
     // Undo and redo (Ctrl+Z; Ctrl+Y or Ctrl+Shift+Z): the log, the phasors,
     // the panel's settings and the angle markers as they were.

@@ -69,7 +69,7 @@ void TForm1::BuildActions()
     labelsAction->setCheckable(true); // off at every start
     exportAction = new QAction(QStringLiteral("Eksportuj obraz…"), this);
     exportAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
-    animationExportAction = new QAction(QStringLiteral("Eksportuj animację…"), this);
+    gifExportAction = new QAction(QStringLiteral("Eksportuj animację…"), this);
     copyAction = new QAction(QStringLiteral("Kopiuj obraz"), this);
     fitAction = new QAction(QStringLiteral("Dopasuj skale"), this);
     labelValuesAction = new QAction(QStringLiteral("Etykiety z wartościami"), this);
@@ -80,7 +80,7 @@ void TForm1::BuildActions()
     linkAction = new QAction(QStringLiteral("Kopiuj link"), this);
     linkAction->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C));
     pageUrlAction = new QAction(QStringLiteral("Adres strony…"), this);
-    for (QAction *action : {labelsAction, labelValuesAction, exportAction, animationExportAction, copyAction, fitAction,
+    for (QAction *action : {labelsAction, labelValuesAction, exportAction, gifExportAction, copyAction, fitAction,
                             angleAction, clearAnglesAction, linkAction, pageUrlAction})
         w->addAction(action);
     w->setContextMenuPolicy(Qt::ActionsContextMenu);
@@ -91,7 +91,7 @@ void TForm1::BuildActions()
 
     connect(labelsAction, &QAction::toggled, this, [this] { Guarded([this] { RedrawDiagram(); }); });
     connect(exportAction, &QAction::triggered, this, [this] { ExportDiagram(); });
-    connect(animationExportAction, &QAction::triggered, this, [this] { ExportAnimation(); });
+    connect(gifExportAction, &QAction::triggered, this, [this] { ExportAnimation(); });
     connect(copyAction, &QAction::triggered, this, [this] { CopyDiagram(); });
     connect(fitAction, &QAction::triggered, this, [this] { FitScales(); });
     connect(linkAction, &QAction::triggered, this, [this] { CopyLink(); });

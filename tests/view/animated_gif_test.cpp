@@ -2,10 +2,10 @@
 // as a viewer does, against the renderers' own pictures.
 #include "view/animation/animated_gif.h"
 
+#include "tests/support/gif_frames.h"
 #include "view/scaled_canvas.h"
 #include "view_test_support.h"
 
-#include <gif_lib.h>
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -17,79 +17,9 @@
 namespace fazorys {
 namespace {
 
+using testing_support::DecodeGif;
 using testing_support::TableOf;
-
-struct Decoded
-{
-    int width = 0, height = 0;
-    std::vector<std::vector<std::uint32_t>> frames; // 0xFFRRGGBB, as a viewer shows each
-    std::vector<int> delays;
-    std::vector<int> disposals;
-    bool loopsForever = false;
-};
-
-struct Reader
-{
-    const std::string *bytes;
-    std::size_t at = 0;
-};
-
-int ReadBytes(GifFileType *gif, GifByteType *into, int count)
-{
-    auto *reader = static_cast<Reader *>(gif->UserData);
-    const std::size_t n = std::min<std::size_t>(static_cast<std::size_t>(count), reader->bytes->size() - reader->at);
-    std::memcpy(into, reader->bytes->data() + reader->at, n);
-    reader->at += n;
-    return static_cast<int>(n);
-}
-
-Decoded Decode(const std::string &bytes)
-{
-    Reader reader{&bytes};
-    int error = 0;
-    GifFileType *gif = DGifOpen(&reader, ReadBytes, &error);
-    if (!gif)
-        throw std::runtime_error("DGifOpen failed");
-    std::unique_ptr<GifFileType, void (*)(GifFileType *)> closer(gif, [](GifFileType *g) {
-        int e = 0;
-        DGifCloseFile(g, &e);
-    });
-    if (DGifSlurp(gif) != GIF_OK)
-        throw std::runtime_error("DGifSlurp failed");
-    Decoded out;
-    out.width = gif->SWidth;
-    out.height = gif->SHeight;
-    EXPECT_NE(gif->SColorMap, nullptr);
-    std::vector<std::uint32_t> shown(static_cast<std::size_t>(out.width) * out.height, 0);
-    for (int i = 0; i < gif->ImageCount; ++i) {
-        const SavedImage &image = gif->SavedImages[i];
-        EXPECT_EQ(image.ImageDesc.ColorMap, nullptr) << "one palette for every frame";
-        const GifImageDesc &d = image.ImageDesc;
-        EXPECT_LE(d.Left + d.Width, out.width);
-        EXPECT_LE(d.Top + d.Height, out.height);
-        for (int y = 0; y < d.Height; ++y) {
-            for (int x = 0; x < d.Width; ++x) {
-                const GifColorType c = gif->SColorMap->Colors[image.RasterBits[y * d.Width + x]];
-                shown[static_cast<std::size_t>(d.Top + y) * out.width + d.Left + x] =
-                    0xFF000000u | (std::uint32_t{c.Red} << 16) | (std::uint32_t{c.Green} << 8) | c.Blue;
-            }
-        }
-        out.frames.push_back(shown);
-        GraphicsControlBlock control{};
-        EXPECT_EQ(DGifSavedExtensionToGCB(gif, i, &control), GIF_OK);
-        out.delays.push_back(control.DelayTime);
-        out.disposals.push_back(control.DisposalMode);
-        for (int b = 0; b + 1 < image.ExtensionBlockCount; ++b) {
-            const ExtensionBlock &name = image.ExtensionBlocks[b];
-            const ExtensionBlock &data = image.ExtensionBlocks[b + 1];
-            if (name.Function == APPLICATION_EXT_FUNC_CODE && name.ByteCount == 11 &&
-                std::memcmp(name.Bytes, "NETSCAPE2.0", 11) == 0 && data.Function == CONTINUE_EXT_FUNC_CODE &&
-                data.ByteCount == 3 && data.Bytes[0] == 1 && data.Bytes[1] == 0 && data.Bytes[2] == 0)
-                out.loopsForever = true;
-        }
-    }
-    return out;
-}
+using Decoded = testing_support::DecodedGif;
 
 // The renderers' own picture at an instant, on a white surface.
 std::vector<std::uint32_t> Diagram(const VectorTable &table, DiagramSettings settings, double degrees)
@@ -143,7 +73,7 @@ TEST(AnimatedGif, EveryFrameIsTheDiagramAtItsInstant)
 {
     const DiagramSettings settings = SmallDiagram();
     const int frames = 8;
-    const Decoded gif = Decode(AnimatedGif(kSeriesRl, settings, nullptr, frames));
+    const Decoded gif = DecodeGif(AnimatedGif(kSeriesRl, settings, nullptr, frames));
     ASSERT_EQ(gif.frames.size(), static_cast<std::size_t>(frames));
     EXPECT_EQ(gif.width, settings.width);
     EXPECT_EQ(gif.height, settings.height);
@@ -162,7 +92,7 @@ TEST(AnimatedGif, WaveformsStandBesideTheDiagramOnWhite)
     waveforms.width = 150;
     waveforms.height = 200; // taller than the diagram: white below it
     const int frames = 3;
-    const Decoded gif = Decode(AnimatedGif(kSeriesRl, settings, &waveforms, frames));
+    const Decoded gif = DecodeGif(AnimatedGif(kSeriesRl, settings, &waveforms, frames));
     ASSERT_EQ(gif.frames.size(), static_cast<std::size_t>(frames));
     ASSERT_EQ(gif.width, settings.width + waveforms.width);
     ASSERT_EQ(gif.height, waveforms.height);
@@ -182,7 +112,7 @@ TEST(AnimatedGif, DrawnAtThePixelRatio)
 {
     DiagramSettings settings = SmallDiagram();
     settings.pixelRatio = 1.5;
-    const Decoded gif = Decode(AnimatedGif(kSeriesRl, settings, nullptr, 2));
+    const Decoded gif = DecodeGif(AnimatedGif(kSeriesRl, settings, nullptr, 2));
     EXPECT_EQ(gif.width, 270);
     EXPECT_EQ(gif.height, 210);
     ASSERT_EQ(gif.frames.size(), 2u);
@@ -198,7 +128,7 @@ TEST(AnimatedGif, SameBytesEveryTimeAndAFrameThatChangesNothingStaysSmall)
     // so every frame after the first is one unchanged pixel: a few bytes each.
     const std::string still = AnimatedGif(VectorTable{}, settings, nullptr, 4);
     const std::string single = AnimatedGif(VectorTable{}, settings, nullptr, 1);
-    const Decoded gif = Decode(still);
+    const Decoded gif = DecodeGif(still);
     ASSERT_EQ(gif.frames.size(), 4u);
     EXPECT_EQ(gif.frames[3], Diagram(VectorTable{}, settings, 0));
     EXPECT_LE(still.size() - single.size(), 3u * 30u);
@@ -217,7 +147,7 @@ TEST(AnimatedGif, FrameCountsOutOfRangeAreRefusedAndDelaysFollowTheCount)
         DiagramSettings tiny = settings;
         tiny.width = 20;
         tiny.height = 20;
-        const Decoded gif = Decode(AnimatedGif(kSeriesRl, tiny, nullptr, c.frames));
+        const Decoded gif = DecodeGif(AnimatedGif(kSeriesRl, tiny, nullptr, c.frames));
         ASSERT_EQ(gif.delays.size(), static_cast<std::size_t>(c.frames));
         EXPECT_EQ(gif.delays.front(), c.delay) << c.frames;
         EXPECT_EQ(gif.frames.front(), Diagram(kSeriesRl, tiny, 0));
