@@ -12,7 +12,7 @@ const QStringList kOutputOptions = {"export", "waveform-export", "animation-expo
                                     "help",   "version"};
 
 // What only a headless run can use.
-const QStringList kHeadlessOnlyOptions = {"size", "waveform-size", "answer", "frames"};
+const QStringList kHeadlessOnlyOptions = {"size", "waveform-size", "answer", "phase", "frames"};
 
 } // namespace
 
@@ -57,10 +57,14 @@ void AddCommandLineOptions(QCommandLineParser &parser)
          "PATH"},
         {"frames", "Frames of --animation-export: 1 to 3600, 360/N degrees apart.", "N", "72"},
         {"pixel-ratio",
-         "Device pixels per pixel of the PNG and GIF files --export, --waveform-export and --animation-export write (1 "
-         "to 4, fractions "
-         "included): a picture of the size times R, sharp for slides and print.",
+         "Device pixels per pixel of the PNG and GIF files --export, --waveform-export and --animation-export write "
+         "(1 to 4, fractions included): a picture of the size times R, sharp for slides and print.",
          "R", "1"},
+        {"phase",
+         "Draw the diagram of --export and the waveforms of --waveform-export at the instant wt = DEG degrees "
+         "(any real, for example 135 or -22.5): every phasor turned by DEG about the centre, the waveforms' cursor "
+         "and discs at that instant.",
+         "DEG"},
         {"grid", "Grid on."},
         {"axes", "Axes on."},
         {"grid-step", "Text of the grid step box, read as the box reads it.", "TEXT", "40"},

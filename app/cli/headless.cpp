@@ -21,6 +21,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include <cmath>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -131,6 +132,15 @@ int RunHeadless(const QStringList &arguments, const std::string &decimalSeparato
     const double pixelRatio = parser.value("pixel-ratio").toDouble(&ratioIsNumber);
     if (!ratioIsNumber || !(pixelRatio >= kMinPixelRatio && pixelRatio <= kMaxPixelRatio))
         return fail("--pixel-ratio wants a number from 1 to 4, for example 2 or 1.5");
+    // The instant is read as a number in any locale: "135", "-22.5", "1e3".
+    std::optional<double> phase;
+    if (parser.isSet("phase")) {
+        bool phaseIsNumber = false;
+        const double degrees = parser.value("phase").toDouble(&phaseIsNumber);
+        if (!phaseIsNumber || !std::isfinite(degrees))
+            return fail("--phase wants a finite number of degrees, for example 135 or -22.5");
+        phase = degrees;
+    }
     const QString answer = parser.value("answer");
     if (answer != QLatin1String("yes") && answer != QLatin1String("no"))
         return fail("--answer wants yes or no");
@@ -227,6 +237,8 @@ int RunHeadless(const QStringList &arguments, const std::string &decimalSeparato
     settings.labels = start.labels;
     settings.labelValues = start.labelValues;
     settings.angleMarkers = markers;
+    if (phase)
+        settings.phase = {true, *phase};
     int upDownU = start.upDownU, upDownI = start.upDownI;
 
     Session session(decimalSeparator);
