@@ -64,7 +64,7 @@ TEST(AnimationExport, TheFirstFrameIsThePictureAtTheStartOfTheTurn)
     QTemporaryDir dir;
     const QStringList panel = {"--grid", "--axes", "--size", "400x300", "--grid-step", "20", kSeriesRl};
     ASSERT_EQ(RunBinary(dir.path(), QStringList{"--animation-export", "a.gif", "--frames", "12"} + panel), 0);
-    ASSERT_EQ(RunBinary(dir.path(), QStringList{"--export", "p.png"} + panel), 0);
+    ASSERT_EQ(RunBinary(dir.path(), QStringList{"--export", "p.png", "--phase", "0"} + panel), 0);
     const DecodedGif gif = DecodeGif(ReadAll(dir.filePath("a.gif")));
     ASSERT_EQ(gif.frames.size(), 12u);
     EXPECT_TRUE(gif.loopsForever);
@@ -72,7 +72,18 @@ TEST(AnimationExport, TheFirstFrameIsThePictureAtTheStartOfTheTurn)
     const std::vector<std::uint32_t> png = PngPixels(dir.filePath("p.png"), width, height);
     ASSERT_EQ(gif.width, width);
     ASSERT_EQ(gif.height, height);
-    EXPECT_EQ(gif.frames.front(), png);
+    // The same pixels but for the instant's text in the top left corner: a
+    // name, drawn by the desktop's fonts in the PNG and left out of a frame.
+    int outside = 0, inCorner = 0;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const std::size_t at = static_cast<std::size_t>(y) * width + x;
+            if (gif.frames.front()[at] != png[at])
+                ++(x < 110 && y < 24 ? inCorner : outside);
+        }
+    }
+    EXPECT_EQ(outside, 0);
+    EXPECT_GT(inCorner, 0) << "the PNG shows \"ωt = 0°\"";
     EXPECT_TRUE(gif.frames[3] != png) << "a quarter turn later the phasors stand elsewhere";
     for (int delay : gif.delays)
         EXPECT_EQ(delay, 33);
