@@ -22,6 +22,7 @@ struct DecodedGif
     std::vector<std::vector<std::uint32_t>> frames; // 0xFFRRGGBB, as a viewer shows each
     std::vector<int> delays;
     std::vector<int> disposals;
+    std::vector<int> transparent; // each frame's transparent entry, or -1
     bool loopsForever = false;
 };
 
@@ -61,21 +62,25 @@ inline DecodedGif DecodeGif(const std::string &bytes)
     for (int i = 0; i < gif->ImageCount; ++i) {
         const SavedImage &image = gif->SavedImages[i];
         EXPECT_EQ(image.ImageDesc.ColorMap, nullptr) << "one palette for every frame";
+        GraphicsControlBlock control{};
+        EXPECT_EQ(DGifSavedExtensionToGCB(gif, i, &control), GIF_OK);
+        out.delays.push_back(control.DelayTime);
+        out.disposals.push_back(control.DisposalMode);
+        out.transparent.push_back(control.TransparentColor);
         const GifImageDesc &d = image.ImageDesc;
         EXPECT_LE(d.Left + d.Width, out.width);
         EXPECT_LE(d.Top + d.Height, out.height);
         for (int y = 0; y < d.Height; ++y) {
             for (int x = 0; x < d.Width; ++x) {
-                const GifColorType c = gif->SColorMap->Colors[image.RasterBits[y * d.Width + x]];
+                const int index = image.RasterBits[y * d.Width + x];
+                if (index == control.TransparentColor)
+                    continue; // the frame before shows through
+                const GifColorType c = gif->SColorMap->Colors[index];
                 shown[static_cast<std::size_t>(d.Top + y) * out.width + d.Left + x] =
                     0xFF000000u | (std::uint32_t{c.Red} << 16) | (std::uint32_t{c.Green} << 8) | c.Blue;
             }
         }
         out.frames.push_back(shown);
-        GraphicsControlBlock control{};
-        EXPECT_EQ(DGifSavedExtensionToGCB(gif, i, &control), GIF_OK);
-        out.delays.push_back(control.DelayTime);
-        out.disposals.push_back(control.DisposalMode);
         for (int b = 0; b + 1 < image.ExtensionBlockCount; ++b) {
             const ExtensionBlock &name = image.ExtensionBlocks[b];
             const ExtensionBlock &data = image.ExtensionBlocks[b + 1];

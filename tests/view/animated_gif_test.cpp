@@ -82,6 +82,7 @@ TEST(AnimatedGif, EveryFrameIsTheDiagramAtItsInstant)
         EXPECT_EQ(gif.frames[static_cast<std::size_t>(i)], Diagram(kSeriesRl, settings, 45.0 * i)) << "frame " << i;
         EXPECT_EQ(gif.delays[static_cast<std::size_t>(i)], 50) << "one turn in 4 s";
         EXPECT_EQ(gif.disposals[static_cast<std::size_t>(i)], DISPOSE_DO_NOT);
+        EXPECT_EQ(gif.transparent[static_cast<std::size_t>(i)] >= 0, i > 0) << "unchanged pixels are see-through";
     }
 }
 

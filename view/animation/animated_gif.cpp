@@ -223,9 +223,14 @@ std::string AnimatedGif(const VectorTable &table, const DiagramSettings &diagram
     if (!gif)
         GifFailed(error);
     EGifSetGifVersion(gif.get(), true);
+    // A frame after the first leaves the pixels that did not change
+    // transparent, which compress to almost nothing, when an entry is free
+    // for that.
+    const int colourCount = static_cast<int>(palette.colours().size());
+    const int transparent = colourCount < 256 ? colourCount : NO_TRANSPARENT_COLOR;
     // A colour table has a power of two entries, at least two.
     int bits = 1;
-    while ((1 << bits) < static_cast<int>(palette.colours().size()))
+    while ((1 << bits) < colourCount + (transparent >= 0 ? 1 : 0))
         ++bits;
     std::unique_ptr<ColorMapObject, MapFreer> map(GifMakeMapObject(1 << bits, nullptr));
     if (!map)
@@ -252,8 +257,10 @@ std::string AnimatedGif(const VectorTable &table, const DiagramSettings &diagram
     // Browsers draw delays below 2 centiseconds slower, not faster.
     control.DelayTime = std::max(2, (kAnimationTurnCentiseconds + frames / 2) / frames);
     control.TransparentColor = NO_TRANSPARENT_COLOR;
-    GifByteType controlBytes[4];
-    EGifGCBToExtension(&control, controlBytes);
+    GifByteType firstControl[4], laterControl[4];
+    EGifGCBToExtension(&control, firstControl);
+    control.TransparentColor = transparent;
+    EGifGCBToExtension(&control, laterControl);
 
     std::vector<GifByteType> line(static_cast<std::size_t>(size.width));
     for (int index = 0; index < frames; ++index) {
@@ -283,13 +290,18 @@ std::string AnimatedGif(const VectorTable &table, const DiagramSettings &diagram
                 left = top = right = bottom = 0;
         }
         const int width = right - left + 1;
-        if (EGifPutExtension(gif.get(), GRAPHICS_EXT_FUNC_CODE, sizeof controlBytes, controlBytes) == GIF_ERROR ||
+        if (EGifPutExtension(gif.get(), GRAPHICS_EXT_FUNC_CODE, 4, index == 0 ? firstControl : laterControl) ==
+                GIF_ERROR ||
             EGifPutImageDesc(gif.get(), left, top, width, bottom - top + 1, false, nullptr) == GIF_ERROR)
             GifFailed(gif->Error);
         for (int y = top; y <= bottom; ++y) {
             const std::uint32_t *row = frame.data() + static_cast<std::size_t>(y) * size.width + left;
-            for (int x = 0; x < width; ++x)
-                line[static_cast<std::size_t>(x)] = palette.IndexOf(row[x]);
+            const std::uint32_t *before = previous.data() + static_cast<std::size_t>(y) * size.width + left;
+            for (int x = 0; x < width; ++x) {
+                line[static_cast<std::size_t>(x)] = index > 0 && transparent >= 0 && row[x] == before[x]
+                    ? static_cast<GifByteType>(transparent)
+                    : palette.IndexOf(row[x]);
+            }
             if (EGifPutLine(gif.get(), line.data(), width) == GIF_ERROR)
                 GifFailed(gif->Error);
         }
