@@ -67,19 +67,24 @@ DiagramSettings SmallDiagram()
     return settings;
 }
 
-const VectorTable kSeriesRl = TableOf({"U1 2 0 b", "I1 1.5 -40 b", "U2 1 50 b", "T U2 U1"});
+// Two voltages chained with T and a current, at angles that turn every arrow.
+VectorTable SeriesRl()
+{
+    return TableOf({"U1 2 0 b", "I1 1.5 -40 b", "U2 1 50 b", "T U2 U1"});
+}
 
 TEST(AnimatedGif, EveryFrameIsTheDiagramAtItsInstant)
 {
+    const VectorTable seriesRl = SeriesRl();
     const DiagramSettings settings = SmallDiagram();
     const int frames = 8;
-    const Decoded gif = DecodeGif(AnimatedGif(kSeriesRl, settings, nullptr, frames));
+    const Decoded gif = DecodeGif(AnimatedGif(seriesRl, settings, nullptr, frames));
     ASSERT_EQ(gif.frames.size(), static_cast<std::size_t>(frames));
     EXPECT_EQ(gif.width, settings.width);
     EXPECT_EQ(gif.height, settings.height);
     EXPECT_TRUE(gif.loopsForever);
     for (int i = 0; i < frames; ++i) {
-        EXPECT_EQ(gif.frames[static_cast<std::size_t>(i)], Diagram(kSeriesRl, settings, 45.0 * i)) << "frame " << i;
+        EXPECT_EQ(gif.frames[static_cast<std::size_t>(i)], Diagram(seriesRl, settings, 45.0 * i)) << "frame " << i;
         EXPECT_EQ(gif.delays[static_cast<std::size_t>(i)], 50) << "one turn in 4 s";
         EXPECT_EQ(gif.disposals[static_cast<std::size_t>(i)], DISPOSE_DO_NOT);
         EXPECT_EQ(gif.transparent[static_cast<std::size_t>(i)] >= 0, i > 0) << "unchanged pixels are see-through";
@@ -88,20 +93,21 @@ TEST(AnimatedGif, EveryFrameIsTheDiagramAtItsInstant)
 
 TEST(AnimatedGif, WaveformsStandBesideTheDiagramOnWhite)
 {
+    const VectorTable seriesRl = SeriesRl();
     const DiagramSettings settings = SmallDiagram();
     WaveformSettings waveforms = WaveformSettingsFrom(settings, "20");
     waveforms.width = 150;
     waveforms.height = 200; // taller than the diagram: white below it
     const int frames = 3;
-    const Decoded gif = DecodeGif(AnimatedGif(kSeriesRl, settings, &waveforms, frames));
+    const Decoded gif = DecodeGif(AnimatedGif(seriesRl, settings, &waveforms, frames));
     ASSERT_EQ(gif.frames.size(), static_cast<std::size_t>(frames));
     ASSERT_EQ(gif.width, settings.width + waveforms.width);
     ASSERT_EQ(gif.height, waveforms.height);
     for (int i = 0; i < frames; ++i) {
         const auto &frame = gif.frames[static_cast<std::size_t>(i)];
-        EXPECT_EQ(Block(frame, gif.width, 0, settings.width, settings.height), Diagram(kSeriesRl, settings, 120.0 * i));
+        EXPECT_EQ(Block(frame, gif.width, 0, settings.width, settings.height), Diagram(seriesRl, settings, 120.0 * i));
         EXPECT_EQ(Block(frame, gif.width, settings.width, waveforms.width, waveforms.height),
-                  Waveforms(kSeriesRl, waveforms, 120.0 * i));
+                  Waveforms(seriesRl, waveforms, 120.0 * i));
         for (int y = settings.height; y < gif.height; ++y) {
             for (int x = 0; x < settings.width; ++x)
                 ASSERT_EQ(frame[static_cast<std::size_t>(y) * gif.width + x], 0xFFFFFFFFu) << x << "," << y;
@@ -111,20 +117,22 @@ TEST(AnimatedGif, WaveformsStandBesideTheDiagramOnWhite)
 
 TEST(AnimatedGif, DrawnAtThePixelRatio)
 {
+    const VectorTable seriesRl = SeriesRl();
     DiagramSettings settings = SmallDiagram();
     settings.pixelRatio = 1.5;
-    const Decoded gif = DecodeGif(AnimatedGif(kSeriesRl, settings, nullptr, 2));
+    const Decoded gif = DecodeGif(AnimatedGif(seriesRl, settings, nullptr, 2));
     EXPECT_EQ(gif.width, 270);
     EXPECT_EQ(gif.height, 210);
     ASSERT_EQ(gif.frames.size(), 2u);
-    EXPECT_EQ(gif.frames[1], Diagram(kSeriesRl, settings, 180));
+    EXPECT_EQ(gif.frames[1], Diagram(seriesRl, settings, 180));
 }
 
 TEST(AnimatedGif, SameBytesEveryTimeAndAFrameThatChangesNothingStaysSmall)
 {
+    const VectorTable seriesRl = SeriesRl();
     const DiagramSettings settings = SmallDiagram();
-    const std::string first = AnimatedGif(kSeriesRl, settings, nullptr, 6);
-    EXPECT_EQ(first, AnimatedGif(kSeriesRl, settings, nullptr, 6));
+    const std::string first = AnimatedGif(seriesRl, settings, nullptr, 6);
+    EXPECT_EQ(first, AnimatedGif(seriesRl, settings, nullptr, 6));
     // An empty table turns nothing (the instant's text is a name, left out),
     // so every frame after the first is one unchanged pixel: a few bytes each.
     const std::string still = AnimatedGif(VectorTable{}, settings, nullptr, 4);
@@ -137,9 +145,10 @@ TEST(AnimatedGif, SameBytesEveryTimeAndAFrameThatChangesNothingStaysSmall)
 
 TEST(AnimatedGif, FrameCountsOutOfRangeAreRefusedAndDelaysFollowTheCount)
 {
+    const VectorTable seriesRl = SeriesRl();
     const DiagramSettings settings = SmallDiagram();
     for (int frames : {0, -1, kMaxAnimationFrames + 1})
-        EXPECT_THROW(AnimatedGif(kSeriesRl, settings, nullptr, frames), std::invalid_argument) << frames;
+        EXPECT_THROW(AnimatedGif(seriesRl, settings, nullptr, frames), std::invalid_argument) << frames;
     const struct
     {
         int frames, delay;
@@ -148,10 +157,10 @@ TEST(AnimatedGif, FrameCountsOutOfRangeAreRefusedAndDelaysFollowTheCount)
         DiagramSettings tiny = settings;
         tiny.width = 20;
         tiny.height = 20;
-        const Decoded gif = DecodeGif(AnimatedGif(kSeriesRl, tiny, nullptr, c.frames));
+        const Decoded gif = DecodeGif(AnimatedGif(seriesRl, tiny, nullptr, c.frames));
         ASSERT_EQ(gif.delays.size(), static_cast<std::size_t>(c.frames));
         EXPECT_EQ(gif.delays.front(), c.delay) << c.frames;
-        EXPECT_EQ(gif.frames.front(), Diagram(kSeriesRl, tiny, 0));
+        EXPECT_EQ(gif.frames.front(), Diagram(seriesRl, tiny, 0));
     }
 }
 
