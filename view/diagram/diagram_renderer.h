@@ -86,7 +86,7 @@ void DrawRiseDashes(Canvas &canvas, PenColor color, Extended tipX, Extended tipY
 
 // Where the corner text of the instant goes: its box's top-left corner.
 inline constexpr int kPhaseTextX = 8;
-inline constexpr int kPhaseTextY = 4;
+inline constexpr int kPhaseTextY = 6;
 
 // The two scales of one repaint. A text is converted when the first phasor of
 // its kind asks for it and kept for the phasors after it; a text that does not

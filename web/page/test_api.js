@@ -29,6 +29,9 @@
 //   redrawWaveforms()          the waveforms' panel repainted (shown first).
 //   diagramLabels()            the names' boxes {x, y, width, height, text}
 //                              the core placed on `w`.
+//   setPhase(degrees)          the diagram and the waveforms drawn at the
+//                              instant ωt = degrees, as --phase draws them;
+//                              null: no instant (the static pictures).
 //   setAngles([[A, B], ...])   the angle markers, as --angle gives them, then
 //                              a repaint; its error box text or null.
 //   waveformLabels()           the boxes of the curves' names the core placed
@@ -50,7 +53,8 @@ import { makeLink, openLink } from './link.js';
 import { openBytes } from './open.js';
 import { applySettings } from './panel.js';
 import {
-    diagramImage, flushPicture, listingLines, pushSettings, redrawDiagram, setFixedDiagramSize, setFixedPixelRatio,
+    diagramImage, flushPicture, listingLines, pushSettings, redrawDiagram, schedulePicture, setFixedDiagramSize,
+    setFixedPixelRatio,
 } from './repaint.js';
 import { setSeparator } from './state.js';
 import { redrawWaveforms, showWaveforms, waveformsShown } from './waveforms.js';
@@ -115,6 +119,14 @@ export function installTestInterface() {
             const error = redrawDiagram();
             flushPicture();
             return error || null;
+        },
+        setPhase(degrees) {
+            const shown = degrees !== null && degrees !== undefined;
+            core.setPhase(shown, shown ? Number(degrees) : 0);
+            schedulePicture();
+            flushPicture();
+            if (waveformsShown())
+                redrawWaveforms();
         },
         waveformLabels() {
             return Array.from(core.waveformLabels(), (l) => ({ x: l.x, y: l.y, width: l.width, height: l.height, text: l.text }));
