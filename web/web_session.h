@@ -35,8 +35,7 @@ class Canvas;
 std::string BoxText(const std::exception &e);
 
 // Runs `work`: "" when it ends, or the error box's text of what it threw.
-template <class Work>
-std::string BoxTextOf(Work &&work)
+template <class Work> std::string BoxTextOf(Work &&work)
 {
     try {
         work();
@@ -210,6 +209,10 @@ public:
     emscripten::val diagramPdf();
     std::string waveformSvg(int width, int height);
     emscripten::val waveformPdf(int width, int height);
+    // The animated GIF --animation-export writes: one turn of the last
+    // repaint's diagram in `frames` frames, with the waveforms beside it at
+    // waveWidth x waveHeight when both are above 0. Valid as the PDF's bytes are.
+    emscripten::val diagramGif(int waveWidth, int waveHeight, int frames);
     std::vector<std::string> listing() const { return m_diagram.Listing(); }
     // The diagram's text alternative: its phasors as the listing writes them.
     std::string diagramDescription() const { return DiagramDescription(m_diagram.Listing()); }

@@ -8,6 +8,7 @@
 #include "text/errors.h"
 #include "text/number_text.h"
 #include "text/terminal_text.h"
+#include "view/animation/animated_gif.h"
 #include "view/diagram/diagram_renderer.h"
 #include "view/diagram/fit_scales.h"
 #include "view/diagram/panel_link.h"
@@ -153,6 +154,18 @@ int RunHeadless(const QStringList &arguments, const std::string &decimalSeparato
         if (!ImageFormatForPath(path))
             return fail("--waveform-export wants a path ending in .png, .svg or .pdf: " + path.toStdString());
     }
+    const QStringList animationPaths = parser.values("animation-export");
+    for (const QString &path : animationPaths) {
+        if (!path.endsWith(QLatin1String(".gif"), Qt::CaseInsensitive))
+            return fail("--animation-export wants a path ending in .gif: " + path.toStdString());
+    }
+    static const QRegularExpression wholeNumber(QStringLiteral("^\\d{1,4}$"));
+    const QString framesText = parser.value("frames");
+    const int frames = wholeNumber.match(framesText).hasMatch() ? framesText.toInt() : 0;
+    if (frames < kMinAnimationFrames || frames > kMaxAnimationFrames)
+        return fail("--frames wants a whole number from 1 to 3600, for example 72");
+    // With --waveform-size the animation shows the waveforms beside the diagram.
+    const bool animateWaveforms = parser.isSet("waveform-size");
     // A PNG is drawn at the pixel ratio: its device pixels are bounded as a
     // surface's are, so a large size times the ratio is refused, not allocated.
     const auto anyPng = [](const QStringList &paths) {
@@ -169,6 +182,11 @@ int RunHeadless(const QStringList &arguments, const std::string &decimalSeparato
     if ((anyPng(exportPaths) && !fitsAtRatio(size->width, size->height)) ||
         (anyPng(waveformPaths) && !fitsAtRatio(waveformSize->width, waveformSize->height)))
         return fail("--pixel-ratio makes a PNG larger than 10000x10000 pixels: give a smaller size or ratio");
+    if (!animationPaths.isEmpty() &&
+        (!fitsAtRatio(size->width, size->height) ||
+         (animateWaveforms && !fitsAtRatio(waveformSize->width, waveformSize->height))))
+        return fail(
+            "--pixel-ratio makes a GIF's pictures larger than 10000x10000 pixels: give a smaller size or ratio");
     QString angleError;
     auto angleOptions = ParseAngleOptions(parser.values("angle"), angleError);
     if (!angleOptions)
@@ -180,6 +198,8 @@ int RunHeadless(const QStringList &arguments, const std::string &decimalSeparato
         outputs.push_back({"--export", path});
     for (const QString &path : waveformPaths)
         outputs.push_back({"--waveform-export", path});
+    for (const QString &path : animationPaths)
+        outputs.push_back({"--animation-export", path});
     for (const QString &path : savePaths)
         outputs.push_back({"--save", path});
     if (const auto clash = SharedOutput(outputs))
@@ -321,6 +341,19 @@ int RunHeadless(const QStringList &arguments, const std::string &decimalSeparato
         }
         if (!problem.isEmpty())
             status = fail(problem.toStdString());
+    }
+    if (!animationPaths.isEmpty()) {
+        // The frames of the picture --export writes, turning: the table of
+        // the last repaint, the waveforms from the state the replay ended in.
+        DiagramSettings turning = settings;
+        turning.pixelRatio = pixelRatio;
+        waveform.pixelRatio = pixelRatio;
+        const std::string gif = AnimatedGif(diagram.Painted(), turning, animateWaveforms ? &waveform : nullptr, frames);
+        for (const QString &path : animationPaths) {
+            const QString problem = ExportBytes(path, gif);
+            if (!problem.isEmpty())
+                status = fail(problem.toStdString());
+        }
     }
     for (const QString &path : savePaths) {
         const std::string &text = session.log().Text();

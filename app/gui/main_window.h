@@ -55,6 +55,7 @@ public:
     // Replaces the file dialogs (tests); an empty path is a cancel.
     void setFileChoosers(std::function<QString()> open, std::function<QString()> save);
     void setExportChooser(std::function<ExportChoice()> choose) { m_chooseExport = std::move(choose); }
+    void setAnimationChooser(std::function<QString()> choose) { m_chooseAnimation = std::move(choose); }
 
     // Opens a log at start as "Otwórz" does, without the question.
     void OpenAtStart(const QString &path);
@@ -114,6 +115,7 @@ public:
     // undo and redo, the command history and dropped files.
     QAction *labelsAction = nullptr;      // "Etykiety"
     QAction *exportAction = nullptr;      // "Eksportuj obraz…"
+    QAction *gifExportAction = nullptr;   // "Eksportuj animację…"
     QAction *copyAction = nullptr;        // "Kopiuj obraz"
     QAction *fitAction = nullptr;         // "Dopasuj skale"
     QAction *labelValuesAction = nullptr; // "Etykiety z wartościami"
@@ -149,6 +151,9 @@ public:
     UndoHistory &undoHistory() { return *m_undo; }
 
     void ExportDiagram();
+    // One turn of the diagram as an animated GIF, with the waveforms beside
+    // it while their window is open.
+    void ExportAnimation();
     void CopyDiagram();
     void FitScales();
     // Puts a link to the page carrying the log and the panel's settings on
@@ -234,6 +239,7 @@ private:
     std::function<QString()> m_chooseOpen;
     std::function<QString()> m_chooseSave;
     std::function<ExportChoice()> m_chooseExport;
+    std::function<QString()> m_chooseAnimation;
     std::function<std::optional<AngleMarker>(const QStringList &)> m_chooseAngle;
     std::vector<AngleMarker> m_angleMarkers;
     std::vector<AngleMarker> m_startAngles; // --angle or a link's, until the log given at start is open

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "model/vector_table.h"
 #include "app/gui/picture_export.h"
+#include "model/vector_table.h"
 #include "view/qt/image_canvas.h"
 #include "view/waveform/waveform_renderer.h"
 
@@ -42,6 +42,9 @@ public:
     void ExportWaveforms();
     void CopyWaveforms();
     void setExportChooser(std::function<ExportChoice()> choose) { m_chooseExport = std::move(choose); }
+
+    // The settings of the picture shown (its size among them).
+    const WaveformSettings &paintedSettings() const { return m_paintedSettings; }
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
