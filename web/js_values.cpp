@@ -2,10 +2,12 @@
 
 namespace fazorys {
 
-emscripten::val LabelsOf(const WebSurface &surface)
+namespace {
+
+template <typename Label> emscripten::val LabelList(const std::vector<Label> &labels)
 {
     emscripten::val list = emscripten::val::array();
-    for (const WebLabel &label : surface.labels()) {
+    for (const Label &label : labels) {
         emscripten::val item = emscripten::val::object();
         item.set("x", label.x);
         item.set("y", label.y);
@@ -16,6 +18,18 @@ emscripten::val LabelsOf(const WebSurface &surface)
         list.call<void>("push", item);
     }
     return list;
+}
+
+} // namespace
+
+emscripten::val LabelsOf(const WebSurface &surface)
+{
+    return LabelList(surface.labels());
+}
+
+emscripten::val LabelsOf(const std::vector<FrameLabel> &labels)
+{
+    return LabelList(labels);
 }
 
 emscripten::val MarkersToJs(const std::vector<AngleMarker> &markers)

@@ -11,6 +11,7 @@
 #include <array>
 #include <cstdint>
 #include <utility>
+#include <vector>
 
 namespace fazorys {
 
@@ -101,7 +102,7 @@ std::string WebSession::DrawWaveformsOn(Canvas &canvas, int width, int height, d
     return BoxTextOf([&] { RedrawWaveforms(m_session.table(), settings, canvas); });
 }
 
-emscripten::val WebSession::diagramGif(int waveWidth, int waveHeight, int frames)
+emscripten::val WebSession::diagramGif(int waveWidth, int waveHeight, int frames, const emscripten::val &paintLabels)
 {
     // At one pixel per pixel, as the command line writes it by default.
     DiagramSettings settings = m_settings;
@@ -110,7 +111,28 @@ emscripten::val WebSession::diagramGif(int waveWidth, int waveHeight, int frames
     waveforms.width = waveWidth;
     waveforms.height = waveHeight;
     const bool beside = waveWidth > 0 && waveHeight > 0;
-    return KeepFile(AnimatedGif(m_diagram.Painted(), settings, beside ? &waveforms : nullptr, frames));
+    // The frame's 0xFFRRGGBB words as the RGBA bytes of an ImageData, and
+    // back after the page's canvas painted the names over them.
+    std::vector<std::uint32_t> rgba;
+    const auto swapRedBlue = [](std::uint32_t c) {
+        return (c & 0xFF00FF00u) | ((c >> 16) & 0xFFu) | ((c & 0xFFu) << 16);
+    };
+    const FrameLabelPainter painter = [&](std::uint32_t *pixels, std::ptrdiff_t stride, int width, int height,
+                                          const std::vector<FrameLabel> &labels) {
+        if (labels.empty())
+            return;
+        rgba.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                rgba[static_cast<std::size_t>(y) * width + x] = swapRedBlue(pixels[y * stride + x]);
+        paintLabels(emscripten::val(
+                        emscripten::typed_memory_view(rgba.size() * 4, reinterpret_cast<std::uint8_t *>(rgba.data()))),
+                    width, height, LabelsOf(labels));
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                pixels[y * stride + x] = swapRedBlue(rgba[static_cast<std::size_t>(y) * width + x]);
+    };
+    return KeepFile(AnimatedGif(m_diagram.Painted(), settings, beside ? &waveforms : nullptr, frames, painter));
 }
 
 emscripten::val WebSession::KeepFile(std::string bytes)

@@ -61,10 +61,7 @@ public:
     }
     // The screen's device pixels per CSS pixel, held in [1, 4] (1 for what
     // is no number): the page's pictures are drawn at it, its files at 1.
-    void setPixelRatio(double ratio)
-    {
-        m_pixelRatio = ClampedPixelRatio(ratio);
-    }
+    void setPixelRatio(double ratio) { m_pixelRatio = ClampedPixelRatio(ratio); }
     // The instant ωt the diagram and the waveforms show: with `shown`, every
     // phasor turned by `degrees` and the instant marked; a view only.
     void setPhase(bool shown, double degrees) { m_settings.phase = {shown, degrees}; }
@@ -211,8 +208,11 @@ public:
     emscripten::val waveformPdf(int width, int height);
     // The animated GIF --animation-export writes: one turn of the last
     // repaint's diagram in `frames` frames, with the waveforms beside it at
-    // waveWidth x waveHeight when both are above 0. Valid as the PDF's bytes are.
-    emscripten::val diagramGif(int waveWidth, int waveHeight, int frames);
+    // waveWidth x waveHeight when both are above 0. Each frame's names are
+    // painted by `paintLabels(rgba, width, height, labels)`, the page's own
+    // fonts over a view of the frame's RGBA bytes, which it writes back.
+    // Valid as the PDF's bytes are.
+    emscripten::val diagramGif(int waveWidth, int waveHeight, int frames, const emscripten::val &paintLabels);
     std::vector<std::string> listing() const { return m_diagram.Listing(); }
     // The diagram's text alternative: its phasors as the listing writes them.
     std::string diagramDescription() const { return DiagramDescription(m_diagram.Listing()); }

@@ -12,6 +12,7 @@
 #include "view/diagram/diagram_renderer.h"
 #include "view/diagram/fit_scales.h"
 #include "view/diagram/panel_link.h"
+#include "view/qt/frame_labels.h"
 #include "view/qt/surface_export.h"
 #include "view/scaled_canvas.h"
 #include "view/waveform/waveform_renderer.h"
@@ -348,7 +349,8 @@ int RunHeadless(const QStringList &arguments, const std::string &decimalSeparato
         DiagramSettings turning = settings;
         turning.pixelRatio = pixelRatio;
         waveform.pixelRatio = pixelRatio;
-        const std::string gif = AnimatedGif(diagram.Painted(), turning, animateWaveforms ? &waveform : nullptr, frames);
+        const std::string gif =
+            AnimatedGif(diagram.Painted(), turning, animateWaveforms ? &waveform : nullptr, frames, PaintFrameLabels);
         for (const QString &path : animationPaths) {
             const QString problem = ExportBytes(path, gif);
             if (!problem.isEmpty())

@@ -17,6 +17,7 @@
 #include "view/animation/animated_gif.h"
 #include "view/diagram/fit_scales.h"
 #include "view/diagram/panel_link.h"
+#include "view/qt/frame_labels.h"
 
 #include <QAction>
 #include <QApplication>
@@ -136,7 +137,8 @@ void TForm1::ExportAnimation()
         waveforms->pixelRatio = 1;
     }
     fazorys::ExportAnimation(this, m_chooseAnimation, [&] {
-        return AnimatedGif(table, settings, waveforms ? &*waveforms : nullptr, kDefaultAnimationFrames);
+        return AnimatedGif(table, settings, waveforms ? &*waveforms : nullptr, kDefaultAnimationFrames,
+                           PaintFrameLabels);
     });
 }
 

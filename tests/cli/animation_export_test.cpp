@@ -61,32 +61,55 @@ std::vector<std::uint32_t> PngPixels(const QString &path, int &width, int &heigh
 
 TEST(AnimationExport, TheFirstFrameIsThePictureAtTheStartOfTheTurn)
 {
+    // Names and the instant's text are painted on the frames by the
+    // desktop's fonts, as on the PNG: the same pixels everywhere.
+    for (const bool labels : {false, true}) {
+        SCOPED_TRACE(labels ? "--labels" : "no names");
+        QTemporaryDir dir;
+        QStringList panel = {"--grid", "--axes", "--size", "400x300", "--grid-step", "20", kSeriesRl};
+        if (labels)
+            panel.prepend("--labels");
+        ASSERT_EQ(RunBinary(dir.path(), QStringList{"--animation-export", "a.gif", "--frames", "12"} + panel), 0);
+        ASSERT_EQ(RunBinary(dir.path(), QStringList{"--export", "p.png", "--phase", "0"} + panel), 0);
+        const DecodedGif gif = DecodeGif(ReadAll(dir.filePath("a.gif")));
+        ASSERT_EQ(gif.frames.size(), 12u);
+        EXPECT_TRUE(gif.loopsForever);
+        int width = 0, height = 0;
+        const std::vector<std::uint32_t> png = PngPixels(dir.filePath("p.png"), width, height);
+        ASSERT_EQ(gif.width, width);
+        ASSERT_EQ(gif.height, height);
+        EXPECT_TRUE(gif.frames.front() == png) << "the first frame is --phase 0's picture, \"ωt = 0°\" and all";
+        EXPECT_TRUE(gif.frames[3] != png) << "a quarter turn later the phasors stand elsewhere";
+        for (int delay : gif.delays)
+            EXPECT_EQ(delay, 33);
+    }
+}
+
+TEST(AnimationExport, TheWaveformsBesideKeepTheirNames)
+{
     QTemporaryDir dir;
-    const QStringList panel = {"--grid", "--axes", "--size", "400x300", "--grid-step", "20", kSeriesRl};
-    ASSERT_EQ(RunBinary(dir.path(), QStringList{"--animation-export", "a.gif", "--frames", "12"} + panel), 0);
-    ASSERT_EQ(RunBinary(dir.path(), QStringList{"--export", "p.png", "--phase", "0"} + panel), 0);
+    const QStringList panel = {"--labels", "--size", "300x200", "--waveform-size", "260x200", kSeriesRl};
+    ASSERT_EQ(RunBinary(dir.path(), QStringList{"--animation-export", "a.gif", "--frames", "4"} + panel), 0);
+    ASSERT_EQ(
+        RunBinary(dir.path(), QStringList{"--export", "p.png", "--waveform-export", "w.png", "--phase", "0"} + panel),
+        0);
     const DecodedGif gif = DecodeGif(ReadAll(dir.filePath("a.gif")));
-    ASSERT_EQ(gif.frames.size(), 12u);
-    EXPECT_TRUE(gif.loopsForever);
-    int width = 0, height = 0;
-    const std::vector<std::uint32_t> png = PngPixels(dir.filePath("p.png"), width, height);
-    ASSERT_EQ(gif.width, width);
+    ASSERT_EQ(gif.frames.size(), 4u);
+    int width = 0, height = 0, waveWidth = 0, waveHeight = 0;
+    const std::vector<std::uint32_t> diagram = PngPixels(dir.filePath("p.png"), width, height);
+    const std::vector<std::uint32_t> waves = PngPixels(dir.filePath("w.png"), waveWidth, waveHeight);
+    ASSERT_EQ(gif.width, width + waveWidth);
     ASSERT_EQ(gif.height, height);
-    // The same pixels but for the instant's text in the top left corner: a
-    // name, drawn by the desktop's fonts in the PNG and left out of a frame.
-    int outside = 0, inCorner = 0;
+    ASSERT_EQ(waveHeight, height);
+    int differing = 0;
     for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            const std::size_t at = static_cast<std::size_t>(y) * width + x;
-            if (gif.frames.front()[at] != png[at])
-                ++(x < 110 && y < 24 ? inCorner : outside);
+        for (int x = 0; x < gif.width; ++x) {
+            const std::uint32_t want = x < width ? diagram[static_cast<std::size_t>(y) * width + x]
+                                                 : waves[static_cast<std::size_t>(y) * waveWidth + x - width];
+            differing += gif.frames.front()[static_cast<std::size_t>(y) * gif.width + x] != want;
         }
     }
-    EXPECT_EQ(outside, 0);
-    EXPECT_GT(inCorner, 0) << "the PNG shows \"ωt = 0°\"";
-    EXPECT_TRUE(gif.frames[3] != png) << "a quarter turn later the phasors stand elsewhere";
-    for (int delay : gif.delays)
-        EXPECT_EQ(delay, 33);
+    EXPECT_EQ(differing, 0);
 }
 
 TEST(AnimationExport, WaveformSizePutsTheWaveformsBesideTheDiagram)

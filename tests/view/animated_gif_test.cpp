@@ -8,8 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -141,6 +143,87 @@ TEST(AnimatedGif, SameBytesEveryTimeAndAFrameThatChangesNothingStaysSmall)
     ASSERT_EQ(gif.frames.size(), 4u);
     EXPECT_EQ(gif.frames[3], Diagram(VectorTable{}, settings, 0));
     EXPECT_LE(still.size() - single.size(), 3u * 30u);
+}
+
+TEST(AnimatedGif, APainterNamesEachFrameAndManyColoursFallToTheNearestOfTheMostUsed)
+{
+    const VectorTable seriesRl = SeriesRl();
+    const DiagramSettings settings = SmallDiagram();
+    const int frames = 4;
+    // A painter that writes a block of 32x16 colours, all different, over
+    // the top left corner of every frame but the first: with the diagram's
+    // own that is over 256 colours.
+    std::vector<std::string> corners;
+    const auto gradient = [](int x, int y) {
+        return 0xFF000000u | (static_cast<std::uint32_t>(x * 8) << 16) | (static_cast<std::uint32_t>(y * 16) << 8) |
+            static_cast<std::uint32_t>((x + y) * 5);
+    };
+    const FrameLabelPainter painter = [&](std::uint32_t *pixels, std::ptrdiff_t stride, int width, int height,
+                                          const std::vector<FrameLabel> &labels) {
+        EXPECT_EQ(width, settings.width);
+        EXPECT_EQ(height, settings.height);
+        EXPECT_EQ(stride, width);
+        for (const FrameLabel &label : labels)
+            if (label.text.rfind("ωt = ", 0) == 0)
+                corners.push_back(label.text);
+        EXPECT_TRUE(std::any_of(labels.begin(), labels.end(), [](const FrameLabel &l) { return l.text == "U1"; }));
+        if (!corners.empty() && corners.back() == "ωt = 0°")
+            return;
+        for (int y = 0; y < 16; ++y)
+            for (int x = 0; x < 32; ++x)
+                pixels[y * stride + x] = gradient(x, y);
+    };
+    const std::string bytes = AnimatedGif(seriesRl, settings, nullptr, frames, painter);
+    // Each frame is drawn twice, for the palette and for the file, named
+    // each time at its own instant.
+    EXPECT_EQ(corners,
+              (std::vector<std::string>{"ωt = 0°", "ωt = 90°", "ωt = 180°", "ωt = 270°", "ωt = 0°", "ωt = 90°",
+                                        "ωt = 180°", "ωt = 270°"}));
+    EXPECT_EQ(bytes, AnimatedGif(seriesRl, settings, nullptr, frames, painter));
+    EXPECT_NE(bytes, AnimatedGif(seriesRl, settings, nullptr, frames)) << "without a painter, no block";
+
+    // The palette is the colours the file shows (each one a colour drawn),
+    // the first frame's all among them: it shows as drawn. Every other
+    // colour drawn shows as its nearest entry, the first of equals in the
+    // order of their values.
+    const Decoded gif = DecodeGif(bytes);
+    ASSERT_EQ(gif.frames.size(), static_cast<std::size_t>(frames));
+    std::set<std::uint32_t> shown;
+    for (const auto &frame : gif.frames)
+        shown.insert(frame.begin(), frame.end());
+    EXPECT_EQ(shown.size(), 256u);
+    const auto distance = [](std::uint32_t a, std::uint32_t b) {
+        long sum = 0;
+        for (int shift : {16, 8, 0}) {
+            const long d = static_cast<long>((a >> shift) & 0xFF) - static_cast<long>((b >> shift) & 0xFF);
+            sum += d * d;
+        }
+        return sum;
+    };
+    int mapped = 0;
+    for (int index = 0; index < frames; ++index) {
+        std::vector<std::uint32_t> drawn = Diagram(seriesRl, settings, 90.0 * index);
+        if (index == 0)
+            EXPECT_TRUE(gif.frames.front() == drawn);
+        for (int y = 0; y < 16 && index > 0; ++y)
+            for (int x = 0; x < 32; ++x)
+                drawn[static_cast<std::size_t>(y) * settings.width + x] = gradient(x, y);
+        for (std::size_t at = 0; at < drawn.size(); ++at) {
+            std::uint32_t nearest = drawn[at];
+            if (!shown.count(nearest)) {
+                ++mapped;
+                long best = -1;
+                for (std::uint32_t entry : shown) {
+                    if (best < 0 || distance(entry, drawn[at]) < best) {
+                        best = distance(entry, drawn[at]);
+                        nearest = entry;
+                    }
+                }
+            }
+            ASSERT_EQ(gif.frames[static_cast<std::size_t>(index)][at], nearest) << "frame " << index << " at " << at;
+        }
+    }
+    EXPECT_GT(mapped, 0);
 }
 
 TEST(AnimatedGif, FrameCountsOutOfRangeAreRefusedAndDelaysFollowTheCount)

@@ -56,32 +56,38 @@ double FrameDegrees(int index, int frames)
 class Palette
 {
 public:
-    void Count(const std::uint32_t *row, int width)
+    // Counts a row's colours; `first` marks a row of the first frame.
+    void Count(const std::uint32_t *row, int width, bool first)
     {
         std::uint32_t last = row[0];
         std::uint64_t run = 0;
         for (int x = 0; x < width; ++x) {
             if (row[x] != last) {
-                m_uses[last] += run;
+                Add(last, run, first);
                 last = row[x];
                 run = 0;
             }
             ++run;
         }
-        m_uses[last] += run;
+        Add(last, run, first);
     }
 
     // Forms the palette: every colour, in the order of their values, when
-    // they fit; else the most used (equal uses: the smaller value first).
+    // they fit; else those of the first frame before the others (the still
+    // picture a viewer shows stays exact while it has no more than 256),
+    // the most used first within each (equal uses: the smaller value first).
     void Settle()
     {
-        std::vector<std::pair<std::uint32_t, std::uint64_t>> colours(m_uses.begin(), m_uses.end());
-        std::sort(colours.begin(), colours.end());
+        std::vector<std::pair<std::uint32_t, Uses>> colours(m_uses.begin(), m_uses.end());
+        std::sort(colours.begin(), colours.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
         if (colours.size() > 256) {
-            std::stable_sort(colours.begin(), colours.end(),
-                             [](const auto &a, const auto &b) { return a.second > b.second; });
+            std::stable_sort(colours.begin(), colours.end(), [](const auto &a, const auto &b) {
+                if (a.second.inFirst != b.second.inFirst)
+                    return a.second.inFirst;
+                return a.second.count > b.second.count;
+            });
             colours.resize(256);
-            std::sort(colours.begin(), colours.end());
+            std::sort(colours.begin(), colours.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
         }
         for (const auto &colour : colours) {
             m_index[colour.first] = static_cast<GifByteType>(m_colours.size());
@@ -116,7 +122,20 @@ public:
     }
 
 private:
-    std::unordered_map<std::uint32_t, std::uint64_t> m_uses;
+    struct Uses
+    {
+        std::uint64_t count = 0;
+        bool inFirst = false;
+    };
+
+    void Add(std::uint32_t colour, std::uint64_t run, bool first)
+    {
+        Uses &uses = m_uses[colour];
+        uses.count += run;
+        uses.inFirst = uses.inFirst || first;
+    }
+
+    std::unordered_map<std::uint32_t, Uses> m_uses;
     std::unordered_map<std::uint32_t, GifByteType> m_index;
     std::vector<std::uint32_t> m_colours;
 };
@@ -196,7 +215,7 @@ std::vector<FrameLabel> DrawAnimationFrame(const VectorTable &table, const Diagr
 }
 
 std::string AnimatedGif(const VectorTable &table, const DiagramSettings &diagram, const WaveformSettings *waveforms,
-                        int frames)
+                        int frames, const FrameLabelPainter &paintLabels)
 {
     if (frames < kMinAnimationFrames || frames > kMaxAnimationFrames)
         throw std::invalid_argument("the number of frames must be 1 to 3600");
@@ -204,16 +223,20 @@ std::string AnimatedGif(const VectorTable &table, const DiagramSettings &diagram
     const std::size_t count = static_cast<std::size_t>(size.width) * static_cast<std::size_t>(size.height);
     std::vector<std::uint32_t> frame(count), previous(count);
     const auto draw = [&](int index, std::vector<std::uint32_t> &into) {
-        DrawAnimationFrame(table, diagram, waveforms, index, frames, into.data(), size.width);
+        const std::vector<FrameLabel> labels =
+            DrawAnimationFrame(table, diagram, waveforms, index, frames, into.data(), size.width);
+        if (paintLabels)
+            paintLabels(into.data(), size.width, size.width, size.height, labels);
     };
 
     // Two passes: the colours of every frame first (one palette precedes the
-    // frames in the file), then the frames, drawn again rather than kept.
+    // frames in the file), then the frames, drawn (and named) again rather
+    // than kept: a turn of large frames would not fit in memory.
     Palette palette;
     for (int index = 0; index < frames; ++index) {
         draw(index, frame);
         for (int y = 0; y < size.height; ++y)
-            palette.Count(frame.data() + static_cast<std::size_t>(y) * size.width, size.width);
+            palette.Count(frame.data() + static_cast<std::size_t>(y) * size.width, size.width, index == 0);
     }
     palette.Settle();
 

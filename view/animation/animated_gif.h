@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -22,15 +23,19 @@ inline constexpr int kDefaultAnimationFrames = 72;
 inline constexpr int kAnimationTurnCentiseconds = 400;
 
 // A name a renderer asked to draw on a frame, in the frame's device pixels.
-// A frame holds the rasterizer's pixels alone: names are drawn by each front
-// end's own fonts, which differ between the desktop and the browser, and an
-// animation is the same file from every front end.
+// The rasterizer's pixels leave the names out: they are drawn by each front
+// end's own fonts, as in its PNG, through a FrameLabelPainter.
 struct FrameLabel
 {
     int x, y, width, height;
     std::string text;
     PenColor color;
 };
+
+// Paints a frame's names over its pixels (0xFFRRGGBB, rows `stride` words
+// apart, width x height), as the front end paints them on its pictures.
+using FrameLabelPainter = std::function<void(std::uint32_t *pixels, std::ptrdiff_t stride, int width, int height,
+                                             const std::vector<FrameLabel> &labels)>;
 
 // The size of a frame: the diagram at its pixel ratio, and with waveforms the
 // waveforms at theirs to its right, the taller of the two giving the height.
@@ -52,12 +57,15 @@ std::vector<FrameLabel> DrawAnimationFrame(const VectorTable &table, const Diagr
 // An animated GIF of one turn of the diagram (and, when given, the waveforms
 // beside it) in `frames` frames, looping forever, one turn in 4 seconds.
 // One palette serves every frame: the colours the frames use, exactly when
-// there are at most 256 of them, else the 256 most used with every other
-// colour drawn as the nearest of them. Each frame after the first holds only
-// the box of pixels that changed. The bytes depend on nothing but the
-// arguments, in every build. Throws std::invalid_argument for a count of
-// frames out of range.
+// there are at most 256 of them, else 256 of them (the first frame's before
+// the others', the most used first) with every other colour drawn as the
+// nearest of them. Each frame after the first holds only
+// the box of pixels that changed. `paintLabels`, when given, paints each
+// frame's names after the rasterizer and before the colours are counted;
+// without it the frames hold no names. The bytes depend on nothing but the
+// arguments (and the painter's pixels), in every build. Throws
+// std::invalid_argument for a count of frames out of range.
 std::string AnimatedGif(const VectorTable &table, const DiagramSettings &diagram, const WaveformSettings *waveforms,
-                        int frames);
+                        int frames, const FrameLabelPainter &paintLabels = {});
 
 } // namespace fazorys

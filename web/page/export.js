@@ -5,7 +5,7 @@
 import { core } from './core.js';
 import { addMenuItem } from './extras.js';
 import { download } from './open.js';
-import { flushPicture } from './repaint.js';
+import { clampedView, drawLabels, flushPicture } from './repaint.js';
 import { waveformSize, waveformsShown } from './waveforms.js';
 
 // A copy of the core's bytes: the view into its memory lasts only until the
@@ -45,13 +45,31 @@ export function exportWaveformsPdf() {
     exportWaveforms((width, height) => pdfBlob(core.waveformPdf(width, height)), 'przebiegi.pdf');
 }
 
+// A frame's names in the page's font, as drawLabels puts them on the
+// pictures: the core's RGBA bytes on a canvas of their own, the names over
+// them, and the bytes back into the core's memory.
+let frameCanvas = null;
+
+function paintFrameLabels(rgba, width, height, labels) {
+    if (!frameCanvas)
+        frameCanvas = document.createElement('canvas');
+    if (frameCanvas.width !== width || frameCanvas.height !== height) {
+        frameCanvas.width = width;
+        frameCanvas.height = height;
+    }
+    const ctx = frameCanvas.getContext('2d', { willReadFrequently: true });
+    ctx.putImageData(new ImageData(clampedView(rgba), width, height), 0, 0);
+    drawLabels(ctx, labels);
+    rgba.set(ctx.getImageData(0, 0, width, height).data);
+}
+
 // One turn of the diagram as the command line's --animation-export writes
-// it (the core's GIF, 72 frames), with the waveforms beside it at the size
-// their panel shows them while it is open.
+// it (the core's GIF, 72 frames), the names in the page's font, with the
+// waveforms beside it at the size their panel shows them while it is open.
 export function exportAnimation() {
     flushPicture();
     const { width, height } = waveformsShown() ? waveformSize() : { width: 0, height: 0 };
-    const bytes = core.diagramGif(width, height, 72);
+    const bytes = core.diagramGif(width, height, 72, paintFrameLabels);
     download(new Blob([bytes.slice()], { type: 'image/gif' }), 'wykres.gif');
 }
 
