@@ -191,7 +191,8 @@ TEST(AnimatedGif, APainterNamesEachFrameAndManyColoursFallToTheNearestOfTheMostU
     std::set<std::uint32_t> shown;
     for (const auto &frame : gif.frames)
         shown.insert(frame.begin(), frame.end());
-    EXPECT_EQ(shown.size(), 256u);
+    EXPECT_EQ(shown.size(), 255u) << "one entry stays free for the unchanged pixels";
+    EXPECT_EQ(gif.transparent[1], 255);
     const auto distance = [](std::uint32_t a, std::uint32_t b) {
         long sum = 0;
         for (int shift : {16, 8, 0}) {

@@ -12,6 +12,7 @@ import { join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import { fileURLToPath } from 'node:url';
 import { promisify } from 'node:util';
+import omggif from 'omggif';
 import { PNG } from 'pngjs';
 import { openPage, sharedBrowser } from './support.mjs';
 
@@ -139,13 +140,41 @@ describe('picture files', () => {
     }
 });
 
-// The animated GIF is the core's in both: the same bytes, the diagram alone
-// and with the waveforms beside it while their window is open.
+// The frames of an animated GIF as a viewer shows them, RGBA each.
+function gifFrames(bytes) {
+    const reader = new omggif.GifReader(new Uint8Array(bytes));
+    const shown = Buffer.alloc(reader.width * reader.height * 4);
+    const frames = [];
+    for (let i = 0; i < reader.numFrames(); ++i) {
+        reader.decodeAndBlitFrameRGBA(i, shown);
+        frames.push(Buffer.from(shown));
+    }
+    return { width: reader.width, height: reader.height, frames };
+}
+
+// The names' boxes (and the few pixels a font draws beside them) blanked,
+// the rest as it was.
+const kLabelReach = 3;
+function maskLabels(data, width, height, labels) {
+    const copy = Buffer.from(data);
+    for (const l of labels) {
+        const x0 = Math.max(0, l.x - kLabelReach), x1 = Math.min(width, l.x + l.width + kLabelReach);
+        const y0 = Math.max(0, l.y - kLabelReach), y1 = Math.min(height, l.y + l.height + kLabelReach);
+        for (let y = y0; y < y1; ++y)
+            copy.fill(0, (y * width + x0) * 4, (y * width + x1) * 4);
+    }
+    return copy;
+}
+
+// The animated GIF is the core's in both, each front end painting the names
+// in its own font: the frames agree outside the names' boxes, the diagram
+// alone and with the waveforms beside it while their window is open.
 describe('animated GIF', () => {
-    test('the page\'s "Eksportuj animację" is the desktop\'s --animation-export', async () => {
+    test('the page\'s "Eksportuj animację" is the desktop\'s --animation-export but for the names\' font', async () => {
         const page = await openPage(shared.context, shared.server.url);
         try {
             const name = 'fit_and_labels';
+            const frames = 72;
             const log = await readFile(join(root, 'tests/cli/cases', name, 'input.fzr'));
             await page.evaluate(async ([bytes, size]) => {
                 window.fazorys.setSeparator('.');
@@ -166,6 +195,19 @@ describe('animated GIF', () => {
             const [download] = await Promise.all([page.waitForEvent('download'),
                 page.click('#exportAnimationAction')]);
             const beside = { name: download.suggestedFilename(), bytes: await readFile(await download.path()) };
+            // The boxes the core asks each frame's names in, taken from the
+            // core itself by a painter that paints nothing.
+            const boxesOf = (width, height) => page.evaluate(async ([w, h, n]) => {
+                const { core } = await import(new URL('core.js', document.baseURI).href);
+                const boxes = [];
+                core.diagramGif(w, h, n, (rgba, width, height, labels) => {
+                    if (boxes.length < n)
+                        boxes.push(Array.from(labels, l => ({ x: l.x, y: l.y, width: l.width, height: l.height, text: l.text })));
+                });
+                return boxes;
+            }, [width, height, frames]);
+            const aloneBoxes = await boxesOf(0, 0);
+            const besideBoxes = await boxesOf(waveformSize.width, waveformSize.height);
 
             const folder = join(work, 'gif');
             await run('mkdir', ['-p', folder]);
@@ -177,10 +219,28 @@ describe('animated GIF', () => {
                 '--waveform-size', `${waveformSize.width}x${waveformSize.height}`], env);
 
             assert.deepEqual([alone.name, beside.name], ['wykres.gif', 'wykres.gif']);
-            assert.ok(alone.bytes.equals(await readFile(join(folder, 'alone.gif'))),
-                'the diagram\'s GIF differs from the desktop\'s');
-            assert.ok(beside.bytes.equals(await readFile(join(folder, 'beside.gif'))),
-                'the GIF with the waveforms differs from the desktop\'s');
+            for (const [what, mine, path, boxes] of [['the diagram', alone, 'alone.gif', aloneBoxes],
+                ['the diagram and the waveforms', beside, 'beside.gif', besideBoxes]]) {
+                const made = gifFrames(mine.bytes);
+                const desktop = gifFrames(await readFile(join(folder, path)));
+                assert.deepEqual([made.width, made.height, made.frames.length],
+                    [desktop.width, desktop.height, desktop.frames.length], what);
+                assert.equal(boxes.length, frames, what);
+                made.frames.forEach((frame, i) => {
+                    const masked = maskLabels(frame, made.width, made.height, boxes[i]);
+                    assert.ok(masked.equals(maskLabels(desktop.frames[i], made.width, made.height, boxes[i])),
+                        `${what}: frame ${i} differs outside the names`);
+                });
+                // The instant's text is there: the corner box holds more
+                // than white.
+                const corner = boxes[0].find(l => l.text === 'ωt = 0°');
+                assert.ok(corner, what);
+                let inked = 0;
+                for (let y = corner.y; y < corner.y + corner.height; ++y)
+                    for (let x = corner.x; x < corner.x + corner.width; ++x)
+                        inked += made.frames[0].readUInt32BE((y * made.width + x) * 4) !== 0xffffffff;
+                assert.ok(inked > 0, `${what}: no "ωt = 0°" in the first frame`);
+            }
             assert.ok(!alone.bytes.equals(beside.bytes));
             assert.deepEqual(page.errors, []);
         } finally {

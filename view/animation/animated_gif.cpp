@@ -73,9 +73,10 @@ public:
     }
 
     // Forms the palette: every colour, in the order of their values, when
-    // they fit; else those of the first frame before the others (the still
-    // picture a viewer shows stays exact while it has no more than 256),
-    // the most used first within each (equal uses: the smaller value first).
+    // they fit; else 255 of them, the first frame's before the others' (the
+    // still picture a viewer shows stays exact while it has no more than
+    // 255), the most used first within each (equal uses: the smaller value
+    // first).
     void Settle()
     {
         std::vector<std::pair<std::uint32_t, Uses>> colours(m_uses.begin(), m_uses.end());
@@ -86,7 +87,9 @@ public:
                     return a.second.inFirst;
                 return a.second.count > b.second.count;
             });
-            colours.resize(256);
+            // One entry stays free for the transparent pixels of the later
+            // frames, without which each would be its whole box again.
+            colours.resize(255);
             std::sort(colours.begin(), colours.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
         }
         for (const auto &colour : colours) {

@@ -57,7 +57,7 @@ std::vector<FrameLabel> DrawAnimationFrame(const VectorTable &table, const Diagr
 // An animated GIF of one turn of the diagram (and, when given, the waveforms
 // beside it) in `frames` frames, looping forever, one turn in 4 seconds.
 // One palette serves every frame: the colours the frames use, exactly when
-// there are at most 256 of them, else 256 of them (the first frame's before
+// there are at most 256 of them, else 255 of them (the first frame's before
 // the others', the most used first) with every other colour drawn as the
 // nearest of them. Each frame after the first holds only
 // the box of pixels that changed. `paintLabels`, when given, paints each
