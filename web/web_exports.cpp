@@ -125,9 +125,12 @@ emscripten::val WebSession::diagramGif(int waveWidth, int waveHeight, int frames
         for (int y = 0; y < height; ++y)
             for (int x = 0; x < width; ++x)
                 rgba[static_cast<std::size_t>(y) * width + x] = swapRedBlue(pixels[y * stride + x]);
+        // The names first: the view over the memory is made last, so nothing
+        // can move the memory under it before the page writes through it.
+        const emscripten::val list = LabelsOf(labels);
         paintLabels(emscripten::val(
                         emscripten::typed_memory_view(rgba.size() * 4, reinterpret_cast<std::uint8_t *>(rgba.data()))),
-                    width, height, LabelsOf(labels));
+                    width, height, list);
         for (int y = 0; y < height; ++y)
             for (int x = 0; x < width; ++x)
                 pixels[y * stride + x] = swapRedBlue(rgba[static_cast<std::size_t>(y) * width + x]);

@@ -151,13 +151,15 @@ TEST(AnimatedGif, APainterNamesEachFrameAndManyColoursFallToTheNearestOfTheMostU
     const DiagramSettings settings = SmallDiagram();
     const int frames = 4;
     // A painter that writes a block of 32x16 colours, all different, over
-    // the top left corner of every frame but the first: with the diagram's
-    // own that is over 256 colours.
+    // the top left corner of every frame but the first, and a block of 8x8
+    // others, each used once, on the first: with the diagram's own that is
+    // over 256 colours.
     std::vector<std::string> corners;
     const auto gradient = [](int x, int y) {
         return 0xFF000000u | (static_cast<std::uint32_t>(x * 8) << 16) | (static_cast<std::uint32_t>(y * 16) << 8) |
             static_cast<std::uint32_t>((x + y) * 5);
     };
+    const auto firstOnly = [](int x, int y) { return 0xFF7F0001u | (static_cast<std::uint32_t>(x * 8 + y) << 8); };
     const FrameLabelPainter painter = [&](std::uint32_t *pixels, std::ptrdiff_t stride, int width, int height,
                                           const std::vector<FrameLabel> &labels) {
         EXPECT_EQ(width, settings.width);
@@ -167,8 +169,12 @@ TEST(AnimatedGif, APainterNamesEachFrameAndManyColoursFallToTheNearestOfTheMostU
             if (label.text.rfind("ωt = ", 0) == 0)
                 corners.push_back(label.text);
         EXPECT_TRUE(std::any_of(labels.begin(), labels.end(), [](const FrameLabel &l) { return l.text == "U1"; }));
-        if (!corners.empty() && corners.back() == "ωt = 0°")
+        if (!corners.empty() && corners.back() == "ωt = 0°") {
+            for (int y = 0; y < 8; ++y)
+                for (int x = 0; x < 8; ++x)
+                    pixels[y * stride + x] = firstOnly(x, y);
             return;
+        }
         for (int y = 0; y < 16; ++y)
             for (int x = 0; x < 32; ++x)
                 pixels[y * stride + x] = gradient(x, y);
@@ -204,8 +210,12 @@ TEST(AnimatedGif, APainterNamesEachFrameAndManyColoursFallToTheNearestOfTheMostU
     int mapped = 0;
     for (int index = 0; index < frames; ++index) {
         std::vector<std::uint32_t> drawn = Diagram(seriesRl, settings, 90.0 * index);
-        if (index == 0)
-            EXPECT_TRUE(gif.frames.front() == drawn);
+        if (index == 0) {
+            for (int y = 0; y < 8; ++y)
+                for (int x = 0; x < 8; ++x)
+                    drawn[static_cast<std::size_t>(y) * settings.width + x] = firstOnly(x, y);
+            EXPECT_TRUE(gif.frames.front() == drawn) << "the first frame's colours come first";
+        }
         for (int y = 0; y < 16 && index > 0; ++y)
             for (int x = 0; x < 32; ++x)
                 drawn[static_cast<std::size_t>(y) * settings.width + x] = gradient(x, y);
