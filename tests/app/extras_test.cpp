@@ -195,6 +195,14 @@ TEST_F(ExtrasTest, AnimationExportWritesOneTurnWithTheWaveformsWhenShown)
     EXPECT_EQ(alone.frames.size(), 72u);
     const QImage diagram = form->w->image();
     EXPECT_EQ(QSize(alone.width, alone.height), diagram.size());
+    // The instant's text is painted in the top left corner of each frame:
+    // "ωt = 0°" on the first, "ωt = 355°" on the last.
+    int changed = 0;
+    for (int y = 0; y < 24; ++y)
+        for (int x = 0; x < 110; ++x)
+            changed += alone.frames.front()[static_cast<std::size_t>(y * alone.width + x)] !=
+                alone.frames.back()[static_cast<std::size_t>(y * alone.width + x)];
+    EXPECT_GT(changed, 0);
 
     form->BitBtn4->click(); // the waveforms' window opens beside it
     form->gifExportAction->trigger();
