@@ -61,7 +61,10 @@ public:
     }
     // The screen's device pixels per CSS pixel, held in [1, 4] (1 for what
     // is no number): the page's pictures are drawn at it, its files at 1.
-    void setPixelRatio(double ratio) { m_pixelRatio = ClampedPixelRatio(ratio); }
+    void setPixelRatio(double ratio)
+    {
+        m_pixelRatio = ClampedPixelRatio(ratio);
+    }
     // The instant ωt the diagram and the waveforms show: with `shown`, every
     // phasor turned by `degrees` and the instant marked; a view only.
     void setPhase(bool shown, double degrees) { m_settings.phase = {shown, degrees}; }
