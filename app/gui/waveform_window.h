@@ -33,7 +33,6 @@ public:
     // Repaints the picture's table and settings at another instant: a frame
     // of the animation. Nothing while the window is hidden.
     void ShowPhase(const PhaseView &phase);
-    const WaveformSettings &paintedSettings() const { return m_paintedSettings; }
 
     // Repaints for the new size; an error shows the error box.
     void FormResize();
