@@ -373,7 +373,7 @@ describe('panels and extras', () => {
                 return ids;
             };
             assert.deepEqual(await items('#w'), ['labelsAction', 'labelValuesAction', 'exportAction', 'exportSvgAction',
-                'exportPdfAction', 'copyAction', 'fitAction', 'angleAction', 'clearAnglesAction', 'linkAction',
+                'exportPdfAction', 'exportAnimationAction', 'copyAction', 'fitAction', 'angleAction', 'clearAnglesAction', 'linkAction',
                 'animationAction', 'animationTurn2Action', 'animationTurn4Action', 'animationTurn8Action',
                 'animationTurn16Action']);
             await reordered.click('#BitBtn4');
