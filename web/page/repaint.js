@@ -88,32 +88,44 @@ export function clampedView(bytes) {
     return new Uint8ClampedArray(bytes.buffer, bytes.byteOffset, bytes.length);
 }
 
+// The ImageData over the core's diagram pixels, made again only when they
+// move (the memory grew, the surface was resized).
+let diagramImageData = null;
+
+function diagramPixelsImage(width, height) {
+    const bytes = core.diagramPixels();
+    const last = diagramImageData;
+    if (!last || last.data.buffer !== bytes.buffer || last.data.byteOffset !== bytes.byteOffset ||
+        last.width !== width || last.height !== height)
+        diagramImageData = new ImageData(clampedView(bytes), width, height);
+    return diagramImageData;
+}
+
 export function flushPicture() {
     pictureScheduled = false;
     if (!pictureDirty)
         return;
     pictureDirty = false;
     // The core leaves its pixels as they are when the picture is the one
-    // drawn last; `w` then shows them already, unless resizing cleared it.
-    let changed = core.drawDiagram();
+    // drawn last (the same table and settings, so the same listing too);
+    // `w` then shows them already, unless resizing cleared it.
+    const drawn = core.drawDiagram();
     const width = core.diagramWidth(), height = core.diagramHeight();
+    let changed = drawn;
     if (w.width !== width || w.height !== height) {
         w.width = width;
         w.height = height;
         changed = true;
     }
     if (changed && width > 0 && height > 0) {
-        context.putImageData(new ImageData(clampedView(core.diagramPixels()), width, height), 0, 0);
+        context.putImageData(diagramPixelsImage(width, height), 0, 0);
         drawLabels(context, core.diagramLabels());
     }
-    const listing = core.listing();
-    const lines = [];
-    for (let i = 0; i < listing.size(); i++)
-        lines.push(listing.get(i));
-    listing.delete();
+    if (!drawn)
+        return;
+    const { lines, description } = core.listingAndDescription();
     $('Memo2').value = lines.join('\n');
     // The diagram's text alternative names each phasor with its value.
-    const description = core.diagramDescription();
     w.setAttribute('aria-label', description ? 'Wykres wskazowy: ' + description : 'Wykres wskazowy');
 }
 
