@@ -22,10 +22,13 @@ action="${1:-run}"
 # The page: the core compiled with Emscripten, whose tools need Node's
 # modules from Debian's folder; rsvg-convert makes the installed page's icons;
 # fontTools cuts the PDF writer's fonts from Liberation and DejaVu; binaryen's
-# wasm-opt, run by Emscripten's link, shrinks the core; gzip writes the .gz copies.
+# wasm-opt, run by Emscripten's link, shrinks the core; gzip writes the .gz copies;
+# dpkg-source and Debian's keyring fetch and unpack giflib's source, which the
+# page's core compiles (Emscripten has no giflib).
 build_web() {
     "$here/tools/install-packages.sh" cmake make emscripten binaryen gzip nodejs python3 librsvg2-bin \
-        python3-fonttools fonts-liberation fonts-dejavu-core nlohmann-json3-dev
+        python3-fonttools fonts-liberation fonts-dejavu-core nlohmann-json3-dev dpkg-dev debian-archive-keyring
+    "$here/tools/fetch-giflib-source.sh" "$web/giflib"
     export NODE_PATH="${NODE_PATH:-/usr/share/nodejs}"
     emcmake cmake -S "$here" -B "$web" -DCMAKE_BUILD_TYPE=Release >/dev/null
     cmake --build "$web" -j "$(nproc 2>/dev/null || echo 2)"
@@ -40,12 +43,12 @@ if [ "$action" = web ]; then
 fi
 
 # What building and running needs (fontTools and the two fonts for the PDF
-# writer's names); the tests add the fuzzer's compiler, an X server with a
+# writer's names, giflib for the animated GIF); the tests add the fuzzer's compiler, an X server with a
 # window manager for the tool-window check, the menu entry's validator and
 # poppler's tools (the PDF files' pixels and text).
 packages="cmake make g++ pkg-config qt6-base-dev qt6-svg-dev libgl-dev \
 libgtest-dev libgmock-dev libbenchmark-dev fonts-liberation fonts-dejavu-core python3-fonttools \
-qt6-translations-l10n nlohmann-json3-dev"
+qt6-translations-l10n nlohmann-json3-dev libgif-dev"
 if [ "$action" = test ] || [ "$action" = check ]; then
     packages="$packages clang-14 libclang-rt-14-dev desktop-file-utils xvfb openbox xdotool x11-utils chromium poppler-utils"
     # Debian's npm, unless a Node.js that brings its own is there already

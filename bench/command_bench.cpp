@@ -68,7 +68,7 @@ void FormatFixed2Values(benchmark::State &state)
     const VectorTable table = bench::TwentyPhasors();
     std::vector<double> values;
     for (int slot = 1; slot <= MaxVectors; ++slot)
-        for (double v : {table[slot].re, table[slot].im, table[slot].magnitude, table[slot].angle})
+        for (double v : {table[slot].re, table[slot].im, table[slot].magnitude, double(table[slot].angle)})
             values.push_back(v);
     for (auto _ : state) {
         for (double v : values)

@@ -113,7 +113,7 @@ fi
 
 repetitions="${1:-9}"
 
-packages="cmake make g++ pkg-config qt6-base-dev qt6-svg-dev libgl-dev libbenchmark-dev zlib1g-dev nlohmann-json3-dev hyperfine time \
+packages="cmake make g++ pkg-config qt6-base-dev qt6-svg-dev libgl-dev libbenchmark-dev zlib1g-dev nlohmann-json3-dev libgif-dev hyperfine time \
 fonts-liberation fonts-dejavu-core python3-fonttools"
 "$here/tools/install-packages.sh" $packages
 

@@ -2,6 +2,7 @@
 // page's surfaces, and the SVG and PDF files the desktop's export writes.
 #include "web/web_session.h"
 
+#include "view/animation/animated_gif.h"
 #include "view/pdf_canvas.h"
 #include "view/svg_canvas.h"
 #include "view/waveform/waveform_renderer.h"
@@ -98,6 +99,18 @@ std::string WebSession::DrawWaveformsOn(Canvas &canvas, int width, int height, d
     settings.height = height;
     settings.pixelRatio = pixelRatio;
     return BoxTextOf([&] { RedrawWaveforms(m_session.table(), settings, canvas); });
+}
+
+emscripten::val WebSession::diagramGif(int waveWidth, int waveHeight, int frames)
+{
+    // At one pixel per pixel, as the command line writes it by default.
+    DiagramSettings settings = m_settings;
+    settings.pixelRatio = 1;
+    WaveformSettings waveforms = WaveformSettingsFrom(settings, m_gridStepText);
+    waveforms.width = waveWidth;
+    waveforms.height = waveHeight;
+    const bool beside = waveWidth > 0 && waveHeight > 0;
+    return KeepFile(AnimatedGif(m_diagram.Painted(), settings, beside ? &waveforms : nullptr, frames));
 }
 
 emscripten::val WebSession::KeepFile(std::string bytes)

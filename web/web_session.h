@@ -12,6 +12,7 @@
 #include "model/state_json.h"
 #include "model/undo_history.h"
 #include "view/diagram/diagram_renderer.h"
+#include "view/phase_clock.h"
 #include "view/scaled_canvas.h"
 #include "web/web_surface.h"
 
@@ -34,8 +35,7 @@ class Canvas;
 std::string BoxText(const std::exception &e);
 
 // Runs `work`: "" when it ends, or the error box's text of what it threw.
-template <class Work>
-std::string BoxTextOf(Work &&work)
+template <class Work> std::string BoxTextOf(Work &&work)
 {
     try {
         work();
@@ -65,6 +65,9 @@ public:
     {
         m_pixelRatio = ClampedPixelRatio(ratio);
     }
+    // The instant ωt the diagram and the waveforms show: with `shown`, every
+    // phasor turned by `degrees` and the instant marked; a view only.
+    void setPhase(bool shown, double degrees) { m_settings.phase = {shown, degrees}; }
     void setGrid(bool on) { m_settings.grid = on; }
     void setAxes(bool on) { m_settings.axes = on; }
     void setLabels(bool on) { m_settings.labels = on; }
@@ -92,6 +95,27 @@ public:
 
     void setLogCapacity(double capacity) { m_session.setLogCapacity(static_cast<std::size_t>(capacity)); }
     double logCapacity() const { return static_cast<double>(m_session.logCapacity()); }
+
+    // ---- the animation of ωt: the core's clock, moved by the time the page
+    // measures between its frames; the pictures drawn next show its instant.
+    // Off, they are the static ones.
+    void setAnimation(bool on)
+    {
+        m_clock.SetOn(on);
+        ShowPhase();
+    }
+    bool animation() const { return m_clock.on(); }
+    bool animationPaused() const { return m_clock.paused(); }
+    bool animationRunning() const { return m_clock.running(); }
+    // False when θ stood (off, paused, no time).
+    bool advanceAnimation(double seconds) { return ShowPhase(m_clock.Advance(seconds)); }
+    bool toggleAnimationPause() { return ShowPhase(m_clock.TogglePause()); }
+    bool stepAnimation(int direction) { return ShowPhase(m_clock.Step(direction)); }
+    bool setTurnSeconds(int seconds) { return m_clock.SetSecondsPerTurn(seconds); }
+    int turnSeconds() const { return m_clock.secondsPerTurn(); }
+    double phaseDegrees() const { return m_clock.degrees(); }
+    // The times of one turn offered, in seconds.
+    std::vector<int> turnChoices() const { return {PhaseClock::kTurnSeconds.begin(), PhaseClock::kTurnSeconds.end()}; }
 
     // ---- commands and opens (web_session.cpp)
     // The diagram repaint: every effect but the pixels and the listing now,
@@ -185,6 +209,10 @@ public:
     emscripten::val diagramPdf();
     std::string waveformSvg(int width, int height);
     emscripten::val waveformPdf(int width, int height);
+    // The animated GIF --animation-export writes: one turn of the last
+    // repaint's diagram in `frames` frames, with the waveforms beside it at
+    // waveWidth x waveHeight when both are above 0. Valid as the PDF's bytes are.
+    emscripten::val diagramGif(int waveWidth, int waveHeight, int frames);
     std::vector<std::string> listing() const { return m_diagram.Listing(); }
     // The diagram's text alternative: its phasors as the listing writes them.
     std::string diagramDescription() const { return DiagramDescription(m_diagram.Listing()); }
@@ -201,6 +229,11 @@ public:
     emscripten::val readLink(const std::string &url);
 
 private:
+    bool ShowPhase(bool changed = true)
+    {
+        m_settings.phase = m_clock.View();
+        return changed;
+    }
     // A marker whose phasor was deleted (or renamed away) is gone for good.
     void RepaintDiagram();
     std::string Fail(const std::exception &e);
@@ -212,6 +245,7 @@ private:
 
     Session m_session;
     DiagramSettings m_settings;
+    PhaseClock m_clock;
     DeferredDiagram m_diagram;
     UndoHistory m_undo;
     std::string m_gridStepText = "40";

@@ -8,10 +8,11 @@ namespace fazorys {
 namespace {
 
 // Any of these makes the run headless; help and version need no window either.
-const QStringList kOutputOptions = {"export", "waveform-export", "listing", "json", "save", "link", "help", "version"};
+const QStringList kOutputOptions = {"export", "waveform-export", "animation-export", "listing", "json", "save", "link",
+                                    "help",   "version"};
 
 // What only a headless run can use.
-const QStringList kHeadlessOnlyOptions = {"size", "waveform-size", "answer"};
+const QStringList kHeadlessOnlyOptions = {"size", "waveform-size", "answer", "phase", "frames"};
 
 } // namespace
 
@@ -50,10 +51,20 @@ void AddCommandLineOptions(QCommandLineParser &parser)
         {"waveform-export", "After the replay, write the time waveforms to PATH (.png, .svg or .pdf); may be repeated.",
          "PATH"},
         {"waveform-size", "Size of the waveform surface.", "WxH", "942x822"},
+        {"animation-export",
+         "After the replay, write one turn of the diagram as an animated GIF to PATH (.gif), looping, one turn in "
+         "4 s; with --waveform-size the waveforms beside it. Names are not drawn in it.",
+         "PATH"},
+        {"frames", "Frames of --animation-export: 1 to 3600, 360/N degrees apart.", "N", "72"},
         {"pixel-ratio",
-         "Device pixels per pixel of the PNG files --export and --waveform-export write (1 to 4, fractions "
-         "included): a picture of the size times R, sharp for slides and print.",
+         "Device pixels per pixel of the PNG and GIF files --export, --waveform-export and --animation-export write "
+         "(1 to 4, fractions included): a picture of the size times R, sharp for slides and print.",
          "R", "1"},
+        {"phase",
+         "Draw the diagram of --export and the waveforms of --waveform-export at the instant wt = DEG degrees "
+         "(any real, for example 135 or -22.5): every phasor turned by DEG about the centre, the waveforms' cursor "
+         "and discs at that instant.",
+         "DEG"},
         {"grid", "Grid on."},
         {"axes", "Axes on."},
         {"grid-step", "Text of the grid step box, read as the box reads it.", "TEXT", "40"},

@@ -8,6 +8,7 @@
 #include "text/errors.h"
 #include "text/number_text.h"
 #include "text/terminal_text.h"
+#include "view/animation/animated_gif.h"
 #include "view/diagram/diagram_renderer.h"
 #include "view/diagram/fit_scales.h"
 #include "view/diagram/panel_link.h"
@@ -20,6 +21,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include <cmath>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -130,6 +132,15 @@ int RunHeadless(const QStringList &arguments, const std::string &decimalSeparato
     const double pixelRatio = parser.value("pixel-ratio").toDouble(&ratioIsNumber);
     if (!ratioIsNumber || !(pixelRatio >= kMinPixelRatio && pixelRatio <= kMaxPixelRatio))
         return fail("--pixel-ratio wants a number from 1 to 4, for example 2 or 1.5");
+    // The instant is read as a number in any locale: "135", "-22.5", "1e3".
+    std::optional<double> phase;
+    if (parser.isSet("phase")) {
+        bool phaseIsNumber = false;
+        const double degrees = parser.value("phase").toDouble(&phaseIsNumber);
+        if (!phaseIsNumber || !std::isfinite(degrees))
+            return fail("--phase wants a finite number of degrees, for example 135 or -22.5");
+        phase = degrees;
+    }
     const QString answer = parser.value("answer");
     if (answer != QLatin1String("yes") && answer != QLatin1String("no"))
         return fail("--answer wants yes or no");
@@ -143,6 +154,18 @@ int RunHeadless(const QStringList &arguments, const std::string &decimalSeparato
         if (!ImageFormatForPath(path))
             return fail("--waveform-export wants a path ending in .png, .svg or .pdf: " + path.toStdString());
     }
+    const QStringList animationPaths = parser.values("animation-export");
+    for (const QString &path : animationPaths) {
+        if (!path.endsWith(QLatin1String(".gif"), Qt::CaseInsensitive))
+            return fail("--animation-export wants a path ending in .gif: " + path.toStdString());
+    }
+    static const QRegularExpression wholeNumber(QStringLiteral("^\\d{1,4}$"));
+    const QString framesText = parser.value("frames");
+    const int frames = wholeNumber.match(framesText).hasMatch() ? framesText.toInt() : 0;
+    if (frames < kMinAnimationFrames || frames > kMaxAnimationFrames)
+        return fail("--frames wants a whole number from 1 to 3600, for example 72");
+    // With --waveform-size the animation shows the waveforms beside the diagram.
+    const bool animateWaveforms = parser.isSet("waveform-size");
     // A PNG is drawn at the pixel ratio: its device pixels are bounded as a
     // surface's are, so a large size times the ratio is refused, not allocated.
     const auto anyPng = [](const QStringList &paths) {
@@ -153,11 +176,17 @@ int RunHeadless(const QStringList &arguments, const std::string &decimalSeparato
         return false;
     };
     const auto fitsAtRatio = [&](int width, int height) {
-        return ScaledPixels(width, pixelRatio) <= kMaxSurfaceSide && ScaledPixels(height, pixelRatio) <= kMaxSurfaceSide;
+        return ScaledPixels(width, pixelRatio) <= kMaxSurfaceSide &&
+            ScaledPixels(height, pixelRatio) <= kMaxSurfaceSide;
     };
     if ((anyPng(exportPaths) && !fitsAtRatio(size->width, size->height)) ||
         (anyPng(waveformPaths) && !fitsAtRatio(waveformSize->width, waveformSize->height)))
         return fail("--pixel-ratio makes a PNG larger than 10000x10000 pixels: give a smaller size or ratio");
+    if (!animationPaths.isEmpty() &&
+        (!fitsAtRatio(size->width, size->height) ||
+         (animateWaveforms && !fitsAtRatio(waveformSize->width, waveformSize->height))))
+        return fail(
+            "--pixel-ratio makes a GIF's pictures larger than 10000x10000 pixels: give a smaller size or ratio");
     QString angleError;
     auto angleOptions = ParseAngleOptions(parser.values("angle"), angleError);
     if (!angleOptions)
@@ -169,6 +198,8 @@ int RunHeadless(const QStringList &arguments, const std::string &decimalSeparato
         outputs.push_back({"--export", path});
     for (const QString &path : waveformPaths)
         outputs.push_back({"--waveform-export", path});
+    for (const QString &path : animationPaths)
+        outputs.push_back({"--animation-export", path});
     for (const QString &path : savePaths)
         outputs.push_back({"--save", path});
     if (const auto clash = SharedOutput(outputs))
@@ -206,6 +237,8 @@ int RunHeadless(const QStringList &arguments, const std::string &decimalSeparato
     settings.labels = start.labels;
     settings.labelValues = start.labelValues;
     settings.angleMarkers = markers;
+    if (phase)
+        settings.phase = {true, *phase};
     int upDownU = start.upDownU, upDownI = start.upDownI;
 
     Session session(decimalSeparator);
@@ -308,6 +341,19 @@ int RunHeadless(const QStringList &arguments, const std::string &decimalSeparato
         }
         if (!problem.isEmpty())
             status = fail(problem.toStdString());
+    }
+    if (!animationPaths.isEmpty()) {
+        // The frames of the picture --export writes, turning: the table of
+        // the last repaint, the waveforms from the state the replay ended in.
+        DiagramSettings turning = settings;
+        turning.pixelRatio = pixelRatio;
+        waveform.pixelRatio = pixelRatio;
+        const std::string gif = AnimatedGif(diagram.Painted(), turning, animateWaveforms ? &waveform : nullptr, frames);
+        for (const QString &path : animationPaths) {
+            const QString problem = ExportBytes(path, gif);
+            if (!problem.isEmpty())
+                status = fail(problem.toStdString());
+        }
     }
     for (const QString &path : savePaths) {
         const std::string &text = session.log().Text();

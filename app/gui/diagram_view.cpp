@@ -40,6 +40,7 @@ void DiagramView::setImage(const QImage &image, double pixelRatio)
 {
     m_image = image;
     m_image.setDevicePixelRatio(pixelRatio);
+    m_ratioChangeSignalled = false;
     update();
 }
 
@@ -50,6 +51,12 @@ void DiagramView::paintEvent(QPaintEvent *)
     // after a repaint) stays the window's colour.
     painter.fillRect(rect(), palette().color(QPalette::Window));
     painter.drawImage(0, 0, m_image);
+    // Qt magnifies a picture of another ratio, blurred; ask once for a new
+    // one, from the event loop rather than from inside this paint.
+    if (!m_image.isNull() && !m_ratioChangeSignalled && m_image.devicePixelRatio() != DevicePixelRatioOf(*this)) {
+        m_ratioChangeSignalled = true;
+        QMetaObject::invokeMethod(this, &DiagramView::pixelRatioChanged, Qt::QueuedConnection);
+    }
 }
 
 void DiagramView::resizeEvent(QResizeEvent *event)

@@ -25,6 +25,10 @@ public:
 
 signals:
     void resized();
+    // The control now lies on a screen of another pixel ratio than its
+    // picture was drawn at (moved to another screen, or the screen's scale
+    // changed): the picture should be drawn again.
+    void pixelRatioChanged();
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
@@ -33,6 +37,7 @@ protected:
 
 private:
     QImage m_image;
+    bool m_ratioChangeSignalled = false;
 };
 
 } // namespace fazorys

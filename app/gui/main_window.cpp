@@ -78,6 +78,7 @@ TForm1::TForm1(std::string decimalSeparator, QWidget *parent)
         // The grid step is read from the box itself.
         return WaveformSettingsFrom(CurrentSettings(), SpinEdit1->text().toStdString());
     });
+    BuildAnimationActions();
 }
 
 TForm1::~TForm1()
@@ -136,6 +137,7 @@ DiagramSettings TForm1::CurrentSettings() const
     settings.labels = labelsAction != nullptr && labelsAction->isChecked();
     settings.labelValues = labelValuesAction != nullptr && labelValuesAction->isChecked();
     settings.angleMarkers = m_angleMarkers;
+    settings.phase = m_clock.View();
     return settings;
 }
 
@@ -165,24 +167,29 @@ void TForm1::FlushPicture()
     if (!m_pictureDirty)
         return;
     m_pictureDirty = false;
-    const DiagramSettings &settings = m_paintedSettings;
-    const int deviceWidth = ScaledPixels(settings.width, settings.pixelRatio);
-    const int deviceHeight = ScaledPixels(settings.height, settings.pixelRatio);
-    if (m_canvas.image().width() != deviceWidth || m_canvas.image().height() != deviceHeight)
-        m_canvas.resize(deviceWidth, deviceHeight);
-    try {
-        fazorys::RedrawDiagram(m_paintedTable.table(), settings, m_canvas, m_listing);
-    } catch (const FazorysError &) {
-        // The same repaint stopped at the same phasor: its partial picture
-        // and listing stay.
-    }
+    PaintPicture(m_listing);
     QStringList lines;
     lines.reserve(static_cast<qsizetype>(m_listing.size()));
     for (const std::string &line : m_listing)
         lines << FromUtf8(line);
     Memo2->setPlainText(lines.join(QLatin1Char('\n')));
     w->setAccessibleDescription(FromUtf8(DiagramDescription(m_listing)));
-    w->setImage(m_canvas.image(), settings.pixelRatio);
+    w->setImage(m_canvas.image(), m_paintedSettings.pixelRatio);
+}
+
+void TForm1::PaintPicture(std::vector<std::string> &listing)
+{
+    const DiagramSettings &settings = m_paintedSettings;
+    const int deviceWidth = ScaledPixels(settings.width, settings.pixelRatio);
+    const int deviceHeight = ScaledPixels(settings.height, settings.pixelRatio);
+    if (m_canvas.image().width() != deviceWidth || m_canvas.image().height() != deviceHeight)
+        m_canvas.resize(deviceWidth, deviceHeight);
+    try {
+        fazorys::RedrawDiagram(m_paintedTable.table(), settings, m_canvas, listing);
+    } catch (const FazorysError &) {
+        // The same repaint stopped at the same phasor: its partial picture
+        // and listing stay.
+    }
 }
 
 void TForm1::ShowLog()
@@ -387,6 +394,11 @@ void TForm1::BitBtn4Click()
 
 bool TForm1::eventFilter(QObject *watched, QEvent *event)
 {
+    if ((watched == w || (Form3 != nullptr && watched == Form3->ws)) && event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (key->modifiers() == Qt::NoModifier && AnimationKey(key->key()))
+            return true;
+    }
     if (watched == komenda && event->type() == QEvent::KeyPress) {
         const auto *key = static_cast<QKeyEvent *>(event);
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {

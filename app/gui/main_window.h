@@ -1,12 +1,14 @@
 #pragma once
 
+#include "app/gui/picture_export.h"
 #include "app/start_settings.h"
 #include "model/session.h"
 #include "model/undo_history.h"
 #include "view/diagram/diagram_renderer.h"
-#include "app/gui/picture_export.h"
+#include "view/phase_clock.h"
 #include "view/qt/image_canvas.h"
 
+#include <QElapsedTimer>
 #include <QWidget>
 
 #include <functional>
@@ -16,6 +18,7 @@
 #include <vector>
 
 class QAction;
+class QActionGroup;
 class QCheckBox;
 class QFrame;
 class QLabel;
@@ -23,6 +26,7 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class QSplitter;
+class QTimer;
 
 namespace fazorys {
 
@@ -51,6 +55,7 @@ public:
     // Replaces the file dialogs (tests); an empty path is a cancel.
     void setFileChoosers(std::function<QString()> open, std::function<QString()> save);
     void setExportChooser(std::function<ExportChoice()> choose) { m_chooseExport = std::move(choose); }
+    void setAnimationChooser(std::function<QString()> choose) { m_chooseAnimation = std::move(choose); }
 
     // Opens a log at start as "Otwórz" does, without the question.
     void OpenAtStart(const QString &path);
@@ -110,6 +115,7 @@ public:
     // undo and redo, the command history and dropped files.
     QAction *labelsAction = nullptr;      // "Etykiety"
     QAction *exportAction = nullptr;      // "Eksportuj obraz…"
+    QAction *gifExportAction = nullptr;   // "Eksportuj animację…"
     QAction *copyAction = nullptr;        // "Kopiuj obraz"
     QAction *fitAction = nullptr;         // "Dopasuj skale"
     QAction *labelValuesAction = nullptr; // "Etykiety z wartościami"
@@ -118,6 +124,26 @@ public:
     QAction *linkAction = nullptr;        // "Kopiuj link"
     QAction *pageUrlAction = nullptr;     // "Adres strony…"
 
+    // The animation of ωt, in the diagram's and the waveforms' menus:
+    // "Animacja" and the time of one turn ("Obrót w 2 s" ... "Obrót w 16 s").
+    QAction *animationAction = nullptr;
+    std::vector<QAction *> turnActions; // in PhaseClock::kTurnSeconds' order
+    const PhaseClock &animationClock() const { return m_clock; }
+    // Moves the animation on by `seconds` and repaints the pictures (not the
+    // listing); the timer calls it with the time measured since its last
+    // tick. Nothing while a modal box is open: the clock stands.
+    void AdvanceAnimation(double seconds);
+    // The timer's tick: advances by the time since the last tick.
+    void AnimationTick();
+    // The time the ticks measure, in nanoseconds (tests give their own).
+    void setAnimationTime(std::function<qint64()> nanoseconds) { m_animationNow = std::move(nanoseconds); }
+    bool animationTimerActive() const;
+    // Space pauses and resumes; Left and Right step θ while paused. True
+    // when the key was the animation's.
+    bool AnimationKey(int key);
+    // The table and settings the diagram was last drawn from.
+    const DiagramSettings &paintedSettings() const { return m_paintedSettings; }
+
     // Undo and redo (Ctrl+Z; Ctrl+Y or Ctrl+Shift+Z): the log, the phasors,
     // the panel's settings and the angle markers as they were.
     void Undo();
@@ -125,6 +151,9 @@ public:
     UndoHistory &undoHistory() { return *m_undo; }
 
     void ExportDiagram();
+    // One turn of the diagram as an animated GIF, with the waveforms beside
+    // it while their window is open.
+    void ExportAnimation();
     void CopyDiagram();
     void FitScales();
     // Puts a link to the page carrying the log and the panel's settings on
@@ -178,6 +207,13 @@ private:
     void Replay(std::string text, bool askFirst);
     void SetScaleText(QLineEdit *box, const UpDown *upDown);
     void BuildActions();
+    void BuildAnimationActions();
+    // Follows the clock: the timer runs while θ moves, the menus show it.
+    void AnimationChanged();
+    // Draws the diagram and, when shown, the waveforms at the clock's instant.
+    void DrawAnimationFrame();
+    // Draws the picture of the last repaint on the canvas; `listing` gets its lines.
+    void PaintPicture(std::vector<std::string> &listing);
     bool HandleCommandKey(QEvent *event);
     void ShowHistoryLine(int index);
     std::unique_ptr<UndoHistory> MakeUndoHistory();
@@ -203,6 +239,7 @@ private:
     std::function<QString()> m_chooseOpen;
     std::function<QString()> m_chooseSave;
     std::function<ExportChoice()> m_chooseExport;
+    std::function<QString()> m_chooseAnimation;
     std::function<std::optional<AngleMarker>(const QStringList &)> m_chooseAngle;
     std::vector<AngleMarker> m_angleMarkers;
     std::vector<AngleMarker> m_startAngles; // --angle or a link's, until the log given at start is open
@@ -213,6 +250,12 @@ private:
     bool m_logShownWhole = false;     // false: Memo1 must be set afresh
     int m_historyIndex = -1;          // -1: not walking the history
     QString m_historyDraft;
+    PhaseClock m_clock;
+    QTimer *m_animationTimer = nullptr;
+    QElapsedTimer m_animationElapsed;
+    std::function<qint64()> m_animationNow;
+    qint64 m_lastTick = 0;                   // m_animationNow at the last tick
+    std::vector<std::string> m_frameListing; // a frame's listing, unused: the listing does not turn
 };
 
 } // namespace fazorys

@@ -189,6 +189,7 @@ void TForm1::ConnectHandlers()
     connect(BitBtn3, &QPushButton::clicked, this, [this] { BitBtn3Click(); });
     connect(BitBtn4, &QPushButton::clicked, this, [this] { BitBtn4Click(); });
     connect(w, &DiagramView::resized, this, [this] { ScheduleRepaint(); });
+    connect(w, &DiagramView::pixelRatioChanged, this, [this] { ScheduleRepaint(); });
 }
 
 } // namespace fazorys

@@ -10,9 +10,11 @@
 #include "app/gui/qt_text.h"
 #include "app/gui/spin_edit.h"
 #include "app/gui/up_down.h"
+#include "app/gui/waveform_window.h"
 #include "app/log_file.h"
 #include "model/share_link.h"
 #include "text/errors.h"
+#include "view/animation/animated_gif.h"
 #include "view/diagram/fit_scales.h"
 #include "view/diagram/panel_link.h"
 
@@ -61,11 +63,13 @@ void TForm1::BuildActions()
 {
     m_undo = MakeUndoHistory();
     m_chooseExport = [this] { return ChooseExportPath(this, QStringLiteral("wykres.png")); };
+    m_chooseAnimation = [this] { return ChooseAnimationPath(this, QStringLiteral("wykres.gif")); };
 
     labelsAction = new QAction(QStringLiteral("Etykiety"), this);
     labelsAction->setCheckable(true); // off at every start
     exportAction = new QAction(QStringLiteral("Eksportuj obraz…"), this);
     exportAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
+    gifExportAction = new QAction(QStringLiteral("Eksportuj animację…"), this);
     copyAction = new QAction(QStringLiteral("Kopiuj obraz"), this);
     fitAction = new QAction(QStringLiteral("Dopasuj skale"), this);
     labelValuesAction = new QAction(QStringLiteral("Etykiety z wartościami"), this);
@@ -76,8 +80,8 @@ void TForm1::BuildActions()
     linkAction = new QAction(QStringLiteral("Kopiuj link"), this);
     linkAction->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C));
     pageUrlAction = new QAction(QStringLiteral("Adres strony…"), this);
-    for (QAction *action : {labelsAction, labelValuesAction, exportAction, copyAction, fitAction, angleAction,
-                            clearAnglesAction, linkAction, pageUrlAction})
+    for (QAction *action : {labelsAction, labelValuesAction, exportAction, gifExportAction, copyAction, fitAction,
+                            angleAction, clearAnglesAction, linkAction, pageUrlAction})
         w->addAction(action);
     w->setContextMenuPolicy(Qt::ActionsContextMenu);
     for (QAction *action : {exportAction, linkAction}) {
@@ -87,6 +91,7 @@ void TForm1::BuildActions()
 
     connect(labelsAction, &QAction::toggled, this, [this] { Guarded([this] { RedrawDiagram(); }); });
     connect(exportAction, &QAction::triggered, this, [this] { ExportDiagram(); });
+    connect(gifExportAction, &QAction::triggered, this, [this] { ExportAnimation(); });
     connect(copyAction, &QAction::triggered, this, [this] { CopyDiagram(); });
     connect(fitAction, &QAction::triggered, this, [this] { FitScales(); });
     connect(linkAction, &QAction::triggered, this, [this] { CopyLink(); });
@@ -117,6 +122,21 @@ void TForm1::ExportDiagram()
         std::vector<std::string> unused;
         settings.pixelRatio = ratio;
         fazorys::RedrawDiagram(table, settings, canvas, unused);
+    });
+}
+
+void TForm1::ExportAnimation()
+{
+    const VectorTable table = m_paintedTable.table();
+    DiagramSettings settings = m_paintedSettings;
+    settings.pixelRatio = 1;
+    std::optional<WaveformSettings> waveforms;
+    if (Form3->isVisible()) {
+        waveforms = Form3->paintedSettings();
+        waveforms->pixelRatio = 1;
+    }
+    fazorys::ExportAnimation(this, m_chooseAnimation, [&] {
+        return AnimatedGif(table, settings, waveforms ? &*waveforms : nullptr, kDefaultAnimationFrames);
     });
 }
 

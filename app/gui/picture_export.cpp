@@ -71,4 +71,27 @@ void ExportPicture(QWidget *parent, const std::function<ExportChoice()> &choose,
         ShowErrorBox(parent, problem);
 }
 
+QString ChooseAnimationPath(QWidget *parent, const QString &defaultName)
+{
+    QFileDialog dialog(parent);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setNameFilters({QStringLiteral("Animacja GIF (*.gif)")});
+    dialog.setDefaultSuffix(QStringLiteral("gif"));
+    dialog.setDirectory(QDir::currentPath());
+    dialog.selectFile(defaultName);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().first();
+}
+
+void ExportAnimation(QWidget *parent, const std::function<QString()> &choose, const std::function<std::string()> &make)
+{
+    const QString path = choose();
+    if (path.isEmpty())
+        return;
+    const QString problem = ExportBytes(path, make());
+    if (!problem.isEmpty())
+        ShowErrorBox(parent, problem);
+}
+
 } // namespace fazorys

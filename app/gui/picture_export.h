@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <functional>
+#include <string>
 
 class QWidget;
 
@@ -34,5 +35,12 @@ ExportChoice ChooseExportPath(QWidget *parent, const QString &defaultName);
 // partial picture, as shown.
 void ExportPicture(QWidget *parent, const std::function<ExportChoice()> &choose, int width, int height,
                    const std::function<void(Canvas &, double pixelRatio)> &draw);
+
+// The animation's save dialog: a GIF file name (empty when cancelled).
+QString ChooseAnimationPath(QWidget *parent, const QString &defaultName);
+
+// Writes the animated GIF `make` forms to the path `choose` gives, as the
+// pictures are written; problems go to the error box.
+void ExportAnimation(QWidget *parent, const std::function<QString()> &choose, const std::function<std::string()> &make);
 
 } // namespace fazorys

@@ -34,6 +34,12 @@ TForm3::TForm3(const VectorTable &table, std::function<WaveformSettings()> input
     connect(exportAction, &QAction::triggered, this, &TForm3::ExportWaveforms);
     connect(copyAction, &QAction::triggered, this, &TForm3::CopyWaveforms);
     m_chooseExport = [this] { return ChooseExportPath(this, QStringLiteral("przebiegi.png")); };
+    connect(ws, &DiagramView::pixelRatioChanged, this, [this] {
+        RunWhenNoModalBox(this, [this] {
+            if (isVisible())
+                FormResize();
+        });
+    });
 }
 
 void TForm3::ExportWaveforms()
@@ -72,6 +78,20 @@ void TForm3::RedrawWaveforms()
         throw;
     }
     ws->setImage(m_canvas.image(), settings.pixelRatio);
+}
+
+void TForm3::ShowPhase(const PhaseView &phase)
+{
+    if (!isVisible() || m_paintedSettings.phase == phase)
+        return;
+    m_paintedSettings.phase = phase;
+    try {
+        fazorys::RedrawWaveforms(m_paintedTable, m_paintedSettings, m_canvas);
+    } catch (const std::exception &) {
+        // The picture's own error was shown when it was drawn: the frame
+        // keeps what was drawn before it.
+    }
+    ws->setImage(m_canvas.image(), m_paintedSettings.pixelRatio);
 }
 
 void TForm3::FormResize()

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "model/vector_table.h"
 #include "app/gui/picture_export.h"
+#include "model/vector_table.h"
 #include "view/qt/image_canvas.h"
 #include "view/waveform/waveform_renderer.h"
 
@@ -30,6 +30,10 @@ public:
     // was drawn before the error.
     void RedrawWaveforms();
 
+    // Repaints the picture's table and settings at another instant: a frame
+    // of the animation. Nothing while the window is hidden.
+    void ShowPhase(const PhaseView &phase);
+
     // Repaints for the new size; an error shows the error box.
     void FormResize();
 
@@ -37,6 +41,9 @@ public:
     void ExportWaveforms();
     void CopyWaveforms();
     void setExportChooser(std::function<ExportChoice()> choose) { m_chooseExport = std::move(choose); }
+
+    // The settings of the picture shown (its size among them).
+    const WaveformSettings &paintedSettings() const { return m_paintedSettings; }
 
 protected:
     void resizeEvent(QResizeEvent *event) override;

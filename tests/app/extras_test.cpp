@@ -5,6 +5,7 @@
 #include "app/gui/spin_edit.h"
 #include "app/gui/up_down.h"
 #include "app/gui/waveform_window.h"
+#include "tests/support/gif_frames.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -176,6 +177,36 @@ TEST_F(ExtrasTest, WaveformsExportAndCopy)
     EXPECT_EQ(exported, form->Form3->ws->image().convertToFormat(exported.format()));
     form->Form3->CopyWaveforms();
     EXPECT_EQ(QApplication::clipboard()->image().size(), QSize(942, 822));
+}
+
+TEST_F(ExtrasTest, AnimationExportWritesOneTurnWithTheWaveformsWhenShown)
+{
+    const QList<QAction *> menu = form->w->actions();
+    ASSERT_GT(menu.indexOf(form->gifExportAction), 0);
+    EXPECT_EQ(menu.indexOf(form->gifExportAction), menu.indexOf(form->exportAction) + 1);
+    EXPECT_EQ(form->gifExportAction->text(), QStringLiteral("Eksportuj animację…"));
+
+    Type("U1 3 4");
+    QTemporaryDir dir;
+    const QString path = dir.filePath("a.gif");
+    form->setAnimationChooser([path] { return path; });
+    form->gifExportAction->trigger();
+    const auto alone = testing_support::DecodeGif(testing_support::ReadBytes(path).toStdString());
+    EXPECT_EQ(alone.frames.size(), 72u);
+    const QImage diagram = form->w->image();
+    EXPECT_EQ(QSize(alone.width, alone.height), diagram.size());
+
+    form->BitBtn4->click(); // the waveforms' window opens beside it
+    form->gifExportAction->trigger();
+    const auto beside = testing_support::DecodeGif(testing_support::ReadBytes(path).toStdString());
+    const QImage waveforms = form->Form3->ws->image();
+    EXPECT_EQ(QSize(beside.width, beside.height),
+              QSize(diagram.width() + waveforms.width(), std::max(diagram.height(), waveforms.height())));
+
+    ASSERT_TRUE(QFile::remove(path));
+    form->setAnimationChooser([] { return QString(); }); // cancelled: nothing written
+    form->gifExportAction->trigger();
+    EXPECT_FALSE(QFile::exists(path));
 }
 
 TEST_F(ExtrasTest, FitAndLabelsOnThePicture)

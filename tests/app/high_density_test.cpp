@@ -44,6 +44,26 @@ TEST_F(HighDensityTest, DiagramAndWaveformsAreDrawnAtTheWidgetsRatio)
     EXPECT_EQ(waves.size(), 2 * form->Form3->ws->size());
 }
 
+TEST_F(HighDensityTest, PicturesOfAnotherRatioAreDrawnAgainAtTheScreens)
+{
+    // As after a move to a screen of another ratio: the picture on show was
+    // drawn at 1, and the next paint asks for one at the control's ratio.
+    Type("U1 3 4");
+    form->BitBtn4->click();
+    QApplication::processEvents();
+    for (DiagramView *view : {form->w, form->Form3->ws}) {
+        const QImage sharp = view->image();
+        view->setImage(QImage(view->size(), QImage::Format_RGB32), 1);
+        view->repaint();
+        // The request, the repaint and the picture each wait for the event
+        // loop once.
+        for (int turn = 0; turn < 3; ++turn)
+            QApplication::processEvents();
+        EXPECT_EQ(view->image().devicePixelRatio(), 2.0) << view->objectName().toStdString();
+        EXPECT_EQ(view->image(), sharp) << view->objectName().toStdString();
+    }
+}
+
 TEST_F(HighDensityTest, ExportsAtTheChosenRatio)
 {
     Type("U1 3 4");

@@ -210,7 +210,7 @@ for (const device of devices) {
                     const state = await menuState();
                     assert.equal(state.shown, true, key);
                     assert.equal(state.focused, 'labelsAction');
-                    assert.deepEqual([...new Set(state.roles)].sort(), ['menuitem', 'menuitemcheckbox']);
+                    assert.deepEqual([...new Set(state.roles)].sort(), ['menuitem', 'menuitemcheckbox', 'menuitemradio']);
                     await page.keyboard.press('ArrowDown');
                     assert.equal((await menuState()).focused, 'labelValuesAction');
                     await page.keyboard.press('End');

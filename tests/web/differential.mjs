@@ -73,11 +73,24 @@ function usage(message) {
 // ---------------------------------------------------------------- cases
 
 // The command line's options, as the page's test API takes them.
-const kValueOptions = new Set(['size', 'waveform-size', 'grid-step', 'scale-u', 'scale-i', 'answer', 'pixel-ratio']);
+const kValueOptions = new Set(['size', 'waveform-size', 'grid-step', 'scale-u', 'scale-i', 'answer', 'pixel-ratio',
+    'phase']);
 // A share of the cases draws at other pixel ratios: the page at that ratio
 // against --pixel-ratio, case i at kRatioShare[i % kRatioShare.length] unless
 // the case names its own.
 const kRatioShare = [1, 1, 1, 2, 1, 1, 3, 1, 1, 1.5];
+// Every fourth generated case draws at an instant: the page at that θ against
+// --phase, θ drawn from the seed in [-720, 1080) degrees (negatives and more
+// than a turn included), to a thousandth of a degree.
+const kPhaseShare = 4;
+function phaseForSeed(seed) {
+    // mulberry32: the same θ for a seed on every run.
+    let t = (seed * 0x9E3779B9 + 0x6D2B79F5) >>> 0;
+    t = Math.imul(t ^ (t >>> 15), t | 1);
+    t ^= t + Math.imul(t ^ (t >>> 7), t | 61);
+    const unit = ((t ^ (t >>> 14)) >>> 0) / 4294967296;
+    return Math.round(unit * 1800000 - 720000) / 1000;
+}
 const kFlags = new Set(['grid', 'axes', 'labels', 'label-values', 'fit']);
 // Outputs the run chooses itself: a case's own are left out.
 const kOutputValues = new Set(['export', 'waveform-export', 'save']);
@@ -166,6 +179,7 @@ function caseFromArgs(name, argLines, envLines, folder) {
             scaleI: values['scale-i'] ?? '1',
         },
         pixelRatio: values['pixel-ratio'] === undefined ? null : Number(values['pixel-ratio']),
+        phase: values.phase === undefined ? null : Number(values.phase),
     };
 }
 
@@ -235,6 +249,10 @@ async function generatedCases(first, last, work) {
         if (made.skip)
             throw new Error(`seed ${seed}: the generator made a case the page cannot replay: ${made.skip}`);
         made.seed = seed;
+        if (made.phase === null && seed % kPhaseShare === 0) {
+            made.phase = phaseForSeed(seed);
+            made.desktopArgs.push(`--phase=${made.phase}`);
+        }
         cases.push(made);
     }
     return cases;
@@ -401,7 +419,8 @@ async function runDesktop(launcher, binary, c) {
 // Runs one case in a freshly loaded page; the pixels stay in the page
 // (window.__differential) and only their hashes come back.
 function pageRun(input) {
-    return (async ({ separator, width, height, settings, log, answer, fit, angles, waveWidth, waveHeight, ratio }) => {
+    return (async ({ separator, width, height, settings, log, answer, fit, angles, waveWidth, waveHeight, ratio,
+        phase }) => {
         const f = window.fazorys;
         const hash = async (data) => {
             const digest = await crypto.subtle.digest('SHA-256', data);
@@ -422,6 +441,8 @@ function pageRun(input) {
         // The command line marks its angles once the replay and the fit are
         // done; none clears those of the case before.
         f.setAngles(angles);
+        if (phase !== null)
+            f.setPhase(phase);
         out.listing = Array.from(f.listing());
         out.json = f.stateJson();
         const d = f.diagramPixels();
@@ -734,7 +755,7 @@ async function main() {
                 result = await tab.page.evaluate(pageRun, {
                     separator: c.separator, width: c.diagram.width, height: c.diagram.height, settings: c.settings,
                     log, answer: c.answer, fit: c.fit, angles: c.angles, waveWidth: c.waveform.width, waveHeight: c.waveform.height,
-                    ratio: c.pixelRatio,
+                    ratio: c.pixelRatio, phase: c.phase,
                 });
                 caseMs += Date.now() - start;
             } catch (error) {

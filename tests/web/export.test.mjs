@@ -138,3 +138,53 @@ describe('picture files', () => {
         });
     }
 });
+
+// The animated GIF is the core's in both: the same bytes, the diagram alone
+// and with the waveforms beside it while their window is open.
+describe('animated GIF', () => {
+    test('the page\'s "Eksportuj animację" is the desktop\'s --animation-export', async () => {
+        const page = await openPage(shared.context, shared.server.url);
+        try {
+            const name = 'fit_and_labels';
+            const log = await readFile(join(root, 'tests/cli/cases', name, 'input.fzr'));
+            await page.evaluate(async ([bytes, size]) => {
+                window.fazorys.setSeparator('.');
+                window.fazorys.setSettings({ grid: true, axes: true, labels: true });
+                window.fazorys.setDiagramSize(size.width, size.height);
+                await window.fazorys.openLog(new Uint8Array(bytes), 'yes');
+            }, [[...log], diagramSize]);
+            const alone = await downloadFrom(page, 'w', 'exportAnimationAction');
+            const waveformSize = await page.evaluate(() => {
+                window.fazorys.redrawWaveforms();
+                const ws = document.getElementById('ws');
+                return { width: ws.width, height: ws.height };
+            });
+            // The waveforms' window now covers the diagram: its menu opens by
+            // the keyboard.
+            await page.focus('#w');
+            await page.keyboard.press('Shift+F10');
+            const [download] = await Promise.all([page.waitForEvent('download'),
+                page.click('#exportAnimationAction')]);
+            const beside = { name: download.suggestedFilename(), bytes: await readFile(await download.path()) };
+
+            const folder = join(work, 'gif');
+            await run('mkdir', ['-p', folder]);
+            const common = [join(root, 'tests/cli/cases', name, 'input.fzr'), '--grid', '--axes', '--labels',
+                '--size', `${diagramSize.width}x${diagramSize.height}`];
+            const env = { env: { ...process.env, LC_ALL: 'C.UTF-8', QT_QPA_PLATFORM: 'offscreen' } };
+            await run(binary, [...common, '--animation-export', join(folder, 'alone.gif')], env);
+            await run(binary, [...common, '--animation-export', join(folder, 'beside.gif'),
+                '--waveform-size', `${waveformSize.width}x${waveformSize.height}`], env);
+
+            assert.deepEqual([alone.name, beside.name], ['wykres.gif', 'wykres.gif']);
+            assert.ok(alone.bytes.equals(await readFile(join(folder, 'alone.gif'))),
+                'the diagram\'s GIF differs from the desktop\'s');
+            assert.ok(beside.bytes.equals(await readFile(join(folder, 'beside.gif'))),
+                'the GIF with the waveforms differs from the desktop\'s');
+            assert.ok(!alone.bytes.equals(beside.bytes));
+            assert.deepEqual(page.errors, []);
+        } finally {
+            await page.close();
+        }
+    });
+});

@@ -373,10 +373,13 @@ describe('panels and extras', () => {
                 return ids;
             };
             assert.deepEqual(await items('#w'), ['labelsAction', 'labelValuesAction', 'exportAction', 'exportSvgAction',
-                'exportPdfAction', 'copyAction', 'fitAction', 'angleAction', 'clearAnglesAction', 'linkAction']);
+                'exportPdfAction', 'exportAnimationAction', 'copyAction', 'fitAction', 'angleAction', 'clearAnglesAction', 'linkAction',
+                'animationAction', 'animationTurn2Action', 'animationTurn4Action', 'animationTurn8Action',
+                'animationTurn16Action']);
             await reordered.click('#BitBtn4');
             assert.deepEqual(await items('#ws'), ['waveExportAction', 'waveExportSvgAction', 'waveExportPdfAction',
-                'waveCopyAction']);
+                'waveCopyAction', 'waveAnimationAction', 'waveAnimationTurn2Action', 'waveAnimationTurn4Action',
+                'waveAnimationTurn8Action', 'waveAnimationTurn16Action']);
         } finally {
             await reordered.close();
         }

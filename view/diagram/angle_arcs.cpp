@@ -13,12 +13,12 @@ namespace fazorys {
 namespace {
 
 // The direction of an arrow as seen on the surface (y grows downwards).
-Extended SurfaceDirection(const ArrowOnSurface &arrow, const VectorRecord &record)
+Extended SurfaceDirection(const ArrowOnSurface &arrow, const VectorRecord &record, double turnDegrees)
 {
     const Extended dx = arrow.tipX - arrow.startX;
     const Extended dy = arrow.startY - arrow.tipY;
     if (dx == 0 && dy == 0)
-        return PhasorDirection(record);
+        return turnDegrees == 0 ? PhasorDirection(record) : PhasorDirection(record) + turnDegrees;
     return Atan2Extended(dy, dx) * kRadiansToDegrees;
 }
 
@@ -28,7 +28,7 @@ constexpr double kArcLabelGap = 4;
 
 std::vector<ArcOnSurface> MarkerArcs(const VectorTable &table, const std::vector<AngleMarker> &markers,
                                      const std::vector<ArrowOnSurface> &arrows, const std::vector<int> &arrowSlots,
-                                     const std::string &decimalSeparator)
+                                     const std::string &decimalSeparator, double turnDegrees)
 {
     std::vector<ArcOnSurface> arcs;
     if (markers.empty())
@@ -45,8 +45,8 @@ std::vector<ArcOnSurface> MarkerArcs(const VectorTable &table, const std::vector
         const ArrowOnSurface *to = arrowOf(marker.toSlot);
         if (from == nullptr || to == nullptr)
             continue; // the repaint stopped before one of them
-        const Extended start = SurfaceDirection(*from, table[marker.fromSlot]);
-        const Extended end = SurfaceDirection(*to, table[marker.toSlot]);
+        const Extended start = SurfaceDirection(*from, table[marker.fromSlot], turnDegrees);
+        const Extended end = SurfaceDirection(*to, table[marker.toSlot], turnDegrees);
         // Each arc around a start point lies one step outside the one drawn
         // before it there. A centre that is not a number equals none, itself
         // included, so its arcs all take the first radius.

@@ -7,6 +7,7 @@
 #include "view/diagram/angle_arcs.h"
 #include "view/scaled_canvas.h"
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -16,6 +17,7 @@ DiagramPainter::DiagramPainter(Canvas &canvas, const DiagramSettings &settings)
     : m_canvas(canvas)
     , m_settings(settings)
     , m_scales(settings)
+    , m_turn(settings.phase.shown ? TurnOf(settings.phase.degrees) : PhaseTurn{})
 {
     m_geometry.width = settings.width;
     m_geometry.height = settings.height;
@@ -147,15 +149,19 @@ double DiagramScales::Of(const VectorRecord &record)
     return m_i;
 }
 
-ArrowEnds PhasorArrowEnds(const VectorRecord &record, double scale, int gridStep, int centerX, int centerY)
+namespace {
+
+// The arrow of a start (ox, oy) and a phasor (vx, vy) in value units.
+ArrowEnds ArrowEndsOf(Extended originX, Extended originY, Extended re, Extended im, double scale, int gridStep,
+                      int centerX, int centerY)
 {
     // Each product is formed from the left, in extended precision.
     const Extended k = Extended(1) / scale;
     const Extended s = gridStep;
-    const Extended ox = RoundHalfEven(k * record.originX * s);
-    const Extended oy = -RoundHalfEven(k * record.originY * s);
-    const Extended vx = RoundHalfEven(k * record.re * s);
-    const Extended vy = -RoundHalfEven(k * record.im * s);
+    const Extended ox = RoundHalfEven(k * originX * s);
+    const Extended oy = -RoundHalfEven(k * originY * s);
+    const Extended vx = RoundHalfEven(k * re * s);
+    const Extended vy = -RoundHalfEven(k * im * s);
     // The tip is the centre plus the sum of the offsets: for offsets within
     // 2^62 that is the same integer as the start plus the phasor, and for
     // offsets far beyond the 32-bit range that cancel, the centre is not lost
@@ -163,29 +169,95 @@ ArrowEnds PhasorArrowEnds(const VectorRecord &record, double scale, int gridStep
     return {centerX + ox, centerY + oy, centerX + (ox + vx), centerY + (oy + vy)};
 }
 
+// Dashes and the gaps between them along a rise, in pixels.
+constexpr long long kRiseDash = 4;
+constexpr long long kRiseGap = 4;
+
+} // namespace
+
+ArrowEnds PhasorArrowEnds(const VectorRecord &record, double scale, int gridStep, int centerX, int centerY)
+{
+    return ArrowEndsOf(record.originX, record.originY, record.re, record.im, scale, gridStep, centerX, centerY);
+}
+
+ArrowEnds PhasorArrowEnds(const VectorRecord &record, double scale, int gridStep, int centerX, int centerY,
+                          const PhaseTurn &turn)
+{
+    Extended ox = 0, oy = 0, re = 0, im = 0;
+    TurnPoint(turn, record.originX, record.originY, ox, oy);
+    TurnPoint(turn, record.re, record.im, re, im);
+    return ArrowEndsOf(ox, oy, re, im, scale, gridStep, centerX, centerY);
+}
+
+void DrawRiseDashes(Canvas &canvas, PenColor color, Extended tipX, Extended tipY, int axisX, int width, int height)
+{
+    // A row off the surface (or no number) shows nothing.
+    if (!(tipY >= 0 && tipY <= Extended(height)))
+        return;
+    const Extended distance = tipX - Extended(axisX);
+    if (IsNaN(distance) || distance == 0)
+        return;
+    const int direction = distance > 0 ? 1 : -1;
+    // The dashes are walked from the axis up to the tip or to one pattern
+    // beyond the surface's edge, whichever comes first.
+    const long long room =
+        (direction > 0 ? static_cast<long long>(width) - axisX : static_cast<long long>(axisX)) + kRiseDash + kRiseGap;
+    if (room <= 0)
+        return;
+    const long long reach = Abs(distance) < Extended(room) ? static_cast<long long>(Abs(distance)) : room;
+    const int y = static_cast<int>(tipY);
+    canvas.SetPenColor(color);
+    canvas.SetPenWidth(1);
+    for (long long from = 0; from < reach; from += kRiseDash + kRiseGap) {
+        const long long to = std::min(from + kRiseDash, reach);
+        canvas.MoveTo(static_cast<int>(axisX + direction * from), y);
+        canvas.LineTo(static_cast<int>(axisX + direction * to), y);
+    }
+}
+
 void DiagramPainter::DrawVectorArrow(const VectorRecord &record)
 {
-    // The arrowhead follows the stored angle, not re and im.
-    const ArrowheadOffsets head = FastArrowheadOffsets(record.angle.degrees() * kDegreesToRadians);
+    // The arrowhead follows the stored angle, not re and im (turned with the
+    // arrow at an instant).
+    const bool turned = m_settings.phase.shown;
+    const ArrowheadOffsets head = turned
+        ? FastArrowheadOffsets((Extended(record.angle.degrees()) + m_turn.degrees) * kDegreesToRadians)
+        : FastArrowheadOffsets(record.angle.degrees() * kDegreesToRadians);
 
     // The scale of the phasor's kind is read for every phasor (converted once
     // per repaint); its pen is selected before 1 / scale is formed.
     const double scale = m_scales.Of(record);
-    SelectDiagramPen(record.kind == Voltage ? PenVoltage : PenCurrent);
+    const int pen = record.kind == Voltage ? PenVoltage : PenCurrent;
+    SelectDiagramPen(pen);
     if (scale == 0)
         throw ZeroDivideError();
-    const auto [sx, sy, tx, ty] =
-        PhasorArrowEnds(record, scale, m_geometry.gridStep, m_geometry.centerX, m_geometry.centerY);
+    const auto [sx, sy, tx, ty] = turned
+        ? PhasorArrowEnds(record, scale, m_geometry.gridStep, m_geometry.centerX, m_geometry.centerY, m_turn)
+        : PhasorArrowEnds(record, scale, m_geometry.gridStep, m_geometry.centerX, m_geometry.centerY);
 
     m_arrows.push_back({sx, sy, tx, ty,
                         m_settings.labelValues ? ValueLabel(record, m_settings.decimalSeparator) : record.name,
-                        record.kind == Voltage ? PenTable[PenVoltage].color : PenTable[PenCurrent].color});
+                        PenTable[pen].color});
+    // At an instant, the rise of a phasor from the centre is carried across
+    // to the vertical axis, under its own arrow.
+    if (turned && sx == m_geometry.centerX && sy == m_geometry.centerY) {
+        DrawRiseDashes(m_canvas, PenTable[pen].color, tx, ty, m_geometry.centerX, m_geometry.width, m_geometry.height);
+        SelectDiagramPen(pen);
+    }
     ClippedPath path(m_canvas, m_geometry.width, m_geometry.height);
     path.MoveTo(sx, sy);
     path.LineTo(tx, ty);
     path.LineTo(tx - head.a1, ty + head.b1);
     path.LineTo(tx - head.a2, ty + head.b2);
     path.LineTo(tx, ty);
+}
+
+void DiagramPainter::DrawPhaseText()
+{
+    if (!m_settings.phase.shown)
+        return;
+    const std::string text = PhaseCornerText(m_settings.phase.degrees, m_settings.decimalSeparator);
+    m_canvas.DrawLabel(kPhaseTextX, kPhaseTextY, LabelWidth(text), kLabelHeight, text, PenTable[PenAxis].color);
 }
 
 std::string ValueLabel(const VectorRecord &record, const std::string &separator)
@@ -238,7 +310,8 @@ void RedrawDiagram(const VectorTable &table, const DiagramSettings &settings, Ca
     std::vector<int> drawnSlots;
     const auto drawOverlays = [&] {
         const std::vector<ArcOnSurface> arcs =
-            MarkerArcs(table, settings.angleMarkers, painter.arrows(), drawnSlots, settings.decimalSeparator);
+            MarkerArcs(table, settings.angleMarkers, painter.arrows(), drawnSlots, settings.decimalSeparator,
+                       settings.phase.shown ? DegreesInTurn(settings.phase.degrees) : 0);
         DrawArcs(canvas, arcs, g.width, g.height);
         std::vector<PlacedLabel> placed;
         if (settings.labels || settings.labelValues)
@@ -247,6 +320,7 @@ void RedrawDiagram(const VectorTable &table, const DiagramSettings &settings, Ca
             canvas.DrawLabel(label.x, label.y, label.width, label.height, label.text, label.color);
         for (const PlacedLabel &label : PlaceArcLabels(arcs, painter.arrows(), placed, g.width, g.height))
             canvas.DrawLabel(label.x, label.y, label.width, label.height, label.text, label.color);
+        painter.DrawPhaseText();
     };
     try {
         for (int slot = 1; slot <= MaxVectors; ++slot) {

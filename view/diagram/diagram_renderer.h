@@ -5,6 +5,7 @@
 #include "view/canvas.h"
 #include "view/diagram/labels.h"
 #include "view/diagram/pen_table.h"
+#include "view/diagram/phase_turn.h"
 
 #include <string>
 #include <vector>
@@ -71,6 +72,21 @@ struct ArrowEnds
 // R(((1 / scale) * value) * gridStep) of the start and of the phasor, each
 // rounded ties to even, the vertical ones turned upwards.
 ArrowEnds PhasorArrowEnds(const VectorRecord &record, double scale, int gridStep, int centerX, int centerY);
+// The same arrow turned by `turn` about the centre: the start and the phasor
+// are turned (TurnPoint) before they are scaled and rounded, so a chain turns
+// as one piece. The turn of 0 degrees gives the arrow above.
+ArrowEnds PhasorArrowEnds(const VectorRecord &record, double scale, int gridStep, int centerX, int centerY,
+                          const PhaseTurn &turn);
+
+// The dashes of a phasor's rise at an instant: a line from its tip (tipX,
+// tipY) across to the vertical axis at axisX, 1 pixel wide in `color`, as
+// dashes of 4 pixels 4 apart counted from the axis. Only the part on a
+// surface of width x height is drawn.
+void DrawRiseDashes(Canvas &canvas, PenColor color, Extended tipX, Extended tipY, int axisX, int width, int height);
+
+// Where the corner text of the instant goes: its box's top-left corner.
+inline constexpr int kPhaseTextX = 8;
+inline constexpr int kPhaseTextY = 6;
 
 // The two scales of one repaint. A text is converted when the first phasor of
 // its kind asks for it and kept for the phasors after it; a text that does not
@@ -103,10 +119,14 @@ public:
     void SelectDiagramPen(int index);
     void DrawDiagramGrid();
     void DrawDiagramAxes();
-    // One active phasor with its arrowhead. Throws when its scale text does
-    // not convert, overflows or is zero (the texts are read as the settings
-    // hold them when the painter is made).
+    // One active phasor with its arrowhead, turned by the instant when the
+    // settings show one (with the dashes of its rise when it starts at the
+    // centre). Throws when its scale text does not convert, overflows or is
+    // zero (the texts are read as the settings hold them when the painter is
+    // made).
     void DrawVectorArrow(const VectorRecord &record);
+    // The corner text of the instant, when the settings show one.
+    void DrawPhaseText();
 
     // The arrows drawn so far, for their labels.
     const std::vector<ArrowOnSurface> &arrows() const { return m_arrows; }
@@ -116,6 +136,7 @@ private:
     const DiagramSettings &m_settings;
     DiagramGeometry m_geometry;
     DiagramScales m_scales;
+    PhaseTurn m_turn; // of the instant shown; 0 degrees when none is
     std::vector<ArrowOnSurface> m_arrows;
 };
 

@@ -91,4 +91,11 @@ QString ExportSurface(const QString &path, ImageFormat format, int width, int he
     return {};
 }
 
+QString ExportBytes(const QString &path, std::string_view bytes)
+{
+    if (const auto failure = SaveFile(path, QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size()))))
+        return Failure(path, failure->reason);
+    return {};
+}
+
 } // namespace fazorys

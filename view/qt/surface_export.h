@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <optional>
+#include <string_view>
 
 namespace fazorys {
 
@@ -23,5 +24,9 @@ std::optional<ImageFormat> ImageFormatForPath(const QString &path);
 // not at all, as SaveFile writes it (a FIFO or a device is written in place).
 QString ExportSurface(const QString &path, ImageFormat format, int width, int height,
                       const std::function<void(Canvas &)> &draw);
+
+// Writes a file formed elsewhere (an animation) as ExportSurface writes its
+// pictures: whole or not at all, with the same message on failure.
+QString ExportBytes(const QString &path, std::string_view bytes);
 
 } // namespace fazorys

@@ -153,6 +153,13 @@ void WaveformPainter::DrawWaveformGrid()
     for (int k = 1; k <= 360 / kTickDegrees; ++k)
         Segment(path, x0 + offset(k), top, x0 + offset(k), bottom);
 
+    // The cursor of the instant lies over the grid and under the axes.
+    if (m_settings.phase.shown) {
+        m_canvas.SetPenColor(kInstantCursorColor);
+        m_canvas.SetPenWidth(1);
+        Segment(path, InstantX(), top, InstantX(), bottom);
+    }
+
     SelectWaveformPen(PenAxis);
     path.MoveTo(left, y0);
     path.LineTo(right, y0);
@@ -217,6 +224,12 @@ void WaveformPainter::DrawWaveform(const VectorRecord &record)
         m_peaks.push_back({x0 + Extended(k), sample(at), record.name,
                            PenTable[record.kind == Voltage ? PenVoltage : PenCurrent].color});
     }
+    if (m_settings.phase.shown) {
+        // The value at the instant, as a sample is formed, at θ itself.
+        const Extended at = Extended(DegreesInTurn(m_settings.phase.degrees)) * kDegreesToRadians + phase;
+        m_instants.push_back(
+            {InstantX(), sample(at), PenTable[record.kind == Voltage ? PenVoltage : PenCurrent].color});
+    }
     const Extended amplitude = pixelsPerUnit * magnitude;
     const Extended reach = ClippedPath::kReach;
     if (length >= 1 && Abs(phase) <= kFastPhase && Abs(amplitude) <= kFastAmplitude && x0 >= -reach &&
@@ -237,6 +250,33 @@ void WaveformPainter::DrawWaveform(const VectorRecord &record)
     for (long long k = 0; k <= length; ++k) {
         const Extended degrees = Extended(k * 360) / period;
         path.LineTo(x0 + Extended(k), sample(degrees * kDegreesToRadians + phase));
+    }
+}
+
+Extended WaveformPainter::InstantX() const
+{
+    // The fraction of the period first, then times its length, as the ticks'
+    // offsets are formed.
+    const Extended fraction = Extended(DegreesInTurn(m_settings.phase.degrees)) / 360;
+    return Extended(m_geometry.axisX) + RoundHalfEven(fraction * Extended(m_geometry.periodLength));
+}
+
+void WaveformPainter::DrawInstantDiscs()
+{
+    // A disc of radius 3 as rows of pixels, widest across the middle: the
+    // same spans on every surface, no primitive beyond lines.
+    static constexpr int kHalfWidths[2 * kInstantDiscRadius + 1] = {1, 2, 3, 3, 3, 2, 1};
+    if (m_instants.empty())
+        return;
+    ClippedPath path(m_canvas, m_geometry.width, m_geometry.height);
+    m_canvas.SetPenWidth(1);
+    for (const WaveformInstant &instant : m_instants) {
+        m_canvas.SetPenColor(instant.color);
+        for (int row = -kInstantDiscRadius; row <= kInstantDiscRadius; ++row) {
+            const int half = kHalfWidths[row + kInstantDiscRadius];
+            path.MoveTo(instant.x - half, instant.y + row);
+            path.LineTo(instant.x + (half + 1), instant.y + row);
+        }
     }
 }
 
@@ -300,8 +340,10 @@ void RedrawWaveforms(const VectorTable &table, const WaveformSettings &settings,
     painter.SelectWaveformPen(PenFrame);
     canvas.Rectangle(0, 0, g.width, g.height);
     painter.DrawWaveformGrid();
-    // Names go over every curve drawn, also when the repaint stops early.
+    // The discs and the names go over every curve drawn, also when the
+    // repaint stops early.
     const auto drawLabels = [&] {
+        painter.DrawInstantDiscs();
         for (const PlacedLabel &label : PlaceWaveformLabels(painter.peaks(), g.width, g.height))
             canvas.DrawLabel(label.x, label.y, label.width, label.height, label.text, label.color);
     };

@@ -40,6 +40,18 @@ struct WaveformPeak
     PenColor color;
 };
 
+// A curve's value at the instant shown: the centre of its disc on the
+// cursor, in surface pixels.
+struct WaveformInstant
+{
+    Extended x, y;
+    PenColor color;
+};
+
+// The marks of the instant on the waveforms.
+inline constexpr PenColor kInstantCursorColor = 0x00808080; // grey
+inline constexpr int kInstantDiscRadius = 3;
+
 // The waveform geometry a repaint sets before it draws anything: the time
 // axis runs at axisY, a period starts at axisX and spans periodLength pixels.
 struct WaveformGeometry
@@ -58,12 +70,23 @@ public:
     const WaveformGeometry &geometry() const { return m_geometry; }
 
     void SelectWaveformPen(int index);
-    // Grid lines, the time axis with its arrow and thirteen ticks (every 30
-    // degrees), then the value axis with its arrow.
+    // Grid lines, the cursor of the instant when the settings show one, the
+    // time axis with its arrow and thirteen ticks (every 30 degrees), then the
+    // value axis with its arrow.
     void DrawWaveformGrid();
     // One period of one phasor from its magnitude and angle alone. Throws when
     // the scale of its kind does not convert, overflows or is zero.
     void DrawWaveform(const VectorRecord &record);
+    // A disc on each curve drawn so far at its value at the instant shown
+    // (nothing when none is).
+    void DrawInstantDiscs();
+
+    // Where the instant's cursor stands: axisX + R(θ / 360 * periodLength),
+    // θ in [0, 360).
+    Extended InstantX() const;
+    // The value of every curve drawn so far at the instant shown, in slot
+    // order; empty when no instant is shown.
+    const std::vector<WaveformInstant> &instants() const { return m_instants; }
 
     // The first maximum of every curve drawn so far, when the settings ask
     // for names.
@@ -74,6 +97,7 @@ private:
     const WaveformSettings &m_settings;
     WaveformGeometry m_geometry;
     std::vector<WaveformPeak> m_peaks;
+    std::vector<WaveformInstant> m_instants;
 };
 
 // Each curve's name above its peak (or below, or beside it), inside the

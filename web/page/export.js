@@ -6,7 +6,7 @@ import { core } from './core.js';
 import { addMenuItem } from './extras.js';
 import { download } from './open.js';
 import { flushPicture } from './repaint.js';
-import { waveformSize } from './waveforms.js';
+import { waveformSize, waveformsShown } from './waveforms.js';
 
 // A copy of the core's bytes: the view into its memory lasts only until the
 // core runs again.
@@ -45,11 +45,23 @@ export function exportWaveformsPdf() {
     exportWaveforms((width, height) => pdfBlob(core.waveformPdf(width, height)), 'przebiegi.pdf');
 }
 
+// One turn of the diagram as the command line's --animation-export writes
+// it (the core's GIF, 72 frames), with the waveforms beside it at the size
+// their panel shows them while it is open.
+export function exportAnimation() {
+    flushPicture();
+    const { width, height } = waveformsShown() ? waveformSize() : { width: 0, height: 0 };
+    const bytes = core.diagramGif(width, height, 72);
+    download(new Blob([bytes.slice()], { type: 'image/gif' }), 'wykres.gif');
+}
+
 // The items of the diagram's and the waveforms' menus.
 export function initExport() {
     addMenuItem('diagram', { id: 'exportSvgAction', text: 'Eksportuj rysunek SVG', run: exportDiagramSvg },
         'copyAction');
     addMenuItem('diagram', { id: 'exportPdfAction', text: 'Eksportuj dokument PDF', run: exportDiagramPdf },
+        'copyAction');
+    addMenuItem('diagram', { id: 'exportAnimationAction', text: 'Eksportuj animację', run: exportAnimation },
         'copyAction');
     addMenuItem('waveforms', { id: 'waveExportSvgAction', text: 'Eksportuj rysunek SVG', run: exportWaveformsSvg },
         'waveCopyAction');

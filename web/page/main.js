@@ -15,6 +15,7 @@
 //   link.js       links that carry the log and the settings
 //   export.js     the pictures' SVG and PDF files
 //   angles.js     angle markers and value labels in the diagram's menu
+//   animation.js  the animation of ωt in both pictures' menus and keys
 //   menu.js       the context menu's keys, long press and Menu key
 //   layout.js     the narrow layout's command box above the keyboard
 //   examples.js   the examples offered on a first visit
@@ -26,6 +27,7 @@
 // The modules import each other as a tree and only define things when they
 // load; this module loads the core, has every module set up its controls and
 // listeners, and starts the page.
+import { initAnimation } from './animation.js';
 import { initAngles } from './angles.js';
 import { $, loadCore, module } from './core.js';
 import { initExamples, offerExamplesAtStart } from './examples.js';
@@ -50,6 +52,7 @@ initExtras();
 initAngles();
 initExport();
 initLink();
+initAnimation();
 initLayout();
 initExamples();
 initPinch();

@@ -1,6 +1,6 @@
 // The context menu as a menu of the platform's kind: its items are
-// menuitem or menuitemcheckbox elements, the arrow keys, Home and End move
-// between them, Enter and Space run one, Escape or Tab closes it and gives
+// menuitem, menuitemcheckbox or menuitemradio elements, the arrow keys, Home
+// and End move between them, Enter and Space run one, Escape or Tab closes it and gives
 // the focus back to what opened it. It opens on a right click, a long press
 // of a finger or pen, the Menu key or Shift+F10 on a canvas, or the menu
 // button.
@@ -15,7 +15,7 @@ export function menuShown() {
     return !$('menu').hidden;
 }
 
-// Shows `items` ({id, text, run, checked}) with the menu's top left at
+// Shows `items` ({id, text, run, checked, radio}) with the menu's top left at
 // (x, y) in the viewport, kept inside it, and focuses the first item; the
 // focus goes back to `from` when the menu closes without running an item.
 export function openMenu(items, x, y, from) {
@@ -27,7 +27,8 @@ export function openMenu(items, x, y, from) {
         b.id = item.id;
         b.tabIndex = -1;
         if (item.checked !== undefined) {
-            b.setAttribute('role', 'menuitemcheckbox');
+            // One of a group (`radio`) or a switch of its own.
+            b.setAttribute('role', item.radio ? 'menuitemradio' : 'menuitemcheckbox');
             b.setAttribute('aria-checked', String(item.checked()));
         } else {
             b.setAttribute('role', 'menuitem');

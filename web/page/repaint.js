@@ -101,14 +101,30 @@ function diagramPixelsImage(width, height) {
     return diagramImageData;
 }
 
+// Whether an animation frame drew a picture since the listing was last
+// taken, so that the listing is taken again at the next repaint.
+let listingStale = false;
+
 export function flushPicture() {
     pictureScheduled = false;
     if (!pictureDirty)
         return;
     pictureDirty = false;
+    // The picture drawn last has the same table and settings, so the same
+    // listing too, unless an animation frame drew since it was taken.
+    if (!paintPicture() && !listingStale)
+        return;
+    listingStale = false;
+    const { lines, description } = core.listingAndDescription();
+    $('Memo2').value = lines.join('\n');
+    // The diagram's text alternative names each phasor with its value.
+    w.setAttribute('aria-label', description ? 'Wykres wskazowy: ' + description : 'Wykres wskazowy');
+}
+
+// Puts the core's picture on `w`; true when the core drew it anew.
+function paintPicture() {
     // The core leaves its pixels as they are when the picture is the one
-    // drawn last (the same table and settings, so the same listing too);
-    // `w` then shows them already, unless resizing cleared it.
+    // drawn last; `w` then shows them already, unless resizing cleared it.
     const drawn = core.drawDiagram();
     const width = core.diagramWidth(), height = core.diagramHeight();
     let changed = drawn;
@@ -121,12 +137,18 @@ export function flushPicture() {
         context.putImageData(diagramPixelsImage(width, height), 0, 0);
         drawLabels(context, core.diagramLabels());
     }
-    if (!drawn)
-        return;
-    const { lines, description } = core.listingAndDescription();
-    $('Memo2').value = lines.join('\n');
-    // The diagram's text alternative names each phasor with its value.
-    w.setAttribute('aria-label', description ? 'Wykres wskazowy: ' + description : 'Wykres wskazowy');
+    return drawn;
+}
+
+// A frame of the animation: the last repaint's picture at the core's
+// instant. The listing and the text alternative do not turn, so they stay
+// (a screen reader is not told of every frame), unless a repaint waits to
+// be shown.
+export function showDiagramFrame() {
+    if (pictureDirty)
+        flushPicture();
+    else if (paintPicture())
+        listingStale = true;
 }
 
 // The names beside the arrows (or the curves), in the page's font, its size

@@ -29,6 +29,9 @@
 //   redrawWaveforms()          the waveforms' panel repainted (shown first).
 //   diagramLabels()            the names' boxes {x, y, width, height, text}
 //                              the core placed on `w`.
+//   setPhase(degrees)          the diagram and the waveforms drawn at the
+//                              instant ωt = degrees, as --phase draws them;
+//                              null: no instant (the static pictures).
 //   setAngles([[A, B], ...])   the angle markers, as --angle gives them, then
 //                              a repaint; its error box text or null.
 //   waveformLabels()           the boxes of the curves' names the core placed
@@ -41,7 +44,13 @@
 //                              resolves to {error, line}.
 //   setAnswerer(fn | null)     fn(boxId, text) answers every box instead of
 //                              the user: 'OK', 'yes', 'no' or 'cancel'.
+//   animation()                the animation's clock: {on, paused, degrees,
+//                              turnSeconds}.
+//   animationFrame(seconds)    one frame as the page's animation draws it,
+//                              `seconds` after the last: what a benchmark
+//                              times.
 // Errors are given as the error box shows them before shortening.
+import { animationFrame } from './animation.js';
 import { setLabelValues } from './angles.js';
 import { core, pageReady } from './core.js';
 import { setScriptedAnswer } from './dialogs.js';
@@ -50,7 +59,8 @@ import { makeLink, openLink } from './link.js';
 import { openBytes } from './open.js';
 import { applySettings } from './panel.js';
 import {
-    diagramImage, flushPicture, listingLines, pushSettings, redrawDiagram, setFixedDiagramSize, setFixedPixelRatio,
+    diagramImage, flushPicture, listingLines, pushSettings, redrawDiagram, schedulePicture, setFixedDiagramSize,
+    setFixedPixelRatio,
 } from './repaint.js';
 import { setSeparator } from './state.js';
 import { redrawWaveforms, showWaveforms, waveformsShown } from './waveforms.js';
@@ -116,6 +126,14 @@ export function installTestInterface() {
             flushPicture();
             return error || null;
         },
+        setPhase(degrees) {
+            const shown = degrees !== null && degrees !== undefined;
+            core.setPhase(shown, shown ? Number(degrees) : 0);
+            schedulePicture();
+            flushPicture();
+            if (waveformsShown())
+                redrawWaveforms();
+        },
         waveformLabels() {
             return Array.from(core.waveformLabels(), (l) => ({ x: l.x, y: l.y, width: l.width, height: l.height, text: l.text }));
         },
@@ -133,6 +151,15 @@ export function installTestInterface() {
         },
         async openLink(url, answer) {
             return openLink(url, { answer: answer === 'no' ? 'no' : 'yes' });
+        },
+        animation() {
+            return {
+                on: core.animation(), paused: core.animationPaused(), degrees: core.phaseDegrees(),
+                turnSeconds: core.turnSeconds(),
+            };
+        },
+        animationFrame(seconds) {
+            animationFrame(seconds);
         },
     });
 }

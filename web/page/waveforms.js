@@ -35,11 +35,30 @@ export function redrawWaveforms() {
     ws.height = height;
     ws.style.width = logicalWidth + 'px';
     ws.style.height = logicalHeight + 'px';
+    putWaveforms();
+    return error;
+}
+
+function putWaveforms() {
+    const width = core.waveformWidth(), height = core.waveformHeight();
     if (width > 0 && height > 0) {
         wsContext.putImageData(new ImageData(clampedView(core.waveformPixels()), width, height), 0, 0);
         drawLabels(wsContext, core.waveformLabels());
     }
-    return error;
+}
+
+// A frame of the animation: the waveforms at the core's instant, at the
+// size they were last drawn at, with the settings last given (a box being
+// typed in is read at the next repaint, as ever). Nothing while hidden.
+export function showWaveformsFrame() {
+    if (Form3.hidden)
+        return;
+    core.drawWaveforms(shownSize.width, shownSize.height);
+    if (ws.width !== core.waveformWidth() || ws.height !== core.waveformHeight()) {
+        ws.width = core.waveformWidth();
+        ws.height = core.waveformHeight();
+    }
+    putWaveforms();
 }
 
 // "Wykresy czasowe": shows the window, painted.

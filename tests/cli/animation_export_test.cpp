@@ -1,0 +1,150 @@
+// The real binary with --animation-export: the GIF's frames against the
+// pictures --export writes, the waveforms beside the diagram with
+// --waveform-size, and a bad --frames or a failed write leaving no file.
+#include "tests/support/file_faults.h"
+#include "tests/support/gif_frames.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using fazorys::testing_support::DecodedGif;
+using fazorys::testing_support::DecodeGif;
+
+const QString kSeriesRl = QStringLiteral(FAZORYS_EXAMPLES_DIR "/szeregowy_rl.fzr");
+
+QStringList Entries(const QString &dir)
+{
+    return QDir(dir).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+}
+
+int RunBinary(const QString &dir, const QStringList &args, QByteArray *errors = nullptr)
+{
+    QProcess process;
+    process.setWorkingDirectory(dir);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("LC_ALL", "C");
+    process.setProcessEnvironment(env);
+    process.start(FAZORYS_BINARY, args);
+    if (!process.waitForFinished(120000))
+        return -1;
+    if (errors)
+        *errors = process.readAllStandardError();
+    return process.exitCode();
+}
+
+std::string ReadAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll().toStdString() : std::string();
+}
+
+// The pixels of a PNG as the GIF's frames hold them (0xFFRRGGBB).
+std::vector<std::uint32_t> PngPixels(const QString &path, int &width, int &height)
+{
+    const QImage image = QImage(path).convertToFormat(QImage::Format_RGB32);
+    width = image.width();
+    height = image.height();
+    std::vector<std::uint32_t> pixels;
+    for (int y = 0; y < height; ++y) {
+        const auto *row = reinterpret_cast<const std::uint32_t *>(image.constScanLine(y));
+        pixels.insert(pixels.end(), row, row + width);
+    }
+    return pixels;
+}
+
+TEST(AnimationExport, TheFirstFrameIsThePictureAtTheStartOfTheTurn)
+{
+    QTemporaryDir dir;
+    const QStringList panel = {"--grid", "--axes", "--size", "400x300", "--grid-step", "20", kSeriesRl};
+    ASSERT_EQ(RunBinary(dir.path(), QStringList{"--animation-export", "a.gif", "--frames", "12"} + panel), 0);
+    ASSERT_EQ(RunBinary(dir.path(), QStringList{"--export", "p.png", "--phase", "0"} + panel), 0);
+    const DecodedGif gif = DecodeGif(ReadAll(dir.filePath("a.gif")));
+    ASSERT_EQ(gif.frames.size(), 12u);
+    EXPECT_TRUE(gif.loopsForever);
+    int width = 0, height = 0;
+    const std::vector<std::uint32_t> png = PngPixels(dir.filePath("p.png"), width, height);
+    ASSERT_EQ(gif.width, width);
+    ASSERT_EQ(gif.height, height);
+    // The same pixels but for the instant's text in the top left corner: a
+    // name, drawn by the desktop's fonts in the PNG and left out of a frame.
+    int outside = 0, inCorner = 0;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const std::size_t at = static_cast<std::size_t>(y) * width + x;
+            if (gif.frames.front()[at] != png[at])
+                ++(x < 110 && y < 24 ? inCorner : outside);
+        }
+    }
+    EXPECT_EQ(outside, 0);
+    EXPECT_GT(inCorner, 0) << "the PNG shows \"ωt = 0°\"";
+    EXPECT_TRUE(gif.frames[3] != png) << "a quarter turn later the phasors stand elsewhere";
+    for (int delay : gif.delays)
+        EXPECT_EQ(delay, 33);
+}
+
+TEST(AnimationExport, WaveformSizePutsTheWaveformsBesideTheDiagram)
+{
+    QTemporaryDir dir;
+    ASSERT_EQ(RunBinary(dir.path(),
+                        {"--animation-export", "a.gif", "--frames", "2", "--size", "300x200", "--waveform-size",
+                         "200x260", "--pixel-ratio", "1.5", kSeriesRl}),
+              0);
+    const DecodedGif gif = DecodeGif(ReadAll(dir.filePath("a.gif")));
+    EXPECT_EQ(gif.frames.size(), 2u);
+    EXPECT_EQ(gif.width, 750);
+    EXPECT_EQ(gif.height, 390);
+    // Without --waveform-size the diagram alone, 72 frames by default.
+    ASSERT_EQ(RunBinary(dir.path(), {"--animation-export", "b.gif", "--size", "60x40", kSeriesRl}), 0);
+    const DecodedGif alone = DecodeGif(ReadAll(dir.filePath("b.gif")));
+    EXPECT_EQ(alone.frames.size(), 72u);
+    EXPECT_EQ(alone.width, 60);
+    EXPECT_EQ(alone.height, 40);
+}
+
+TEST(AnimationExport, BadFramesAndPathsAreRefusedBeforeAnythingIsWritten)
+{
+    QTemporaryDir dir;
+    for (const char *frames : {"0", "3601", "-3", "1.5", "abc", "", "72x", "00000"}) {
+        SCOPED_TRACE(frames);
+        QByteArray errors;
+        EXPECT_EQ(
+            RunBinary(dir.path(), {"--animation-export", "a.gif", "--frames", frames, "--save", "b.fzr"}, &errors), 2);
+        EXPECT_EQ(errors.toStdString(), "fazorys: --frames wants a whole number from 1 to 3600, for example 72\n");
+        EXPECT_EQ(Entries(dir.path()), QStringList());
+    }
+    QByteArray errors;
+    EXPECT_EQ(RunBinary(dir.path(), {"--animation-export", "a.png", "--save", "b.fzr"}, &errors), 2);
+    EXPECT_EQ(errors.toStdString(), "fazorys: --animation-export wants a path ending in .gif: a.png\n");
+    EXPECT_EQ(RunBinary(dir.path(), {"--animation-export", "a.gif", "--export", "./a.gif"}), 2);
+    EXPECT_EQ(Entries(dir.path()), QStringList());
+}
+
+TEST(AnimationExport, AFailedWriteLeavesTheOldFileWhole)
+{
+    QTemporaryDir dir;
+    const QString target = dir.filePath("a.gif");
+    {
+        QFile old(target);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("old content");
+    }
+    QByteArray errors;
+    {
+        // The binary inherits the limit: its GIF cannot be written whole.
+        fazorys::testing_support::FileSizeLimit limit(512);
+        EXPECT_EQ(RunBinary(dir.path(), {"--animation-export", "a.gif", kSeriesRl}, &errors), 2);
+    }
+    EXPECT_TRUE(errors.startsWith("fazorys: Cannot write \"")) << errors.toStdString();
+    EXPECT_EQ(ReadAll(target), "old content");
+    EXPECT_EQ(Entries(dir.path()), QStringList{"a.gif"});
+    EXPECT_EQ(RunBinary(dir.path(), {"--animation-export", "no/such/folder/a.gif", kSeriesRl}), 2);
+}
+
+} // namespace
