@@ -162,7 +162,8 @@ function pageRepaints({ log, repetitions, sizes }) {
 }
 
 // The functions with the most time of their own over 30 calls of `call`
-// ('diagram' or 'waveform'), in milliseconds a call.
+// ('diagram', 'changed' for a new picture each call, or 'waveform'), in
+// milliseconds a call.
 async function profile(page, call) {
     const cdp = await page.context().newCDPSession(page);
     await cdp.send('Profiler.enable');
@@ -173,6 +174,8 @@ async function profile(page, call) {
         for (let i = 0; i < 30; ++i) {
             if (which === 'waveform')
                 f.redrawWaveforms();
+            else if (which === 'changed')
+                f.setSettings({ grid: i % 2 === 0, axes: true }), f.listing();
             else
                 f.setSettings({ grid: true, axes: true }), f.listing();
         }
@@ -186,7 +189,7 @@ async function profile(page, call) {
         const name = `${frame.functionName || '(anonymous)'} ${frame.url.split('/').pop()}:${frame.lineNumber + 1}`;
         own.set(name, (own.get(name) ?? 0) + (result.timeDeltas[i] ?? 0));
     });
-    return [...own].sort((a, b) => b[1] - a[1]).slice(0, 8).map(([name, us]) => ({ name, ms: us / 1000 / 30 }));
+    return [...own].sort((a, b) => b[1] - a[1]).slice(0, 12).map(([name, us]) => ({ name, ms: us / 1000 / 30 }));
 }
 
 // The diagram's backing store in a phone's layout: 390 x 844 CSS pixels at
@@ -286,7 +289,7 @@ async function main() {
         if (fcps.length)
             console.log(`| load to the first contentful paint | ${median(fcps).toFixed(0)} ms | | | |`);
         if (options.profile) {
-            for (const call of ['diagram', 'waveform']) {
+            for (const call of ['diagram', 'changed', 'waveform']) {
                 console.log(`\nwhere a ${call} repaint's time goes (own time, ms a call):`);
                 for (const { name, ms } of await profile(page, call))
                     console.log(`  ${ms.toFixed(2).padStart(7)}  ${name}`);

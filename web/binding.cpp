@@ -5,6 +5,7 @@
 #include "text/number_text.h"
 #include "text/terminal_text.h"
 #include "ui/instructions/instruction_text.h"
+#include "view/diagram/diagram_renderer.h"
 #include "view/diagram/fit_scales.h"
 #include "web/web_session.h"
 
@@ -84,6 +85,19 @@ EMSCRIPTEN_BINDINGS(fazorys_core)
         .function("diagramGif", &WebSession::diagramGif)
         .function("waveformLabels", &WebSession::waveformLabels)
         .function("listing", &WebSession::listing)
+        // The listing's lines as an array and the diagram's text alternative,
+        // from one forming of the listing: what the page shows after a new
+        // picture.
+        .function("listingAndDescription", optional_override([](const WebSession &session) {
+                      const std::vector<std::string> lines = session.listing();
+                      val array = val::array();
+                      for (std::size_t i = 0; i < lines.size(); ++i)
+                          array.set(i, lines[i]);
+                      val result = val::object();
+                      result.set("lines", array);
+                      result.set("description", DiagramDescription(lines));
+                      return result;
+                  }))
         .function("diagramDescription", &WebSession::diagramDescription)
         .function("logText", &WebSession::logText)
         .function("logLength", &WebSession::logLength)

@@ -152,6 +152,36 @@ TEST(LazyRasterCanvas, FlushLeavesThePixelsOfTheRasterCanvas)
     }
 }
 
+// Pictures drawn one after another on the same buffer, as the page draws
+// them: after each Flush the pixels are those of a RasterCanvas. The frames
+// are drawn from a few call sequences, so that most of them repeat or nearly
+// repeat the one before.
+TEST(LazyRasterCanvas, FramesDrawnOverTheLastOneLeaveThePixelsOfTheRasterCanvas)
+{
+    std::mt19937 random(77);
+    const struct
+    {
+        int width, height, pad;
+    } surfaces[] = {{1, 1, 0}, {9, 1, 0}, {17, 13, 3}, {40, 31, 0}, {64, 48, 5}};
+    for (const auto &s : surfaces) {
+        Buffers b(s.width, s.height, s.width + s.pad, random);
+        RasterCanvas reference(b.expected.data(), s.width, s.height, b.stride);
+        LazyRasterCanvas lazy(b.actual.data(), s.width, s.height, b.stride);
+        for (int frame = 0; frame < 400; ++frame) {
+            std::mt19937 calls(static_cast<unsigned>(random() % 4));
+            if (random() % 8 != 0) { // a frame starts white, as a repaint does
+                reference.Fill(0xFFFFFFFFu);
+                lazy.Fill(0xFFFFFFFFu);
+            }
+            const int count = 1 + static_cast<int>(calls() % 40);
+            for (int call = 0; call < count; ++call)
+                RandomCall(random() % 3 == 0 ? random : calls, s.width, s.height, reference, lazy);
+            lazy.Flush();
+            ASSERT_EQ(b.actual, b.expected) << s.width << "x" << s.height << " frame " << frame;
+        }
+    }
+}
+
 TEST(LazyRasterCanvas, RowsWaitUntilFlushedAndDrawingReachesThem)
 {
     std::vector<std::uint32_t> pixels(8 * 6, 0);

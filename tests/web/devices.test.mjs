@@ -399,6 +399,15 @@ test('a pinch on the diagram steps both scales in one undo step and leaves the p
         await page.keyboard.press('Control+z');
         await settle(page);
         assert.deepEqual(await scales(), ['1', '1'], 'and one the first');
+        // At an up-down's end a pinch further that way leaves its scale's
+        // text, even a typed one, as a click of the arrow there does; the
+        // other up-down still steps.
+        await pinch(12, 150);
+        const [end] = await scales();
+        assert.deepEqual(await scales(), [end, end], 'both scales at the end of the table');
+        await page.evaluate(() => window.fazorys.setSettings({ scaleU: '7', scaleI: '7', upDown2: -8 }));
+        await pinch(40, 52);
+        assert.deepEqual(await scales(), ['7', end], 'the typed voltage scale is kept, the current steps to the end');
         await cdp.detach();
         assert.deepEqual(page.errors, []);
     } finally {

@@ -205,8 +205,23 @@ void LazyRasterCanvas::WriteRun(const Run &run)
 {
     const std::uint32_t *pattern = m_patterns[static_cast<std::size_t>(run.pattern)].data();
     const std::size_t bytes = static_cast<std::size_t>(m_width) * sizeof(std::uint32_t);
-    for (std::int64_t row = run.first; row <= run.last; ++row)
-        std::memcpy(m_bits + row * m_stride, pattern, bytes);
+    std::uint32_t *first = m_bits + run.first * m_stride;
+    std::memcpy(first, pattern, bytes);
+    const auto rows = static_cast<std::size_t>(run.last - run.first + 1);
+    if (m_stride == m_width) {
+        // The rows lie one after another: each copy doubles the rows written,
+        // so a run costs a few large copies rather than one small copy a row
+        // (each a call out of WebAssembly in the page).
+        std::size_t written = 1;
+        while (written < rows) {
+            const std::size_t count = std::min(written, rows - written);
+            std::memcpy(first + written * bytes / sizeof(std::uint32_t), first, count * bytes);
+            written += count;
+        }
+        return;
+    }
+    for (std::size_t row = 1; row < rows; ++row)
+        std::memcpy(first + static_cast<std::ptrdiff_t>(row) * m_stride, pattern, bytes);
 }
 
 void LazyRasterCanvas::WriteRows(std::int64_t y1, std::int64_t y2)

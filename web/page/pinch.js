@@ -10,12 +10,24 @@ const kStepRatio = 1.25;
 
 let gestures = 0;
 
+// An up-down already at its end stays as it is, its scale's text with it
+// (a typed scale is kept), as a click of its arrow there does nothing; when
+// neither moves, nothing happens.
 function stepScales(delta, mergeId) {
+    const before = captureSettings();
+    setSettings({ upDown1: before.upDown1 + delta, upDown2: before.upDown2 + delta });
+    const after = captureSettings();
+    const voltageMoved = after.upDown1 !== before.upDown1;
+    const currentMoved = after.upDown2 !== before.upDown2;
+    if (!voltageMoved && !currentMoved)
+        return;
+    setSettings({ upDown1: before.upDown1, upDown2: before.upDown2 });
     report(undo.record('Skala', mergeId, () => {
-        const now = captureSettings();
-        setSettings({ upDown1: now.upDown1 + delta, upDown2: now.upDown2 + delta });
-        setScaleFromUpDown(true);
-        setScaleFromUpDown(false);
+        setSettings({ upDown1: after.upDown1, upDown2: after.upDown2 });
+        if (voltageMoved)
+            setScaleFromUpDown(true);
+        if (currentMoved)
+            setScaleFromUpDown(false);
         return redrawDiagram();
     }));
 }

@@ -88,37 +88,56 @@ export function clampedView(bytes) {
     return new Uint8ClampedArray(bytes.buffer, bytes.byteOffset, bytes.length);
 }
 
+// The ImageData over the core's diagram pixels, made again only when they
+// move (the memory grew, the surface was resized).
+let diagramImageData = null;
+
+function diagramPixelsImage(width, height) {
+    const bytes = core.diagramPixels();
+    const last = diagramImageData;
+    if (!last || last.data.buffer !== bytes.buffer || last.data.byteOffset !== bytes.byteOffset ||
+        last.width !== width || last.height !== height)
+        diagramImageData = new ImageData(clampedView(bytes), width, height);
+    return diagramImageData;
+}
+
+// Whether an animation frame drew a picture since the listing was last
+// taken, so that the listing is taken again at the next repaint.
+let listingStale = false;
+
 export function flushPicture() {
     pictureScheduled = false;
     if (!pictureDirty)
         return;
     pictureDirty = false;
-    paintPicture();
-    const listing = core.listing();
-    const lines = [];
-    for (let i = 0; i < listing.size(); i++)
-        lines.push(listing.get(i));
-    listing.delete();
+    // The picture drawn last has the same table and settings, so the same
+    // listing too, unless an animation frame drew since it was taken.
+    if (!paintPicture() && !listingStale)
+        return;
+    listingStale = false;
+    const { lines, description } = core.listingAndDescription();
     $('Memo2').value = lines.join('\n');
     // The diagram's text alternative names each phasor with its value.
-    const description = core.diagramDescription();
     w.setAttribute('aria-label', description ? 'Wykres wskazowy: ' + description : 'Wykres wskazowy');
 }
 
+// Puts the core's picture on `w`; true when the core drew it anew.
 function paintPicture() {
     // The core leaves its pixels as they are when the picture is the one
     // drawn last; `w` then shows them already, unless resizing cleared it.
-    let changed = core.drawDiagram();
+    const drawn = core.drawDiagram();
     const width = core.diagramWidth(), height = core.diagramHeight();
+    let changed = drawn;
     if (w.width !== width || w.height !== height) {
         w.width = width;
         w.height = height;
         changed = true;
     }
     if (changed && width > 0 && height > 0) {
-        context.putImageData(new ImageData(clampedView(core.diagramPixels()), width, height), 0, 0);
+        context.putImageData(diagramPixelsImage(width, height), 0, 0);
         drawLabels(context, core.diagramLabels());
     }
+    return drawn;
 }
 
 // A frame of the animation: the last repaint's picture at the core's
@@ -128,8 +147,8 @@ function paintPicture() {
 export function showDiagramFrame() {
     if (pictureDirty)
         flushPicture();
-    else
-        paintPicture();
+    else if (paintPicture())
+        listingStale = true;
 }
 
 // The names beside the arrows (or the curves), in the page's font, its size
