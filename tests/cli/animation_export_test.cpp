@@ -1,6 +1,7 @@
 // The real binary with --animation-export: the GIF's frames against the
 // pictures --export writes, the waveforms beside the diagram with
 // --waveform-size, and a bad --frames or a failed write leaving no file.
+#include "tests/cli/binary_run.h"
 #include "tests/support/file_faults.h"
 #include "tests/support/gif_frames.h"
 
@@ -14,36 +15,14 @@
 
 namespace {
 
+using fazorys::cli_testing::Entries;
+using fazorys::cli_testing::ReadAll;
+using fazorys::cli_testing::RunBinary;
+
 using fazorys::testing_support::DecodedGif;
 using fazorys::testing_support::DecodeGif;
 
 const QString kSeriesRl = QStringLiteral(FAZORYS_EXAMPLES_DIR "/szeregowy_rl.fzr");
-
-QStringList Entries(const QString &dir)
-{
-    return QDir(dir).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
-}
-
-int RunBinary(const QString &dir, const QStringList &args, QByteArray *errors = nullptr)
-{
-    QProcess process;
-    process.setWorkingDirectory(dir);
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("LC_ALL", "C");
-    process.setProcessEnvironment(env);
-    process.start(FAZORYS_BINARY, args);
-    if (!process.waitForFinished(120000))
-        return -1;
-    if (errors)
-        *errors = process.readAllStandardError();
-    return process.exitCode();
-}
-
-std::string ReadAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll().toStdString() : std::string();
-}
 
 // The pixels of a PNG as the GIF's frames hold them (0xFFRRGGBB).
 std::vector<std::uint32_t> PngPixels(const QString &path, int &width, int &height)
@@ -71,7 +50,7 @@ TEST(AnimationExport, TheFirstFrameIsThePictureAtTheStartOfTheTurn)
             panel.prepend("--labels");
         ASSERT_EQ(RunBinary(dir.path(), QStringList{"--animation-export", "a.gif", "--frames", "12"} + panel), 0);
         ASSERT_EQ(RunBinary(dir.path(), QStringList{"--export", "p.png", "--phase", "0"} + panel), 0);
-        const DecodedGif gif = DecodeGif(ReadAll(dir.filePath("a.gif")));
+        const DecodedGif gif = DecodeGif(ReadAll(dir.filePath("a.gif")).toStdString());
         ASSERT_EQ(gif.frames.size(), 12u);
         EXPECT_TRUE(gif.loopsForever);
         int width = 0, height = 0;
@@ -93,7 +72,7 @@ TEST(AnimationExport, TheWaveformsBesideKeepTheirNames)
     ASSERT_EQ(
         RunBinary(dir.path(), QStringList{"--export", "p.png", "--waveform-export", "w.png", "--phase", "0"} + panel),
         0);
-    const DecodedGif gif = DecodeGif(ReadAll(dir.filePath("a.gif")));
+    const DecodedGif gif = DecodeGif(ReadAll(dir.filePath("a.gif")).toStdString());
     ASSERT_EQ(gif.frames.size(), 4u);
     int width = 0, height = 0, waveWidth = 0, waveHeight = 0;
     const std::vector<std::uint32_t> diagram = PngPixels(dir.filePath("p.png"), width, height);
@@ -119,13 +98,13 @@ TEST(AnimationExport, WaveformSizePutsTheWaveformsBesideTheDiagram)
                         {"--animation-export", "a.gif", "--frames", "2", "--size", "300x200", "--waveform-size",
                          "200x260", "--pixel-ratio", "1.5", kSeriesRl}),
               0);
-    const DecodedGif gif = DecodeGif(ReadAll(dir.filePath("a.gif")));
+    const DecodedGif gif = DecodeGif(ReadAll(dir.filePath("a.gif")).toStdString());
     EXPECT_EQ(gif.frames.size(), 2u);
     EXPECT_EQ(gif.width, 750);
     EXPECT_EQ(gif.height, 390);
     // Without --waveform-size the diagram alone, 72 frames by default.
     ASSERT_EQ(RunBinary(dir.path(), {"--animation-export", "b.gif", "--size", "60x40", kSeriesRl}), 0);
-    const DecodedGif alone = DecodeGif(ReadAll(dir.filePath("b.gif")));
+    const DecodedGif alone = DecodeGif(ReadAll(dir.filePath("b.gif")).toStdString());
     EXPECT_EQ(alone.frames.size(), 72u);
     EXPECT_EQ(alone.width, 60);
     EXPECT_EQ(alone.height, 40);
@@ -165,7 +144,7 @@ TEST(AnimationExport, AFailedWriteLeavesTheOldFileWhole)
         EXPECT_EQ(RunBinary(dir.path(), {"--animation-export", "a.gif", kSeriesRl}, &errors), 2);
     }
     EXPECT_TRUE(errors.startsWith("fazorys: Cannot write \"")) << errors.toStdString();
-    EXPECT_EQ(ReadAll(target), "old content");
+    EXPECT_EQ(ReadAll(target), QByteArray("old content"));
     EXPECT_EQ(Entries(dir.path()), QStringList{"a.gif"});
     EXPECT_EQ(RunBinary(dir.path(), {"--animation-export", "no/such/folder/a.gif", kSeriesRl}), 2);
 }

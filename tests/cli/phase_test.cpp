@@ -1,6 +1,8 @@
 // The real binary with --phase: the instant drawn in every file of --export
 // and --waveform-export, whole turns more or less giving the same files, and
 // what is no finite number, or no output, refused before anything is written.
+#include "tests/cli/binary_run.h"
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -10,35 +12,9 @@
 
 namespace {
 
-QStringList Entries(const QString &dir)
-{
-    return QDir(dir).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
-}
-
-int RunBinary(const QString &dir, const QStringList &args, QByteArray *out = nullptr, QByteArray *errors = nullptr)
-{
-    QProcess process;
-    process.setWorkingDirectory(dir);
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("LC_ALL", "C");
-    for (const char *name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
-        env.remove(name);
-    process.setProcessEnvironment(env);
-    process.start(FAZORYS_BINARY, args);
-    if (!process.waitForFinished(60000))
-        return -1;
-    if (out)
-        *out = process.readAllStandardOutput();
-    if (errors)
-        *errors = process.readAllStandardError();
-    return process.exitCode();
-}
-
-QByteArray ReadAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
+using fazorys::cli_testing::Entries;
+using fazorys::cli_testing::ReadAll;
+using fazorys::cli_testing::RunBinary;
 
 TEST(CliPhase, WholeTurnsMoreOrLessWriteTheSameFiles)
 {
@@ -91,18 +67,17 @@ TEST(CliPhase, WhatIsNoFiniteNumberOrNoOutputIsRefusedBeforeAnythingIsWritten)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.args.join(' ').toStdString());
         QByteArray errors;
-        EXPECT_EQ(RunBinary(dir.path(), QStringList{"--export", "a.png", "--waveform-export", "w.svg"} + c.args,
-                            nullptr, &errors),
-                  2);
+        EXPECT_EQ(
+            RunBinary(dir.path(), QStringList{"--export", "a.png", "--waveform-export", "w.svg"} + c.args, &errors), 2);
         EXPECT_EQ(errors, c.message);
         EXPECT_EQ(Entries(dir.path()), QStringList());
     }
     // Without an output option it would open a window, which takes no instant.
     QByteArray errors;
-    EXPECT_EQ(RunBinary(dir.path(), {"--phase", "135"}, nullptr, &errors), 2);
+    EXPECT_EQ(RunBinary(dir.path(), {"--phase", "135"}, &errors), 2);
     EXPECT_EQ(errors, "fazorys: --phase needs an output option such as --export (see fazorys --help)\n");
     QByteArray help;
-    EXPECT_EQ(RunBinary(dir.path(), {"--help"}, &help), 0);
+    EXPECT_EQ(RunBinary(dir.path(), {"--help"}, nullptr, &help), 0);
     EXPECT_TRUE(help.contains("--phase <DEG>"));
 }
 

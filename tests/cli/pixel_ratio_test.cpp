@@ -1,6 +1,8 @@
 // The real binary with --pixel-ratio: PNG files at the size times the ratio,
 // SVG files as without it, and a ratio that is no number from 1 to 4 refused
 // before anything is written.
+#include "tests/cli/binary_run.h"
+
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -11,31 +13,9 @@
 
 namespace {
 
-QStringList Entries(const QString &dir)
-{
-    return QDir(dir).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
-}
-
-int RunBinary(const QString &dir, const QStringList &args, QByteArray *errors = nullptr)
-{
-    QProcess process;
-    process.setWorkingDirectory(dir);
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("LC_ALL", "C");
-    process.setProcessEnvironment(env);
-    process.start(FAZORYS_BINARY, args);
-    if (!process.waitForFinished(60000))
-        return -1;
-    if (errors)
-        *errors = process.readAllStandardError();
-    return process.exitCode();
-}
-
-QByteArray ReadAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
+using fazorys::cli_testing::Entries;
+using fazorys::cli_testing::ReadAll;
+using fazorys::cli_testing::RunBinary;
 
 TEST(PixelRatio, RatiosOutsideOneToFourAreRefusedBeforeAnythingIsWritten)
 {
