@@ -24,6 +24,7 @@ import { createInterface } from 'node:readline';
 import { fileURLToPath } from 'node:url';
 import { inflateSync } from 'node:zlib';
 import { PNG } from 'pngjs';
+import { maskLabels } from './label_mask.mjs';
 import { launchChromium, loadPage, servePage } from './page_driver.mjs';
 
 const repo = resolve(dirname(fileURLToPath(import.meta.url)), '../..');
@@ -543,21 +544,7 @@ function firstPixelDifference(pageData, desktop) {
         `page ${rgba(pageData, first)}, desktop ${rgba(desktop.data, first)}`;
 }
 
-// Each platform draws the names beside the arrows in its own font, so their
-// pixels cannot match: the boxes the core placed them in (and the few pixels
-// around them the glyphs may reach) are blanked in a copy.
-const kLabelReach = 3;
 const labelTextOnly = new Set();
-function maskLabels(data, width, height, labels) {
-    const copy = Buffer.from(data);
-    for (const l of labels) {
-        const x0 = Math.max(0, l.x - kLabelReach), x1 = Math.min(width, l.x + l.width + kLabelReach);
-        const y0 = Math.max(0, l.y - kLabelReach), y1 = Math.min(height, l.y + l.height + kLabelReach);
-        for (let y = y0; y < y1; ++y)
-            copy.fill(0, (y * width + x0) * 4, (y * width + x1) * 4);
-    }
-    return copy;
-}
 
 // Whether two texts differ only in numbers that are the same doubles.
 function sameDoubles(a, b) {

@@ -14,6 +14,7 @@ import { fileURLToPath } from 'node:url';
 import { promisify } from 'node:util';
 import omggif from 'omggif';
 import { PNG } from 'pngjs';
+import { maskLabels } from './label_mask.mjs';
 import { openPage, sharedBrowser } from './support.mjs';
 
 const run = promisify(execFile);
@@ -150,20 +151,6 @@ function gifFrames(bytes) {
         frames.push(Buffer.from(shown));
     }
     return { width: reader.width, height: reader.height, frames };
-}
-
-// The names' boxes (and the few pixels a font draws beside them) blanked,
-// the rest as it was.
-const kLabelReach = 3;
-function maskLabels(data, width, height, labels) {
-    const copy = Buffer.from(data);
-    for (const l of labels) {
-        const x0 = Math.max(0, l.x - kLabelReach), x1 = Math.min(width, l.x + l.width + kLabelReach);
-        const y0 = Math.max(0, l.y - kLabelReach), y1 = Math.min(height, l.y + l.height + kLabelReach);
-        for (let y = y0; y < y1; ++y)
-            copy.fill(0, (y * width + x0) * 4, (y * width + x1) * 4);
-    }
-    return copy;
 }
 
 // The animated GIF is the core's in both, each front end painting the names
