@@ -27,20 +27,36 @@ std::array<std::uint64_t, MaxVectors> StampsOf(const VectorTable &table)
 
 } // namespace
 
-bool WebSession::drawDiagram()
+bool WebSession::PictureIsDrawn() const
 {
     // A picture depends on nothing but the table and the settings, so the
     // same pair again would draw every pixel and name as they are. The
     // table's stamps tell that no record of it was written since.
+    if (!m_drawn)
+        return false;
+    DiagramSettings drawn = m_settings;
+    drawn.pixelRatio = m_pixelRatio;
+    return m_drawn->second == drawn && m_drawn->first == StampsOf(m_diagram.Painted());
+}
+
+std::vector<std::string> WebSession::listing() const
+{
+    // The pass that drew the picture on show formed its listing too.
+    return PictureIsDrawn() ? m_drawnListing : m_diagram.Listing();
+}
+
+bool WebSession::drawDiagram()
+{
+    if (PictureIsDrawn())
+        return false;
     const auto stamps = StampsOf(m_diagram.Painted());
     DiagramSettings drawn = m_settings;
     drawn.pixelRatio = m_pixelRatio;
-    if (m_drawn && m_drawn->second == drawn && m_drawn->first == stamps)
-        return false;
     m_diagramSurface.Resize(ScaledPixels(m_settings.width, m_pixelRatio),
                             ScaledPixels(m_settings.height, m_pixelRatio));
     m_diagramSurface.Begin();
-    m_diagram.Draw(m_diagramSurface, m_pixelRatio);
+    m_drawn.reset(); // until this picture and its listing are whole
+    m_diagram.Draw(m_diagramSurface, m_pixelRatio, &m_drawnListing);
     m_diagramSurface.Finish();
     m_drawn.emplace(stamps, std::move(drawn));
     return true;

@@ -216,9 +216,9 @@ public:
     // fonts over a view of the frame's RGBA bytes, which it writes back.
     // Valid as the PDF's bytes are.
     emscripten::val diagramGif(int waveWidth, int waveHeight, int frames, const emscripten::val &paintLabels);
-    std::vector<std::string> listing() const { return m_diagram.Listing(); }
+    std::vector<std::string> listing() const;
     // The diagram's text alternative: its phasors as the listing writes them.
-    std::string diagramDescription() const { return DiagramDescription(m_diagram.Listing()); }
+    std::string diagramDescription() const { return DiagramDescription(listing()); }
 
     // ---- links (web_links.cpp)
     // A link to `pageUrl` (its own fragment dropped) carrying the log and the
@@ -258,9 +258,13 @@ private:
     std::size_t m_replayed = 0;
     std::optional<ReplayFailure> m_failure;
     WebSurface m_diagramSurface;
+    // Whether the picture on the surface is the one the table and the
+    // settings give now.
+    bool PictureIsDrawn() const;
     // The stamps of the table and the settings of the picture
     // m_diagramSurface holds.
     std::optional<std::pair<std::array<std::uint64_t, MaxVectors>, DiagramSettings>> m_drawn;
+    std::vector<std::string> m_drawnListing; // formed by the pass that drew m_drawn's picture
     WebSurface m_waveSurface;
     std::string m_file; // the last PDF formed, read by the page
 };

@@ -390,19 +390,18 @@ void DeferredDiagram::Draw(Canvas &canvas) const
     }
 }
 
-void DeferredDiagram::Draw(Canvas &canvas, double pixelRatio) const
+void DeferredDiagram::Draw(Canvas &canvas, double pixelRatio, std::vector<std::string> *listing) const
 {
-    if (pixelRatio == m_settings.pixelRatio) {
-        Draw(canvas);
-        return;
-    }
     DiagramSettings settings = m_settings;
     settings.pixelRatio = pixelRatio;
+    // The listing does not depend on the ratio: the lines of this pass are
+    // the ones Listing() forms.
     std::vector<std::string> unused;
+    std::vector<std::string> &lines = listing != nullptr ? *listing : unused;
     try {
-        RedrawDiagram(m_painted.table(), settings, canvas, unused);
+        RedrawDiagram(m_painted.table(), settings, canvas, lines);
     } catch (const FazorysError &) {
-        // The picture of a repaint that stopped.
+        // The picture of a repaint that stopped, and the lines before it.
     }
 }
 

@@ -173,8 +173,9 @@ public:
 
     // The picture of the last repaint (as far as it got).
     void Draw(Canvas &canvas) const;
-    // The same picture at `pixelRatio` on a raster surface of the scaled size.
-    void Draw(Canvas &canvas, double pixelRatio) const;
+    // The same picture at `pixelRatio` on a raster surface of the scaled size;
+    // with `listing`, the listing Listing() gives, formed by the same pass.
+    void Draw(Canvas &canvas, double pixelRatio, std::vector<std::string> *listing = nullptr) const;
 
     // The table the last repaint kept; its stamps change whenever a repaint
     // copies a changed record into it.
