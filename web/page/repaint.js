@@ -76,9 +76,14 @@ export function redrawDiagram() {
 
 export function schedulePicture() {
     pictureDirty = true;
+    // One timer at a time: a picture flushed early (a box opening, a test
+    // reading the listing) leaves its timer to find nothing to do.
     if (!pictureScheduled) {
         pictureScheduled = true;
-        setTimeout(flushPicture, 0);
+        setTimeout(() => {
+            pictureScheduled = false;
+            flushPicture();
+        }, 0);
     }
 }
 
@@ -106,7 +111,6 @@ function diagramPixelsImage(width, height) {
 let listingStale = false;
 
 export function flushPicture() {
-    pictureScheduled = false;
     if (!pictureDirty)
         return;
     pictureDirty = false;
@@ -116,10 +120,26 @@ export function flushPicture() {
         return;
     listingStale = false;
     const { lines, description } = core.listingAndDescription();
-    $('Memo2').value = lines.join('\n');
+    // A new picture often has the same listing (the grid switched, a new
+    // scale): the box and the text alternative are written only when their
+    // text changes, so the page lays nothing out again for them.
+    const text = lines.join('\n');
+    if (text !== shownListing) {
+        $('Memo2').value = text;
+        shownListing = text;
+    }
     // The diagram's text alternative names each phasor with its value.
-    w.setAttribute('aria-label', description ? 'Wykres wskazowy: ' + description : 'Wykres wskazowy');
+    const label = description ? 'Wykres wskazowy: ' + description : 'Wykres wskazowy';
+    if (label !== shownLabel) {
+        w.setAttribute('aria-label', label);
+        shownLabel = label;
+    }
 }
+
+// The texts the listing box and the diagram's text alternative were last
+// given (only this module writes them).
+let shownListing = null;
+let shownLabel = null;
 
 // Puts the core's picture on `w`; true when the core drew it anew.
 function paintPicture() {
@@ -182,7 +202,7 @@ export function diagramImage() {
 // The listing's lines as shown, after any pending picture.
 export function listingLines() {
     flushPicture();
-    const text = $('Memo2').value;
+    const text = shownListing ?? $('Memo2').value;
     return text === '' ? [] : text.split('\n');
 }
 
