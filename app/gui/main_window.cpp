@@ -394,7 +394,7 @@ void TForm1::BitBtn4Click()
 
 bool TForm1::eventFilter(QObject *watched, QEvent *event)
 {
-    if ((watched == w || (Form3 != nullptr && watched == Form3->ws)) && event->type() == QEvent::KeyPress) {
+    if (event->type() == QEvent::KeyPress && (watched == w || watched == m_waveformView)) {
         const auto *key = static_cast<QKeyEvent *>(event);
         if (key->modifiers() == Qt::NoModifier && AnimationKey(key->key()))
             return true;

@@ -252,6 +252,9 @@ private:
     QString m_historyDraft;
     PhaseClock m_clock;
     QTimer *m_animationTimer = nullptr;
+    // The waveforms' picture, compared with by address alone: its window may
+    // be part-way through its destruction when an event reaches the filter.
+    const QObject *m_waveformView = nullptr;
     QElapsedTimer m_animationElapsed;
     std::function<qint64()> m_animationNow;
     qint64 m_lastTick = 0;                   // m_animationNow at the last tick

@@ -39,6 +39,7 @@ void TForm1::BuildAnimationActions()
         });
         turnActions.push_back(action);
     }
+    m_waveformView = Form3->ws;
     for (QWidget *view : {static_cast<QWidget *>(w), static_cast<QWidget *>(Form3->ws)}) {
         view->addAction(separator);
         view->addAction(animationAction);
