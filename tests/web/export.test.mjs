@@ -95,18 +95,24 @@ async function desktopFiles(name, waveformSize) {
     return files;
 }
 
+// The case folder's log opened in the page as the command line runs it: the
+// point as separator, grid, axes and names on, the diagram at the files' size.
+async function openCase(page, name) {
+    const log = await readFile(join(root, 'tests/cli/cases', name, 'input.fzr'));
+    await page.evaluate(async ([bytes, size]) => {
+        window.fazorys.setSeparator('.');
+        window.fazorys.setSettings({ grid: true, axes: true, labels: true });
+        window.fazorys.setDiagramSize(size.width, size.height);
+        await window.fazorys.openLog(new Uint8Array(bytes), 'yes');
+    }, [[...log], diagramSize]);
+}
+
 describe('picture files', () => {
     for (const name of cases) {
         test(`${name}: the page's downloads are the desktop's files`, async () => {
             const page = await openPage(shared.context, shared.server.url);
             try {
-                const log = await readFile(join(root, 'tests/cli/cases', name, 'input.fzr'));
-                await page.evaluate(async ([bytes, size]) => {
-                    window.fazorys.setSeparator('.');
-                    window.fazorys.setSettings({ grid: true, axes: true, labels: true });
-                    window.fazorys.setDiagramSize(size.width, size.height);
-                    await window.fazorys.openLog(new Uint8Array(bytes), 'yes');
-                }, [[...log], diagramSize]);
+                await openCase(page, name);
                 const labels = await page.evaluate(() => window.fazorys.diagramLabels());
                 // The diagram's files first: the waveforms' window then covers it.
                 const svg = await downloadFrom(page, 'w', 'exportSvgAction');
@@ -162,13 +168,7 @@ describe('animated GIF', () => {
         try {
             const name = 'fit_and_labels';
             const frames = 72;
-            const log = await readFile(join(root, 'tests/cli/cases', name, 'input.fzr'));
-            await page.evaluate(async ([bytes, size]) => {
-                window.fazorys.setSeparator('.');
-                window.fazorys.setSettings({ grid: true, axes: true, labels: true });
-                window.fazorys.setDiagramSize(size.width, size.height);
-                await window.fazorys.openLog(new Uint8Array(bytes), 'yes');
-            }, [[...log], diagramSize]);
+            await openCase(page, name);
             const alone = await downloadFrom(page, 'w', 'exportAnimationAction');
             const waveformSize = await page.evaluate(() => {
                 window.fazorys.redrawWaveforms();
