@@ -44,13 +44,16 @@ fi
 
 # What building and running needs (fontTools and the two fonts for the PDF
 # writer's names, giflib for the animated GIF); the tests add the fuzzer's compiler, an X server with a
-# window manager for the tool-window check, the menu entry's validator and
-# poppler's tools (the PDF files' pixels and text).
+# window manager for the tool-window check, the menu entry's validator,
+# poppler's tools (the PDF files' pixels and text), and the page's other two
+# browser engines: Firefox ESR, and WebKitGTK's MiniBrowser with its
+# WebDriver (the engine of Safari and of every browser on iPhones and iPads).
 packages="cmake make g++ pkg-config qt6-base-dev qt6-svg-dev libgl-dev \
 libgtest-dev libgmock-dev libbenchmark-dev fonts-liberation fonts-dejavu-core python3-fonttools \
 qt6-translations-l10n nlohmann-json3-dev libgif-dev"
 if [ "$action" = test ] || [ "$action" = check ]; then
-    packages="$packages clang-14 libclang-rt-14-dev desktop-file-utils xvfb openbox xdotool x11-utils chromium poppler-utils"
+    packages="$packages clang-14 libclang-rt-14-dev desktop-file-utils xvfb openbox xdotool x11-utils chromium poppler-utils \
+firefox-esr webkit2gtk-driver"
     # Debian's npm, unless a Node.js that brings its own is there already
     # (Debian's npm package conflicts with such a nodejs package).
     command -v npm >/dev/null 2>&1 || packages="$packages npm"
@@ -73,7 +76,8 @@ case "$action" in
         # with no cycle, and do no work while they load.
         (cd "$here/tests/web" && npm ci --no-audit --no-fund --silent && node page_modules.mjs)
 
-        # The page in headless Chromium, driven by playwright-core.
+        # The page in headless Chromium, driven by playwright-core, and its
+        # main paths in Firefox ESR and WebKit against Chromium's pixels.
         build_web
         (cd "$here/tests/web" &&
             FAZORYS_WEB_BUILD="$web" FAZORYS_BINARY="$build/app/fazorys" node --test --test-concurrency=1)

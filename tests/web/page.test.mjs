@@ -351,7 +351,7 @@ describe('panels and extras', () => {
             .filter(n => n.endsWith('.js') && n !== 'main.js' && n !== 'waveforms.js');
         const order = ['waveforms.js', ...rest.sort().reverse(), 'main.js'];
         const index = await (await fetch(shared.server.url + 'index.html')).text();
-        const html = index.replace('<script type="module" src="main.js"></script>',
+        const html = index.replace(/<script type="module" src="main.js"[^>]*><\/script>/,
             `<script type="module">${order.map(n => `import './${n}';`).join(' ')}</script>`);
         assert.notEqual(html, index);
         const reordered = await shared.context.newPage();

@@ -72,7 +72,10 @@ export async function copyCanvas(canvas) {
     try {
         if (!navigator.clipboard || typeof ClipboardItem === 'undefined')
             throw new Error('no clipboard');
-        const blob = await new Promise(resolve => canvas.toBlob(resolve, 'image/png'));
+        // The clipboard is given the promise of the PNG, not the PNG once made:
+        // some engines allow the write only within the click's own turn.
+        const blob = new Promise((resolve, reject) => canvas.toBlob(
+            made => (made ? resolve(made) : reject(new Error('no picture'))), 'image/png'));
         await navigator.clipboard.write([new ClipboardItem({ 'image/png': blob })]);
     } catch {
         await showMessage('Przeglądarka nie pozwala skopiować obrazu do schowka. Użyj „Eksportuj obraz…”.');

@@ -42,30 +42,38 @@ import { flushPicture, initRepaint, measureDiagram, report } from './repaint.js'
 import { installTestInterface } from './test_api.js';
 import { initWaveforms } from './waveforms.js';
 
-await loadCore();
-initRepaint();
-initPanel();
-initOpen();
-initWaveforms();
-initExtras();
-// The menus list the items in the order these add them.
-initAngles();
-initExport();
-initLink();
-initAnimation();
-initLayout();
-initExamples();
-initPinch();
+// A step of the start that fails is named in the box index.html shows.
+let step = 'Nie udało się wczytać rdzenia programu (WebAssembly)';
+try {
+    await loadCore();
+    step = 'Nie udało się przygotować strony';
+    initRepaint();
+    initPanel();
+    initOpen();
+    initWaveforms();
+    initExtras();
+    // The menus list the items in the order these add them.
+    initAngles();
+    initExport();
+    initLink();
+    initAnimation();
+    initLayout();
+    initExamples();
+    initPinch();
 
-document.querySelector('#ErrorBox .caption').textContent = module.applicationTitle();
-document.querySelector('#MessageBox .caption').textContent = module.applicationTitle();
-document.querySelector('#ConfirmBox .caption').textContent = module.confirmTitle();
+    document.querySelector('#ErrorBox .caption').textContent = module.applicationTitle();
+    document.querySelector('#MessageBox .caption').textContent = module.applicationTitle();
+    document.querySelector('#ConfirmBox .caption').textContent = module.confirmTitle();
 
-// Start-up: the first picture as soon as the panel is laid out.
-measureDiagram();
-await report(startPanel());
-flushPicture();
-$('komenda').focus();
-await openLinkAtStart();
-await offerExamplesAtStart();
-installTestInterface();
+    // Start-up: the first picture as soon as the panel is laid out.
+    measureDiagram();
+    await report(startPanel());
+    flushPicture();
+    $('komenda').focus();
+    await openLinkAtStart();
+    await offerExamplesAtStart();
+    installTestInterface();
+    window.fazorysStarted = true;
+} catch (error) {
+    window.fazorysStartFailed(step, error);
+}

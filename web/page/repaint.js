@@ -236,16 +236,56 @@ export function scheduleRepaint() {
 export function initRepaint() {
     w = diagramCanvas();
     context = w.getContext('2d', { willReadFrequently: true });
-    new ResizeObserver(followElementSize).observe(w, { box: 'device-pixel-content-box' });
+    followElement(w, followElementSize);
 }
 
-// Observed in device pixels, so that a change of the ratio alone (a zoom, a
-// move to another screen) repaints too.
+// Whether the browser observes an element's size in device pixels (some
+// engines know only the CSS boxes, and refuse the device-pixel box).
+export function observesDevicePixels() {
+    return typeof ResizeObserverEntry !== 'undefined' &&
+        'devicePixelContentBoxSize' in ResizeObserverEntry.prototype;
+}
+
+// Calls `changed` with the element's content box whenever its size or the
+// pixel ratio changes. Observed in device pixels where the browser can, so
+// that a change of the ratio alone (a zoom, a move to another screen) is
+// seen too; elsewhere the CSS box is observed and a media query on the
+// current resolution tells of a change of ratio alone.
+function followElement(element, changed) {
+    const observer = new ResizeObserver(entries => changed(entries[0].contentRect));
+    if (observesDevicePixels()) {
+        try {
+            observer.observe(element, { box: 'device-pixel-content-box' });
+            return;
+        } catch {
+            // An engine that lists the size but refuses the box: the CSS box below.
+        }
+    }
+    observer.observe(element);
+    followRatio(() => changed(element.getBoundingClientRect()));
+}
+
+// Calls `changed` at every change of devicePixelRatio: the query matches the
+// ratio of now and is asked again for the new one each time it stops matching.
+export function followRatio(changed) {
+    if (typeof window.matchMedia !== 'function')
+        return;
+    const listen = () => {
+        const query = window.matchMedia(`(resolution: ${window.devicePixelRatio || 1}dppx)`);
+        const onChange = () => {
+            query.removeEventListener('change', onChange);
+            listen();
+            changed();
+        };
+        query.addEventListener('change', onChange);
+    };
+    listen();
+}
+
 let observedRatio = 0;
-function followElementSize(entries) {
-    const entry = entries[0];
-    const width = Math.round(entry.contentRect.width);
-    const height = Math.round(entry.contentRect.height);
+function followElementSize(box) {
+    const width = Math.round(box.width);
+    const height = Math.round(box.height);
     const ratio = pixelRatio();
     if (width === elementSize.width && height === elementSize.height && ratio === observedRatio)
         return;

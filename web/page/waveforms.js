@@ -3,7 +3,7 @@
 import { $, core } from './core.js';
 import { makeMovable } from './controls.js';
 import { runWhenNoModalBox } from './dialogs.js';
-import { clampedView, drawLabels, pushSettings, report } from './repaint.js';
+import { clampedView, drawLabels, followRatio, pushSettings, report } from './repaint.js';
 import { waveformCanvas } from './state.js';
 
 let Form3 = null;
@@ -111,6 +111,11 @@ export function initWaveforms() {
     makeMovable(Form3, Form3.querySelector('.caption'));
     Form3.querySelector('.close').addEventListener('click', () => (Form3.hidden = true));
     new ResizeObserver(followClientSize).observe(client);
+    // A change of the pixel ratio alone draws the curves again at the new one.
+    followRatio(() => {
+        lastClientSize = null;
+        followClientSize();
+    });
     window.addEventListener('resize', () => {
         if (!Form3.hidden)
             keepInView();
