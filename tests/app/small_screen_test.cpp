@@ -78,9 +78,9 @@ TEST_F(SmallScreenTest, EveryControlOfThePanelCanBeScrolledIntoSight)
     const int panelHeight = form->Panel1->minimumHeight();
     EXPECT_EQ(scroll->verticalScrollBar()->isVisible(), scroll->viewport()->height() < panelHeight)
         << "the panel scrolls exactly when its view is lower than its controls";
-    EXPECT_TRUE(form->rect().contains(QRect(scroll->viewport()->mapTo(form.get(), QPoint(0, 0)),
-                                            scroll->viewport()->size())))
-        << "the panel's view lies inside the window";
+    const QRect view(scroll->viewport()->mapToGlobal(QPoint(0, 0)), scroll->viewport()->size());
+    EXPECT_TRUE(form->screen()->availableGeometry().contains(view))
+        << "the panel's view, " << view.height() << " pixels high from " << view.y() << ", lies inside the screen";
     for (QWidget *control : form->Panel1->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
         if (control->isVisible()) {
             EXPECT_TRUE(ReachableInPanel(*form, control));
