@@ -5,6 +5,7 @@
 #include "app/gui/log_view.h"
 #include "app/gui/message_boxes.h"
 #include "app/gui/qt_text.h"
+#include "app/gui/screen_place.h"
 #include "app/gui/spin_edit.h"
 #include "app/gui/up_down.h"
 #include "app/gui/waveform_window.h"
@@ -64,9 +65,10 @@ TForm1::TForm1(std::string decimalSeparator, QWidget *parent)
     BuildControls();
     BuildActions();
     ConnectHandlers();
-    resize(1366, 745); // the client area of the designed 1382 x 784 window
-    // Windows draws an invisible 8-pixel border, so its -9 is our 0.
-    move(0, 1);
+    // The client area of the designed 1382 x 784 window, whose invisible
+    // 8-pixel border makes its -9 our 0; moved and shrunk inside a smaller
+    // screen.
+    OpenInsideScreen(*this, QPoint(0, 1), QSize(1366, 745));
     m_undo->setRestoring(true); // start-up is no undo step
     FormCreate();
     m_undo->setRestoring(false);
@@ -91,6 +93,18 @@ void TForm1::closeEvent(QCloseEvent *event)
     // Closing the main window ends the program and the waveforms with it.
     Form3->close();
     QWidget::closeEvent(event);
+}
+
+void TForm1::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    // The waveforms stay above the main window, as a tool window stays above
+    // its owner, without being owned by it (a window manager would minimise
+    // the main window with its own tool window): a click that brings the
+    // main window to the front brings them back above it.
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && Form3 != nullptr && Form3->isVisible() &&
+        !Form3->isMinimized())
+        Form3->raise();
 }
 
 void TForm1::setFileChoosers(std::function<QString()> open, std::function<QString()> save)
@@ -384,6 +398,7 @@ void TForm1::BitBtn3Click()
 void TForm1::BitBtn4Click()
 {
     Guarded([this] {
+        Form3->PlaceOnFirstShow(screen());
         // An error ends the handler before the window is shown.
         Form3->RedrawWaveforms();
         Form3->show();

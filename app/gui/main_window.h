@@ -25,6 +25,7 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
+class QScrollArea;
 class QSplitter;
 class QTimer;
 
@@ -71,6 +72,9 @@ public:
 
     // The controls, under their designer names.
     QWidget *Panel1 = nullptr;
+    // The left panel's scroll area: at the designed size it shows the whole
+    // panel as it is; on a screen lower than the panel's controls it scrolls.
+    QScrollArea *Panel1Scroll = nullptr;
     QSplitter *Splitter1 = nullptr;
     QFrame *Panel2 = nullptr;
     DiagramView *w = nullptr;
@@ -190,6 +194,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    void changeEvent(QEvent *event) override;
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dropEvent(QDropEvent *event) override;
 

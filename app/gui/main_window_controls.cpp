@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSplitter>
 
 #include <algorithm>
@@ -57,16 +58,26 @@ void TForm1::BuildControls()
     Splitter1->setChildrenCollapsible(false);
     layout->addWidget(Splitter1);
 
-    Panel1 = new QWidget(Splitter1);
+    // The panel lies in a scroll area without a frame: at the designed size
+    // it is the panel as it was, and on a screen lower than its controls it
+    // scrolls (vertically only: its width follows the splitter).
+    Panel1Scroll = new QScrollArea(Splitter1);
+    Panel1Scroll->setObjectName(QStringLiteral("Panel1Scroll"));
+    Panel1Scroll->setFrameShape(QFrame::NoFrame);
+    Panel1Scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Panel1Scroll->setFocusPolicy(Qt::NoFocus);
+    Panel1Scroll->setWidgetResizable(true);
+    Panel1Scroll->setMinimumWidth(30);
+    Panel1 = new QWidget;
     Panel1->setObjectName(QStringLiteral("Panel1"));
-    Panel1->setMinimumWidth(30);
     Panel1->installEventFilter(this);
+    Panel1Scroll->setWidget(Panel1);
     Panel2 = new QFrame(Splitter1);
     Panel2->setObjectName(QStringLiteral("Panel2"));
     Panel2->setFrameStyle(QFrame::Panel | QFrame::Raised);
     Panel2->setLineWidth(1);
     Panel2->installEventFilter(this);
-    Splitter1->addWidget(Panel1);
+    Splitter1->addWidget(Panel1Scroll);
     Splitter1->addWidget(Panel2);
     Splitter1->setStretchFactor(0, 0);
     Splitter1->setStretchFactor(1, 1);
@@ -171,10 +182,12 @@ void TForm1::BuildControls()
         setTabOrder(order[i - 1], order[i]);
     komenda->setFocus();
 
-    // Every control of the left panel stays in sight: the panel's height and
-    // a strip of the diagram beside it.
+    // The panel is never lower than its controls: a lower window scrolls it.
+    Panel1->setMinimumHeight(BitBtn3->geometry().bottom() + 1 + kPanelBottomGap);
+    // The window's least size keeps the panel's width, a strip of the
+    // diagram beside it and the panel's first row of buttons in sight.
     setMinimumSize(kPanel1Width + Splitter1->handleWidth() + kMinimumDiagramWidth,
-                   BitBtn3->geometry().bottom() + 1 + kPanelBottomGap);
+                   BitBtn4->geometry().bottom() + 1 + kPanelBottomGap);
 }
 
 void TForm1::ConnectHandlers()

@@ -3,6 +3,7 @@
 #include "app/gui/diagram_view.h"
 #include "app/gui/message_boxes.h"
 #include "app/gui/picture_export.h"
+#include "app/gui/screen_place.h"
 #include "view/scaled_canvas.h"
 
 #include <QAction>
@@ -10,6 +11,13 @@
 #include <QClipboard>
 
 namespace fazorys {
+
+namespace {
+
+constexpr QPoint kDesignedPlace(748, 182);
+constexpr QSize kDesignedSize(942, 822);
+
+} // namespace
 
 TForm3::TForm3(const VectorTable &table, std::function<WaveformSettings()> inputs, QWidget *parent)
     : QWidget(parent, Qt::Tool)
@@ -22,9 +30,9 @@ TForm3::TForm3(const VectorTable &table, std::function<WaveformSettings()> input
     ws->setObjectName(QStringLiteral("ws"));
     // The design size: the first repaint comes before the window was ever
     // shown and laid out.
-    resize(942, 822);
-    ws->setGeometry(0, 0, 942, 822);
-    move(748, 182);
+    resize(kDesignedSize);
+    ws->setGeometry(QRect(QPoint(0, 0), kDesignedSize));
+    move(kDesignedPlace);
 
     auto *exportAction = new QAction(QStringLiteral("Eksportuj obraz…"), this);
     auto *copyAction = new QAction(QStringLiteral("Kopiuj obraz"), this);
@@ -40,6 +48,16 @@ TForm3::TForm3(const VectorTable &table, std::function<WaveformSettings()> input
                 FormResize();
         });
     });
+}
+
+void TForm3::PlaceOnFirstShow(QScreen *screen)
+{
+    if (m_placed)
+        return;
+    m_placed = true;
+    OpenInsideScreen(*this, kDesignedPlace, kDesignedSize, screen);
+    // The repaint before the first show draws at the size it opens at.
+    ws->setGeometry(rect());
 }
 
 void TForm3::ExportWaveforms()

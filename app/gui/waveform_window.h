@@ -9,6 +9,8 @@
 
 #include <functional>
 
+class QScreen;
+
 namespace fazorys {
 
 class DiagramView;
@@ -25,6 +27,10 @@ public:
     TForm3(const VectorTable &table, std::function<WaveformSettings()> inputs, QWidget *parent = nullptr);
 
     DiagramView *ws = nullptr;
+
+    // Places the window inside `screen` before it opens the first time: the
+    // designed place and size where they fit. Later opens keep where it was.
+    void PlaceOnFirstShow(QScreen *screen);
 
     // Repaints the whole surface; throws as the renderer does, leaving what
     // was drawn before the error.
@@ -56,6 +62,7 @@ private:
     WaveformSettings m_paintedSettings;
     std::function<ExportChoice()> m_chooseExport;
     bool m_resizePending = false;
+    bool m_placed = false;
 };
 
 } // namespace fazorys

@@ -12,11 +12,14 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStringList>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -147,5 +150,23 @@ protected:
 
     std::unique_ptr<TForm1> form;
 };
+
+// Scrolls the panel so the control's top comes to the top of its view (or
+// as near as the scroll bar goes) and tells whether the control is then in
+// sight: whole, or its top where it is taller than the view.
+inline ::testing::AssertionResult ReachableInPanel(const TForm1 &form, QWidget *control)
+{
+    QScrollArea *scroll = form.Panel1Scroll;
+    QScrollBar *bar = scroll->verticalScrollBar();
+    bar->setValue(std::clamp(control->mapTo(form.Panel1, QPoint(0, 0)).y(), bar->minimum(), bar->maximum()));
+    const QRect view = scroll->viewport()->rect();
+    const QRect shown(control->mapTo(scroll->viewport(), QPoint(0, 0)), control->size());
+    const QRect needed = shown.height() <= view.height() ? shown : QRect(shown.topLeft(), QSize(shown.width(), 1));
+    if (view.contains(needed))
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << control->objectName().toStdString() << " at (" << shown.x() << ", "
+                                         << shown.y() << ") " << shown.width() << "x" << shown.height()
+                                         << " outside the panel's view " << view.width() << "x" << view.height();
+}
 
 } // namespace fazorys

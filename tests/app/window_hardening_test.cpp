@@ -14,6 +14,7 @@
 #include <QClipboard>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QWindow>
 
@@ -278,13 +279,24 @@ TEST_F(WindowTest, WaveformWindowIsAToolWindowOfItsOwn)
     EXPECT_FALSE(form->Form3->isVisible()) << "closing the main window closes the waveforms";
 }
 
-TEST_F(WindowTest, MinimumSizeKeepsTheLeftPanelInSight)
+TEST_F(WindowTest, ThePanelScrollsOnlyWhenTheWindowIsLowerThanItsControls)
 {
+    // At the designed size the panel is shown whole, as it always was.
+    EXPECT_EQ(form->Panel1->geometry(), QRect(0, 0, TForm1::kPanel1Width, 745));
+    EXPECT_EQ(form->Panel1Scroll->geometry(), QRect(0, 0, TForm1::kPanel1Width, 745));
+    EXPECT_FALSE(form->Panel1Scroll->verticalScrollBar()->isVisible());
+    // At its least size the window keeps the first buttons in sight, and
+    // every control can be scrolled into sight.
     form->resize(10, 10);
     QApplication::processEvents();
+    EXPECT_TRUE(form->Panel1Scroll->verticalScrollBar()->isVisible());
+    EXPECT_GE(form->Panel1Scroll->viewport()->height(), form->BitBtn4->geometry().bottom() + 1);
     for (QWidget *control : form->Panel1->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
         SCOPED_TRACE(control->objectName().toStdString());
         EXPECT_TRUE(form->Panel1->rect().contains(control->geometry()));
+        if (control->isVisible()) {
+            EXPECT_TRUE(ReachableInPanel(*form, control));
+        }
     }
     EXPECT_GT(form->w->width(), 0);
 }
