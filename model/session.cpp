@@ -12,7 +12,18 @@ Session::Session(std::string decimalSeparator)
 void Session::RunTypedLine(std::string_view line)
 {
     LogTypedLine(line);
-    RunLine(line);
+    RunNotedLine(line);
+}
+
+void Session::RunNotedLine(std::string_view line)
+{
+    m_note = NoteBeforeRunning(m_table, line);
+    try {
+        RunLine(line);
+    } catch (const ConversionError &e) {
+        m_note = NoteOfRefusedWord(e.word(), m_separator);
+        throw;
+    }
 }
 
 void Session::LogTypedLine(std::string_view line)
@@ -38,6 +49,7 @@ void Session::OpenLog(std::string text, const std::function<void()> &afterLine, 
 void Session::BeginOpenLog(std::string text, bool askFirst)
 {
     m_failedLine = 0;
+    m_note = {};
     EndReplay();
     if (askFirst) {
         RunLine("c");
@@ -64,6 +76,11 @@ void Session::StepReplay(const std::function<void()> &afterLine)
         RunLine(line);
         if (afterLine)
             afterLine();
+    } catch (const ConversionError &e) {
+        m_note = NoteOfRefusedWord(e.word(), m_separator);
+        m_failedLine = i + 1;
+        EndReplay();
+        throw;
     } catch (...) {
         m_failedLine = i + 1;
         EndReplay();

@@ -2,6 +2,7 @@
 
 #include "model/command_interpreter.h"
 #include "model/command_log.h"
+#include "model/command_note.h"
 #include "model/vector_table.h"
 
 #include <functional>
@@ -49,6 +50,17 @@ public:
     // Runs a line without logging it.
     void RunLine(std::string_view line);
 
+    // Runs a typed line that is logged already, as RunLine does, and notes
+    // what it did where the interpreter is silent (note()).
+    void RunNotedLine(std::string_view line);
+
+    // What the last typed line did where the interpreter is silent, or the
+    // separator that refused a number of the last typed or opened line;
+    // an open starts with none, and a front end clears it when it changes
+    // what the note was about (an undo, a new scale).
+    const CommandNote &note() const { return m_note; }
+    void ClearNote() { m_note = {}; }
+
     // Opens a log: runs "c", makes `text` the log and runs its lines in
     // order, calling `afterLine` after each. A failing line or hook ends the
     // replay with its error; failedLine() then names the line (from 1).
@@ -89,6 +101,7 @@ private:
     std::function<bool()> m_confirm;
     std::function<void(std::string)> m_discarded;
     std::size_t m_failedLine = 0;
+    CommandNote m_note;
     CommandLog m_replaySource; // the text being replayed, as it was opened
     std::size_t m_replayCount = 0;
     std::size_t m_replayNext = 0;

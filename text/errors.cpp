@@ -6,6 +6,7 @@ namespace fazorys {
 
 ConversionError::ConversionError(std::string_view text)
     : FazorysError("'" + std::string(text) + "' is not a valid floating point value")
+    , m_word(text)
 {
 }
 

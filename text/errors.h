@@ -20,6 +20,12 @@ class ConversionError : public FazorysError
 {
 public:
     explicit ConversionError(std::string_view text);
+
+    // The text that did not convert, as it was given.
+    const std::string &word() const { return m_word; }
+
+private:
+    std::string m_word;
 };
 
 // "Floating point overflow": a value that does not fit a double when stored.
