@@ -120,6 +120,7 @@ void TForm1::Guarded(const std::function<void()> &handler)
     } catch (const std::exception &e) {
         ShowLog();
         FlushPicture();
+        ShowStatus();
         ShowErrorBox(this, QString::fromUtf8(e.what()));
     }
 }
@@ -189,6 +190,7 @@ void TForm1::FlushPicture()
     Memo2->setPlainText(lines.join(QLatin1Char('\n')));
     w->setAccessibleDescription(FromUtf8(DiagramDescription(m_listing)));
     w->setImage(m_canvas.image(), m_paintedSettings.pixelRatio);
+    ShowStatus();
 }
 
 void TForm1::PaintPicture(std::vector<std::string> &listing)
@@ -267,6 +269,7 @@ void TForm1::UpDown1Click()
 {
     Guarded([this] {
         RecordStep(QStringLiteral("Skala napięcia"), -1, [this] {
+            m_session.ClearNote(); // a new scale answers the last command's note
             SetScaleText(skalau, UpDown1);
             RedrawDiagram();
         });
@@ -277,6 +280,7 @@ void TForm1::UpDown2Click()
 {
     Guarded([this] {
         RecordStep(QStringLiteral("Skala prądu"), -1, [this] {
+            m_session.ClearNote();
             SetScaleText(skalai, UpDown2);
             RedrawDiagram();
         });
@@ -288,6 +292,7 @@ void TForm1::SpinEdit1Change()
     Guarded([this] {
         // Keystrokes in the box merge into one step.
         RecordStep(QStringLiteral("Skala siatki"), 1, [this] {
+            m_session.ClearNote();
             m_gridStep = SpinEdit1->value();
             RedrawDiagram();
         });

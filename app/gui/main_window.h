@@ -97,6 +97,10 @@ public:
     QPushButton *BitBtn4 = nullptr;
     QLabel *Label1 = nullptr;
     QLabel *Label2 = nullptr;
+    // Beyond the designed panel, below "Instrukcja": the status line, shown
+    // only when it has something to say, and its "Dopasuj skale".
+    QLabel *StatusLabel = nullptr;
+    QPushButton *StatusFitButton = nullptr;
 
     // The time-waveform window, created hidden with the main window.
     TForm3 *Form3 = nullptr;
@@ -203,6 +207,8 @@ private:
     void ConnectHandlers();
     // Runs a handler; an error ends it and shows the error box.
     void Guarded(const std::function<void()> &handler);
+    // Shows what the core's status line says now, below the panel's controls.
+    void ShowStatus();
     // Shows the log in Memo1: what was appended since the last call is
     // added at the end; the whole text is set only after the log was emptied
     // or restored.

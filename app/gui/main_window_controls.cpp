@@ -9,6 +9,7 @@
 #include "app/gui/spin_edit.h"
 #include "app/gui/up_down.h"
 #include "ui/instructions/instruction_frame.h"
+#include "view/diagram/status_line.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -172,12 +173,26 @@ void TForm1::BuildControls()
 
     BitBtn3 = button("BitBtn3", QStringLiteral("Instrukcja"), ":/icons/book.xpm", {16, 670, 185, 33});
 
+    // The status line lies in the panel's free space below "Instrukcja" and
+    // is hidden while it has nothing to say, so it moves no control; text
+    // that needs more room makes the panel scroll, never the window grow.
+    StatusLabel = new QLabel(Panel1);
+    StatusLabel->setObjectName(QStringLiteral("StatusLabel"));
+    StatusLabel->setWordWrap(true);
+    StatusLabel->setGeometry(8, 705, 217, 14);
+    StatusLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    StatusLabel->hide();
+    StatusFitButton = new QPushButton(FromUtf8(FitButtonText(Language::Polish)), Panel1);
+    StatusFitButton->setObjectName(QStringLiteral("StatusFitButton"));
+    StatusFitButton->setGeometry(8, 721, 120, 21);
+    StatusFitButton->hide();
+
     // The designed tab order: the left panel's controls, then the diagram's
     // panel with the instruction memo. The spin box takes part through its
     // text box.
     const QList<QWidget *> order = {
         skalau,  skalai,  CheckSiatka,           CheckOs, Memo1,        komenda, Memo2, BitBtn1,
-        BitBtn2, BitBtn3, SpinEdit1->lineEdit(), BitBtn4, Frame2->Memo1};
+        BitBtn2, BitBtn3, StatusFitButton, SpinEdit1->lineEdit(), BitBtn4, Frame2->Memo1};
     for (qsizetype i = 1; i < order.size(); ++i)
         setTabOrder(order[i - 1], order[i]);
     komenda->setFocus();
@@ -188,6 +203,37 @@ void TForm1::BuildControls()
     // diagram beside it and the panel's first row of buttons in sight.
     setMinimumSize(kPanel1Width + Splitter1->handleWidth() + kMinimumDiagramWidth,
                    BitBtn4->geometry().bottom() + 1 + kPanelBottomGap);
+}
+
+void TForm1::ShowStatus()
+{
+    const StatusLine status = FormStatusLine(
+        m_session.note(), FindPhasorsOutside(m_paintedTable.table(), m_paintedSettings), Language::Polish);
+    const int panelFloor = BitBtn3->geometry().bottom() + 1 + kPanelBottomGap;
+    if (status.text.empty()) {
+        StatusLabel->hide();
+        StatusFitButton->hide();
+        Panel1->setMinimumHeight(panelFloor);
+        return;
+    }
+    const QString text = FromUtf8(status.text);
+    if (StatusLabel->text() != text)
+        StatusLabel->setText(text);
+    // The label keeps to the panel's width less its margins.
+    const int width = std::max(30, Panel1->width() - 16);
+    StatusLabel->resize(width, StatusLabel->heightForWidth(width));
+    StatusLabel->show();
+    int bottom = StatusLabel->geometry().bottom() + 1;
+    if (status.offersFit) {
+        StatusFitButton->move(StatusLabel->x(), bottom + 1);
+        StatusFitButton->show();
+        bottom = StatusFitButton->geometry().bottom() + 1;
+    } else {
+        StatusFitButton->hide();
+    }
+    // The designed window has room for a line and the button under
+    // "Instrukcja"; a longer status makes the panel scroll.
+    Panel1->setMinimumHeight(std::max(panelFloor, bottom));
 }
 
 void TForm1::ConnectHandlers()
@@ -201,6 +247,7 @@ void TForm1::ConnectHandlers()
     connect(BitBtn2, &QPushButton::clicked, this, [this] { BitBtn2Click(); });
     connect(BitBtn3, &QPushButton::clicked, this, [this] { BitBtn3Click(); });
     connect(BitBtn4, &QPushButton::clicked, this, [this] { BitBtn4Click(); });
+    connect(StatusFitButton, &QPushButton::clicked, this, [this] { FitScales(); });
     connect(w, &DiagramView::resized, this, [this] { ScheduleRepaint(); });
     connect(w, &DiagramView::pixelRatioChanged, this, [this] { ScheduleRepaint(); });
 }

@@ -193,6 +193,7 @@ void TForm1::FitScales()
 {
     Guarded([this] {
         RecordStep(QStringLiteral("Dopasuj skale"), -1, [this] {
+            m_session.ClearNote();
             const FittedScales fitted = FitDiagramScales(m_session.table(), CurrentSettings());
             if (fitted.voltage) {
                 UpDown1->setPosition(fitted.voltage->position);

@@ -42,6 +42,7 @@ void TForm1::RestoreState(const UndoState &state)
 {
     m_undo->setRestoring(true);
     m_session.table() = state.table;
+    m_session.ClearNote(); // the note was about the step undone
     m_logShownWhole = false; // undo sets the log box afresh
     skalau->setText(FromUtf8(state.scaleU));
     skalai->setText(FromUtf8(state.scaleI));
