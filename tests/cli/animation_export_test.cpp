@@ -122,8 +122,9 @@ TEST(AnimationExport, FitKeepsEveryArrowAndCurveInsideAtEveryFrame)
         log.write("U1 230 0 b\r\nI1 10 -37 b\r\n");
     }
     constexpr int kWidth = 600, kHeight = 300, kWaveHeight = 200, kMargin = 20;
-    ASSERT_EQ(RunBinary(dir.path(), {"--animation-export", "a.gif", "--frames", "24", "--fit", "--size", "600x300",
-                                     "--waveform-size", "260x200", "in.fzr"}),
+    ASSERT_EQ(RunBinary(dir.path(),
+                        {"--animation-export", "a.gif", "--frames", "24", "--fit", "--size", "600x300",
+                         "--waveform-size", "260x200", "in.fzr"}),
               0);
     const DecodedGif gif = DecodeGif(ReadAll(dir.filePath("a.gif")).toStdString());
     ASSERT_EQ(gif.frames.size(), 24u);
@@ -140,8 +141,8 @@ TEST(AnimationExport, FitKeepsEveryArrowAndCurveInsideAtEveryFrame)
                     // A 3-pixel shaft and its arrowhead reach a few pixels
                     // beyond their ends; the margin is 20.
                     ++arrowPixels;
-                    outside += x < kMargin - 5 || x > kWidth - kMargin + 5 || y < kMargin - 5 ||
-                        y > kHeight - kMargin + 5;
+                    outside +=
+                        x < kMargin - 5 || x > kWidth - kMargin + 5 || y < kMargin - 5 || y > kHeight - kMargin + 5;
                 } else {
                     ++curvePixels;
                     outside += y < kMargin - 2 || y > kWaveHeight - kMargin + 2;

@@ -117,8 +117,7 @@ TEST(FitScales, SmallestScaleThatKeepsEveryPhasorInside)
 
 // Whether some instant of a turn (every half degree) puts a start or a tip
 // of a phasor of `kind`, drawn with `scale`, beyond the margins.
-bool LeavesThePictureInTheTurn(const VectorTable &table, VectorKind kind, double scale,
-                               const DiagramSettings &settings)
+bool LeavesThePictureInTheTurn(const VectorTable &table, VectorKind kind, double scale, const DiagramSettings &settings)
 {
     const int m = settings.plotMargin;
     const auto inside = [&](Extended x, Extended y) {
@@ -151,8 +150,7 @@ TEST(FitScales, AtAnInstantTheWholeTurnStaysInside)
     } cases[] = {
         {"HorizontalOnAWideSurface", {"U1 230 0 b", "I1 10 -37 b"}, 600, 300},
         {"ThreePhaseStar", kThreePhaseStar, 1128, 743},
-        {"ChainByTOddSize", {"U1 300 0", "U2 0 400", "T U2 U1", "I1 0.03 0.01", "I2 -0.04 0", "T I2 I1"}, 1129,
-         401},
+        {"ChainByTOddSize", {"U1 300 0", "U2 0 400", "T U2 U1", "I1 0.03 0.01", "I2 -0.04 0", "T I2 I1"}, 1129, 401},
         {"SeriesRl", {"I 1.6 -1.2", "UR 6.4 -4.8", "UL 3.6 4.8", "s U UR UL", "t UL UR"}, 400, 300},
     };
     for (const auto &c : cases) {
@@ -198,7 +196,7 @@ TEST(FitScales, WaveformsBesideKeepEveryCurveInside)
     EXPECT_EQ(FitDiagramScales(table, settings).voltage->text, "2");
 
     const FittedScales fitted = FitDiagramScales(table, settings, &waveforms);
-    EXPECT_EQ(fitted.voltage->text, "5");  // 80 px; 200 px at 2 V/dz
+    EXPECT_EQ(fitted.voltage->text, "5"); // 80 px; 200 px at 2 V/dz
     EXPECT_EQ(fitted.current->text, "2"); // 4 A is 80 px; 160 at 1 A/dz
     fitted.ApplyTo(settings);
     waveforms.scaleU = settings.scaleU;

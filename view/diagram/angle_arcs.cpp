@@ -176,8 +176,7 @@ private:
     Range Cells(double left, double top, double right, double bottom) const
     {
         const auto cell = [](double v, int count) {
-            return std::clamp(static_cast<int>(std::clamp(std::floor(v / kCell), -1.0, double(count))), 0,
-                              count - 1);
+            return std::clamp(static_cast<int>(std::clamp(std::floor(v / kCell), -1.0, double(count))), 0, count - 1);
         };
         return {cell(left, m_columns), cell(right, m_columns), cell(top, m_rows), cell(bottom, m_rows)};
     }
