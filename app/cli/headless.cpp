@@ -273,7 +273,20 @@ int RunHeadless(const QStringList &arguments, const std::string &decimalSeparato
     // "Dopasuj skale": the fitted scales are written as an up-down step writes
     // them, and the diagram is repainted with them.
     if (parser.isSet("fit")) {
-        const FittedScales fitted = FitDiagramScales(session.table(), settings);
+        // An animation shows every instant of a turn: its scales keep every
+        // arrow inside at each of them, and the waveforms beside it, and the
+        // pictures of the same run show the same scales.
+        DiagramSettings fitFor = settings;
+        std::optional<WaveformSettings> beside;
+        if (!animationPaths.isEmpty()) {
+            fitFor.phase.shown = true;
+            if (animateWaveforms) {
+                beside = WaveformSettingsFrom(settings, gridStepText);
+                beside->width = waveformSize->width;
+                beside->height = waveformSize->height;
+            }
+        }
+        const FittedScales fitted = FitDiagramScales(session.table(), fitFor, beside ? &*beside : nullptr);
         fitted.ApplyTo(settings);
         if (fitted.voltage)
             upDownU = fitted.voltage->position;

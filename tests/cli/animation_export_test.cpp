@@ -110,6 +110,51 @@ TEST(AnimationExport, WaveformSizePutsTheWaveformsBesideTheDiagram)
     EXPECT_EQ(alone.height, 40);
 }
 
+TEST(AnimationExport, FitKeepsEveryArrowAndCurveInsideAtEveryFrame)
+{
+    // 230 V along the real axis fits a 600x300 diagram at ωt = 0 at 50 V/dz
+    // (184 px of 280), but a quarter turn later it would stand 184 px above
+    // a centre 150 px from the top; the waveforms beside have 80 px.
+    QTemporaryDir dir;
+    {
+        QFile log(dir.filePath("in.fzr"));
+        ASSERT_TRUE(log.open(QIODevice::WriteOnly));
+        log.write("U1 230 0 b\r\nI1 10 -37 b\r\n");
+    }
+    constexpr int kWidth = 600, kHeight = 300, kWaveHeight = 200, kMargin = 20;
+    ASSERT_EQ(RunBinary(dir.path(),
+                        {"--animation-export", "a.gif", "--frames", "24", "--fit", "--size", "600x300",
+                         "--waveform-size", "260x200", "in.fzr"}),
+              0);
+    const DecodedGif gif = DecodeGif(ReadAll(dir.filePath("a.gif")).toStdString());
+    ASSERT_EQ(gif.frames.size(), 24u);
+    ASSERT_EQ(gif.width, kWidth + 260);
+    for (std::size_t f = 0; f < gif.frames.size(); ++f) {
+        SCOPED_TRACE("frame " + std::to_string(f));
+        int arrowPixels = 0, curvePixels = 0, outside = 0;
+        for (int y = 0; y < gif.height; ++y) {
+            for (int x = 0; x < gif.width; ++x) {
+                const std::uint32_t p = gif.frames[f][static_cast<std::size_t>(y) * gif.width + x];
+                if (p != 0xFF0000FFu && p != 0xFFFF0000u)
+                    continue;
+                if (x < kWidth) {
+                    // A 3-pixel shaft and its arrowhead reach a few pixels
+                    // beyond their ends; the margin is 20.
+                    ++arrowPixels;
+                    outside +=
+                        x < kMargin - 5 || x > kWidth - kMargin + 5 || y < kMargin - 5 || y > kHeight - kMargin + 5;
+                } else {
+                    ++curvePixels;
+                    outside += y < kMargin - 2 || y > kWaveHeight - kMargin + 2;
+                }
+            }
+        }
+        EXPECT_GT(arrowPixels, 100);
+        EXPECT_GT(curvePixels, 2 * 180);
+        EXPECT_EQ(outside, 0);
+    }
+}
+
 TEST(AnimationExport, BadFramesAndPathsAreRefusedBeforeAnythingIsWritten)
 {
     QTemporaryDir dir;

@@ -1,5 +1,6 @@
 #include "view/diagram/angle_arcs.h"
 #include "view/diagram/diagram_renderer.h"
+#include "view/diagram/fit_scales.h"
 #include "view/waveform/waveform_renderer.h"
 
 #include "recording_canvas.h"
@@ -157,6 +158,82 @@ TEST(AngleMarkerPicture, LabelSitsOutsideTheArcInsideTheSurfaceApartFromTheNames
             for (const int x : {marker[0].x, marker[0].x + marker[0].width}) {
                 for (const int y : {marker[0].y, marker[1].y + marker[1].height})
                     EXPECT_GT(std::hypot(x - 200, y - 150), 30) << x << "," << y;
+            }
+        }
+    }
+}
+
+TEST(AngleMarkerPicture, LabelCoversNoArrowNoArcNoRiseAndNoName)
+{
+    // The series RL circuit: UL hangs from UR's tip, U closes the triangle,
+    // and the names crowd the space beside the arc between U and I.
+    const std::vector<const char *> seriesRl = {"I 1.6 -1.2", "UR 6.4 -4.8", "UL 3.6 4.8", "s U UR UL", "t UL UR"};
+    const std::vector<const char *> star = {"UA 230 90 b", "UB 230 -30 b", "UC 230 210 b",
+                                            "IA 10 60 b",  "IB 10 -60 b",  "IC 10 180 b"};
+    const struct
+    {
+        const char *name;
+        std::vector<const char *> lines;
+        std::vector<AngleMarker> markers;
+        PhaseView phase;
+        bool values;
+        int width, height;
+    } cases[] = {
+        {"SeriesRl", seriesRl, {{"U", "I"}}, {}, false, 600, 450},
+        {"SeriesRlAt45", seriesRl, {{"U", "I"}}, {true, 45}, false, 600, 450},
+        {"SeriesRlValuesAt200", seriesRl, {{"U", "I"}, {"UR", "UL"}}, {true, 200}, true, 600, 450},
+        {"ThreePhaseStar", star, {{"UA", "IA"}, {"UB", "IB"}, {"UC", "IC"}}, {}, false, 1128, 743},
+        {"ThreePhaseStarAt30", star, {{"UA", "IA"}, {"UB", "IB"}, {"UC", "IC"}}, {true, 30}, false, 500, 400},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const VectorTable table = TableOf(c.lines);
+        DiagramSettings settings;
+        settings.width = c.width;
+        settings.height = c.height;
+        settings.labels = true;
+        settings.labelValues = c.values;
+        settings.phase = c.phase;
+        settings.angleMarkers = c.markers;
+        FitDiagramScales(table, settings).ApplyTo(settings);
+
+        RecordingCanvas recorded;
+        std::vector<std::string> listing;
+        RedrawDiagram(table, settings, recorded, listing);
+        std::vector<RecordingCanvas::Label> names, marker;
+        for (const auto &label : recorded.labels)
+            (label.color == kBlack ? marker : names).push_back(label);
+        // Two lines for a voltage and a current, the angle alone otherwise.
+        ASSERT_GE(marker.size(), c.markers.size() + (c.phase.shown ? 1 : 0));
+        if (c.phase.shown) {
+            // The instant's corner text is a name like the others here.
+            ASSERT_FALSE(names.empty());
+            names.push_back(marker.back());
+            marker.pop_back();
+            ASSERT_EQ(names.back().text.rfind("\u03c9t = ", 0), 0u);
+        }
+
+        // The arrows, their heads, the arcs and the rises in raster pixels
+        // (names are not rasterized): none inside a line of a label.
+        std::vector<std::uint32_t> pixels(static_cast<std::size_t>(c.width) * c.height, 0);
+        RasterCanvas raster(pixels.data(), c.width, c.height, c.width);
+        RedrawDiagram(table, settings, raster, listing);
+        for (const auto &line : marker) {
+            EXPECT_GE(line.x, 0);
+            EXPECT_GE(line.y, 0);
+            EXPECT_LE(line.x + line.width, c.width);
+            EXPECT_LE(line.y + line.height, c.height);
+            int covered = 0;
+            for (int y = line.y; y < line.y + line.height; ++y) {
+                for (int x = line.x; x < line.x + line.width; ++x)
+                    covered += (pixels[static_cast<std::size_t>(y) * c.width + x] & 0xFFFFFF) != 0xFFFFFF &&
+                        (pixels[static_cast<std::size_t>(y) * c.width + x] & 0xFFFFFF) != kGray; // the frame
+            }
+            EXPECT_EQ(covered, 0) << line.text << " at " << line.x << "," << line.y;
+            for (const auto &name : names) {
+                const bool apart = line.x + line.width <= name.x || name.x + name.width <= line.x ||
+                    line.y + line.height <= name.y || name.y + name.height <= line.y;
+                EXPECT_TRUE(apart) << line.text << " meets " << name.text;
             }
         }
     }

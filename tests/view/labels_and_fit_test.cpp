@@ -1,5 +1,7 @@
 #include "view/diagram/diagram_renderer.h"
 #include "view/diagram/fit_scales.h"
+#include "view/raster/raster_canvas.h"
+#include "view/waveform/waveform_renderer.h"
 
 #include "model/command_interpreter.h"
 #include "recording_canvas.h"
@@ -111,6 +113,110 @@ TEST(FitScales, SmallestScaleThatKeepsEveryPhasorInside)
             }
         }
     }
+}
+
+// Whether some instant of a turn (every half degree) puts a start or a tip
+// of a phasor of `kind`, drawn with `scale`, beyond the margins.
+bool LeavesThePictureInTheTurn(const VectorTable &table, VectorKind kind, double scale, const DiagramSettings &settings)
+{
+    const int m = settings.plotMargin;
+    const auto inside = [&](Extended x, Extended y) {
+        return x >= m && x <= settings.width - m && y >= m && y <= settings.height - m;
+    };
+    for (int halfDegrees = 0; halfDegrees < 720; ++halfDegrees) {
+        const PhaseTurn turn = TurnOf(halfDegrees / 2.0);
+        for (int slot = 1; slot <= MaxVectors; ++slot) {
+            const VectorRecord &r = table[slot];
+            if (r.active == 0 || r.kind != kind)
+                continue;
+            const ArrowEnds ends =
+                PhasorArrowEnds(r, scale, settings.gridStep, settings.width / 2, settings.height / 2, turn);
+            if (!inside(ends.startX, ends.startY) || !inside(ends.tipX, ends.tipY))
+                return true;
+        }
+    }
+    return false;
+}
+
+TEST(FitScales, AtAnInstantTheWholeTurnStaysInside)
+{
+    // Long horizontal phasors on a wide surface fit at ωt = 0 but leave it
+    // when turned upright; chains made with T turn as one piece.
+    const struct
+    {
+        const char *name;
+        std::vector<const char *> lines;
+        int width, height;
+    } cases[] = {
+        {"HorizontalOnAWideSurface", {"U1 230 0 b", "I1 10 -37 b"}, 600, 300},
+        {"ThreePhaseStar", kThreePhaseStar, 1128, 743},
+        {"ChainByTOddSize", {"U1 300 0", "U2 0 400", "T U2 U1", "I1 0.03 0.01", "I2 -0.04 0", "T I2 I1"}, 1129, 401},
+        {"SeriesRl", {"I 1.6 -1.2", "UR 6.4 -4.8", "UL 3.6 4.8", "s U UR UL", "t UL UR"}, 400, 300},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const VectorTable table = TableOf(c.lines);
+        DiagramSettings settings;
+        settings.width = c.width;
+        settings.height = c.height;
+        settings.phase = {true, 75};
+        for (const VectorKind kind : {Voltage, Current}) {
+            SCOPED_TRACE(kind == Voltage ? "voltage" : "current");
+            const auto position = FitScalePosition(table, kind, settings);
+            ASSERT_TRUE(position.has_value());
+            EXPECT_FALSE(LeavesThePictureInTheTurn(table, kind, ScaleAt(*position), settings));
+            ASSERT_GT(*position, kScalePositionMin);
+            EXPECT_TRUE(LeavesThePictureInTheTurn(table, kind, ScaleAt(*position - 1), settings))
+                << "one step smaller still fits the whole turn";
+        }
+    }
+
+    // The same table without an instant keeps today's fit at ωt = 0.
+    const VectorTable wide = TableOf({"U1 230 0 b"});
+    DiagramSettings still;
+    still.width = 600;
+    still.height = 300;
+    EXPECT_EQ(FitDiagramScales(wide, still).voltage->text, "50"); // 184 px of 280
+    still.phase = {true, 0};
+    EXPECT_EQ(FitDiagramScales(wide, still).voltage->text, "100"); // 92 px of 130, upright as well
+}
+
+TEST(FitScales, WaveformsBesideKeepEveryCurveInside)
+{
+    // U2 runs from U1's tip back to the centre: the diagram's farthest point
+    // is 10 V out, but each curve's peak is its whole magnitude.
+    const VectorTable table = TableOf({"U1 10 0 b", "U2 10 180 b", "T U2 U1", "I1 3 0 b", "I2 4 90 b"});
+    DiagramSettings settings;
+    settings.width = 500;
+    settings.height = 500; // room 230 px: 10 V fits 2 V/dz (200 px)
+    settings.phase = {true, 0};
+    WaveformSettings waveforms = WaveformSettingsFrom(settings, "40");
+    waveforms.width = 300;
+    waveforms.height = 240; // 100 px from the axis to the margin
+    EXPECT_EQ(FitDiagramScales(table, settings).voltage->text, "2");
+
+    const FittedScales fitted = FitDiagramScales(table, settings, &waveforms);
+    EXPECT_EQ(fitted.voltage->text, "5"); // 80 px; 200 px at 2 V/dz
+    EXPECT_EQ(fitted.current->text, "2"); // 4 A is 80 px; 160 at 1 A/dz
+    fitted.ApplyTo(settings);
+    waveforms.scaleU = settings.scaleU;
+    waveforms.scaleI = settings.scaleI;
+    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(waveforms.width) * waveforms.height);
+    RasterCanvas canvas(pixels.data(), waveforms.width, waveforms.height, waveforms.width);
+    RedrawWaveforms(table, waveforms, canvas);
+    int curvePixels = 0;
+    for (int y = 0; y < waveforms.height; ++y) {
+        for (int x = 0; x < waveforms.width; ++x) {
+            const std::uint32_t p = pixels[static_cast<std::size_t>(y) * waveforms.width + x] & 0xFFFFFF;
+            if (p != 0x0000FF && p != 0xFF0000)
+                continue;
+            ++curvePixels;
+            // The 3-pixel pen reaches a pixel beyond the curve's samples.
+            EXPECT_GE(y, waveforms.plotMargin - 1) << x;
+            EXPECT_LE(y, waveforms.height - waveforms.plotMargin + 1) << x;
+        }
+    }
+    EXPECT_GT(curvePixels, 4 * 200);
 }
 
 TEST(FitScales, KindWithoutActivePhasorKeepsItsScale)

@@ -41,11 +41,23 @@ std::vector<std::pair<Extended, Extended>> ArcPoints(const ArcOnSurface &arc);
 // The arcs in black, 1 pixel wide.
 void DrawArcs(Canvas &canvas, const std::vector<ArcOnSurface> &arcs, int width, int height);
 
-// Each arc's label beside the middle of its arc, outside it, inside the
-// surface, kept off the labels already `placed`, off each other and, where a
-// free place exists, off the arrows and the arcs. One label per line.
+// What else a label of an arc keeps off besides the arrows' shafts, the
+// arcs and the names: lines drawn over the diagram (the arrowheads, the
+// rises of an instant) and boxes of other text (the instant's corner text).
+struct ArcLabelObstacles
+{
+    std::vector<SurfaceSegment> lines;
+    std::vector<LabelBox> boxes;
+};
+
+// Each arc's label inside the surface, kept off the labels already `placed`,
+// the obstacles' boxes and each other, and, where a free place exists, a few
+// pixels clear of the arrows, the arcs and the obstacles' lines: beside the
+// middle of its arc and outside it where such a place is free, else the free
+// place nearest to that. One label per line.
 std::vector<PlacedLabel> PlaceArcLabels(const std::vector<ArcOnSurface> &arcs,
                                         const std::vector<ArrowOnSurface> &arrows,
-                                        const std::vector<PlacedLabel> &placed, int width, int height);
+                                        const std::vector<PlacedLabel> &placed, int width, int height,
+                                        const ArcLabelObstacles &obstacles = {});
 
 } // namespace fazorys

@@ -240,9 +240,21 @@ void DiagramPainter::DrawVectorArrow(const VectorRecord &record)
                         PenTable[pen].color});
     // At an instant, the rise of a phasor from the centre is carried across
     // to the vertical axis, under its own arrow.
-    if (turned && sx == m_geometry.centerX && sy == m_geometry.centerY) {
+    const bool rises = turned && sx == m_geometry.centerX && sy == m_geometry.centerY;
+    if (rises) {
         DrawRiseDashes(m_canvas, PenTable[pen].color, tx, ty, m_geometry.centerX, m_geometry.width, m_geometry.height);
         SelectDiagramPen(pen);
+    }
+    if (!m_settings.angleMarkers.empty()) {
+        const auto mark = [&](Extended ax, Extended ay, Extended bx, Extended by) {
+            if (const auto part = ClipToSurface(ax, ay, bx, by, m_geometry.width, m_geometry.height))
+                m_marks.push_back(*part);
+        };
+        mark(tx, ty, tx - head.a1, ty + head.b1);
+        mark(tx - head.a1, ty + head.b1, tx - head.a2, ty + head.b2);
+        mark(tx - head.a2, ty + head.b2, tx, ty);
+        if (rises)
+            mark(Extended(m_geometry.centerX), ty, tx, ty);
     }
     ClippedPath path(m_canvas, m_geometry.width, m_geometry.height);
     path.MoveTo(sx, sy);
@@ -258,6 +270,14 @@ void DiagramPainter::DrawPhaseText()
         return;
     const std::string text = PhaseCornerText(m_settings.phase.degrees, m_settings.decimalSeparator);
     m_canvas.DrawLabel(kPhaseTextX, kPhaseTextY, LabelWidth(text), kLabelHeight, text, PenTable[PenAxis].color);
+}
+
+std::optional<LabelBox> DiagramPainter::PhaseTextBox() const
+{
+    if (!m_settings.phase.shown)
+        return std::nullopt;
+    const std::string text = PhaseCornerText(m_settings.phase.degrees, m_settings.decimalSeparator);
+    return LabelBox{double(kPhaseTextX), double(kPhaseTextY), double(LabelWidth(text)), double(kLabelHeight)};
 }
 
 std::string ValueLabel(const VectorRecord &record, const std::string &separator)
@@ -318,7 +338,13 @@ void RedrawDiagram(const VectorTable &table, const DiagramSettings &settings, Ca
             placed = PlaceLabels(painter.arrows(), g.width, g.height);
         for (const PlacedLabel &label : placed)
             canvas.DrawLabel(label.x, label.y, label.width, label.height, label.text, label.color);
-        for (const PlacedLabel &label : PlaceArcLabels(arcs, painter.arrows(), placed, g.width, g.height))
+        ArcLabelObstacles obstacles;
+        if (!arcs.empty()) {
+            obstacles.lines = painter.marks();
+            if (const std::optional<LabelBox> corner = painter.PhaseTextBox())
+                obstacles.boxes.push_back(*corner);
+        }
+        for (const PlacedLabel &label : PlaceArcLabels(arcs, painter.arrows(), placed, g.width, g.height, obstacles))
             canvas.DrawLabel(label.x, label.y, label.width, label.height, label.text, label.color);
         painter.DrawPhaseText();
     };

@@ -7,6 +7,7 @@
 #include "view/diagram/pen_table.h"
 #include "view/diagram/phase_turn.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -130,6 +131,12 @@ public:
 
     // The arrows drawn so far, for their labels.
     const std::vector<ArrowOnSurface> &arrows() const { return m_arrows; }
+    // The lines drawn so far besides the shafts, on the surface, that the
+    // angle markers' labels keep off: each arrowhead's outline and the rises
+    // of an instant. Kept only when the settings have angle markers.
+    const std::vector<SurfaceSegment> &marks() const { return m_marks; }
+    // The box of the instant's corner text, when the settings show one.
+    std::optional<LabelBox> PhaseTextBox() const;
 
 private:
     Canvas &m_canvas;
@@ -138,6 +145,7 @@ private:
     DiagramScales m_scales;
     PhaseTurn m_turn; // of the instant shown; 0 degrees when none is
     std::vector<ArrowOnSurface> m_arrows;
+    std::vector<SurfaceSegment> m_marks;
 };
 
 // The whole repaint: frame, grid and axes as switched on, then every active

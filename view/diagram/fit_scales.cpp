@@ -1,6 +1,10 @@
 #include "view/diagram/fit_scales.h"
 
+#include "extended/extended_math.h"
 #include "text/number_text.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace fazorys {
 
@@ -26,7 +30,59 @@ bool FitsInside(const VectorTable &table, VectorKind kind, double scale, const D
     return true;
 }
 
-std::optional<int> FitScalePosition(const VectorTable &table, VectorKind kind, const DiagramSettings &settings)
+bool FitsWholeTurn(const VectorTable &table, VectorKind kind, double scale, const DiagramSettings &settings)
+{
+    // The right and lower margins lie as far from the centre as the left and
+    // upper ones, or a pixel farther (an odd size): the nearer one decides.
+    const long long room =
+        static_cast<long long>(std::min(settings.width / 2, settings.height / 2)) - settings.plotMargin;
+    const Extended roomSquared = Extended(room) * Extended(room);
+    // The offsets before rounding, each product formed from the left as the
+    // arrow's are; a turn changes neither distance.
+    const Extended k = Extended(1) / scale;
+    const Extended s = settings.gridStep;
+    for (int slot = 1; slot <= MaxVectors; ++slot) {
+        const VectorRecord &r = table[slot];
+        if (r.active == 0 || r.kind != kind)
+            continue;
+        if (room < 0)
+            return false;
+        const Extended ox = k * r.originX * s, oy = k * r.originY * s;
+        const Extended tx = ox + k * r.re * s, ty = oy + k * r.im * s;
+        // Comparisons with no number (an infinite or NaN component) fail.
+        if (!(ox * ox + oy * oy <= roomSquared))
+            return false;
+        const Extended tip = tx * tx + ty * ty;
+        const bool fromCentre = ox == 0 && oy == 0;
+        if (!(fromCentre ? tip <= roomSquared : tip < roomSquared))
+            return false;
+    }
+    return true;
+}
+
+bool CurvesFitInside(const VectorTable &table, VectorKind kind, double scale, const WaveformSettings &waveforms)
+{
+    // The time axis lies at height div 2: the upper margin is the nearer.
+    const long long room = static_cast<long long>(waveforms.height / 2) - waveforms.plotMargin;
+    // Pixels per unit as a curve forms them: divided in extended precision,
+    // kept as a double (or as the quotient itself beyond the double range).
+    const Extended quotient = Extended(SpinValueFromText(waveforms.gridStepText)) / scale;
+    const double stored = static_cast<double>(quotient);
+    const Extended pixelsPerUnit = std::isinf(stored) ? quotient : Extended(stored);
+    for (int slot = 1; slot <= MaxVectors; ++slot) {
+        const VectorRecord &r = table[slot];
+        if (r.active == 0 || r.kind != kind)
+            continue;
+        // Every sample is sin times the peak, rounded: within the room when
+        // the peak is.
+        if (room < 0 || !(Abs(pixelsPerUnit * Extended(r.magnitude)) <= Extended(room)))
+            return false;
+    }
+    return true;
+}
+
+std::optional<int> FitScalePosition(const VectorTable &table, VectorKind kind, const DiagramSettings &settings,
+                                    const WaveformSettings *waveformsBeside)
 {
     bool any = false;
     for (int slot = 1; slot <= MaxVectors; ++slot)
@@ -34,7 +90,10 @@ std::optional<int> FitScalePosition(const VectorTable &table, VectorKind kind, c
     if (!any)
         return std::nullopt;
     for (int position = kScalePositionMin; position <= kScalePositionMax; ++position) {
-        if (FitsInside(table, kind, ScaleAt(position), settings))
+        const double scale = ScaleAt(position);
+        const bool diagram = settings.phase.shown ? FitsWholeTurn(table, kind, scale, settings)
+                                                  : FitsInside(table, kind, scale, settings);
+        if (diagram && (waveformsBeside == nullptr || CurvesFitInside(table, kind, scale, *waveformsBeside)))
             return position;
     }
     return kScalePositionMax;
@@ -48,11 +107,12 @@ void FittedScales::ApplyTo(DiagramSettings &settings) const
         settings.scaleI = current->text;
 }
 
-FittedScales FitDiagramScales(const VectorTable &table, const DiagramSettings &settings)
+FittedScales FitDiagramScales(const VectorTable &table, const DiagramSettings &settings,
+                              const WaveformSettings *waveformsBeside)
 {
     FittedScales fitted;
     const auto fit = [&](VectorKind kind) -> std::optional<FittedScale> {
-        if (const std::optional<int> position = FitScalePosition(table, kind, settings))
+        if (const std::optional<int> position = FitScalePosition(table, kind, settings, waveformsBeside))
             return FittedScale{*position, ScaleTextAt(*position, settings.decimalSeparator)};
         return std::nullopt;
     };

@@ -2,6 +2,7 @@
 
 #include "model/vector_table.h"
 #include "view/diagram/diagram_renderer.h"
+#include "view/waveform/waveform_renderer.h"
 
 #include <optional>
 #include <string>
@@ -27,9 +28,31 @@ std::string ScaleTextAt(int position, const std::string &decimalSeparator);
 // margins when drawn with `scale`, as the diagram rounds them.
 bool FitsInside(const VectorTable &table, VectorKind kind, double scale, const DiagramSettings &settings);
 
-// The up-down position of the smallest scale at which FitsInside holds; the
-// largest when none does; nullopt when no phasor of that kind is active.
-std::optional<int> FitScalePosition(const VectorTable &table, VectorKind kind, const DiagramSettings &settings);
+// Whether every active phasor of `kind`, start and tip, stays inside the
+// margins at every instant of a turn when drawn with `scale`: each arrow
+// turned about the centre together with its start, as an instant turns it.
+// A turned point keeps its distance from the centre, so the turn fits when
+// each start's and tip's distance fits the room the nearer margin leaves
+// (the smaller half of the surface less the margin). A point rounded once
+// (a start, the tip of an arrow from the centre) lies within half a pixel
+// of its exact place and fits at a distance up to the room; a tip that sums
+// two rounded offsets lies within a pixel and fits at a distance below it.
+bool FitsWholeTurn(const VectorTable &table, VectorKind kind, double scale, const DiagramSettings &settings);
+
+// Whether every active phasor's curve of `kind` stays within the margins of
+// the waveforms `waveforms` describes (their height, margin and grid step)
+// when drawn with `scale`: its peak, the magnitude in pixels, at most the
+// distance from the time axis to the nearer margin.
+bool CurvesFitInside(const VectorTable &table, VectorKind kind, double scale, const WaveformSettings &waveforms);
+
+// The up-down position of the smallest scale at which every phasor of `kind`
+// fits: FitsInside for the picture at ωt = 0, FitsWholeTurn when the settings
+// show an instant (the animation, --phase), and with `waveformsBeside` (the
+// waveforms an animation draws beside the diagram) their curves as well. The
+// largest position when none fits; nullopt when no phasor of that kind is
+// active.
+std::optional<int> FitScalePosition(const VectorTable &table, VectorKind kind, const DiagramSettings &settings,
+                                    const WaveformSettings *waveformsBeside = nullptr);
 
 // One kind's fitted scale: the up-down's new position and the text it writes
 // into the scale box.
@@ -52,7 +75,9 @@ struct FittedScales
 };
 
 // Fits both scales to the diagram `settings` describes (its size, margin and
-// grid step), the texts formed with its decimal separator.
-FittedScales FitDiagramScales(const VectorTable &table, const DiagramSettings &settings);
+// grid step; the whole turn when it shows an instant), the texts formed with
+// its decimal separator; with `waveformsBeside`, to their curves too.
+FittedScales FitDiagramScales(const VectorTable &table, const DiagramSettings &settings,
+                              const WaveformSettings *waveformsBeside = nullptr);
 
 } // namespace fazorys
