@@ -4,6 +4,7 @@
 #include "text/errors.h"
 #include "text/number_text.h"
 #include "view/diagram/fit_scales.h"
+#include "view/diagram/status_line.h"
 #include "web/js_values.h"
 
 #include <algorithm>
@@ -74,8 +75,21 @@ std::vector<std::string> WebSession::activeNames() const
 
 void WebSession::setGridStepText(const std::string &text)
 {
+    if (text != m_gridStepText)
+        m_session.ClearNote();
     m_gridStepText = text;
     m_settings.gridStep = SpinValueFromText(text);
+}
+
+emscripten::val WebSession::statusLine() const
+{
+    const StatusLine status =
+        FormStatusLine(m_session.note(), FindPhasorsOutside(m_session.table(), m_settings), Language::Polish);
+    emscripten::val result = emscripten::val::object();
+    result.set("text", status.text);
+    result.set("offersFit", status.offersFit);
+    result.set("separator", m_session.note().kind == CommandNote::Kind::SeparatorRefused);
+    return result;
 }
 
 std::string WebSession::repaint()
@@ -101,7 +115,7 @@ std::string WebSession::runLoggedLine(const std::string &line, bool answer)
 {
     m_answer = answer;
     return BoxTextOf([&] {
-        m_session.RunLine(line);
+        m_session.RunNotedLine(line);
         RepaintDiagram();
     });
 }
@@ -244,6 +258,7 @@ emscripten::val WebSession::Restore(const std::optional<UndoState> &state)
     if (!state)
         return emscripten::val::null();
     m_session.table() = state->table;
+    m_session.ClearNote(); // the note was about the step undone
     m_settings.angleMarkers = state->angleMarkers;
     emscripten::val panel = emscripten::val::object();
     panel.set("scaleU", state->scaleU);

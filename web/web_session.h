@@ -86,12 +86,20 @@ public:
     // The grid step box's text: the diagram takes its value, the waveforms
     // read the text itself.
     void setGridStepText(const std::string &text);
+    // A new scale ends the last command's note, as the window's up-downs do.
     void setScales(const std::string &scaleU, const std::string &scaleI)
     {
+        if (scaleU != m_settings.scaleU || scaleI != m_settings.scaleI)
+            m_session.ClearNote();
         m_settings.scaleU = scaleU;
         m_settings.scaleI = scaleI;
     }
     int gridStep() const { return m_settings.gridStep; }
+
+    // The status line in Polish: {text, offersFit, separator}, the last
+    // typed line's note and the phasors outside the picture at the settings
+    // given last; separator is true when the note is the separator's.
+    emscripten::val statusLine() const;
 
     void setLogCapacity(double capacity) { m_session.setLogCapacity(static_cast<std::size_t>(capacity)); }
     double logCapacity() const { return static_cast<double>(m_session.logCapacity()); }

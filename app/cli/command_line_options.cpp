@@ -78,6 +78,10 @@ void AddCommandLineOptions(QCommandLineParser &parser)
          "may be repeated.",
          "A,B"},
         {"fit", "After the replay, set each scale to the smallest that shows all phasors of its kind, and repaint."},
+        {"verbose",
+         "After the replay, print to standard error what the window's status line would say: the phasors that "
+         "lie outside the picture (and whether --fit brings them in), or the decimal separator that refused a "
+         "number."},
         {"link", "Print a link to the page that carries the log (after the replay) and the panel's settings."},
         {"page-url", "The page's address in links the program makes (the window remembers it).", "URL",
          kDefaultPageUrl},

@@ -11,6 +11,7 @@
 #include "view/animation/animated_gif.h"
 #include "view/diagram/diagram_renderer.h"
 #include "view/diagram/fit_scales.h"
+#include "view/diagram/status_line.h"
 #include "view/diagram/panel_link.h"
 #include "view/qt/frame_labels.h"
 #include "view/qt/surface_export.h"
@@ -300,6 +301,20 @@ int RunHeadless(const QStringList &arguments, const std::string &decimalSeparato
                 err << "fit: " << TerminalMessage(failure->message) << "\n";
             }
         }
+    }
+
+    // What the window's status line would say, in the command line's English.
+    if (parser.isSet("verbose")) {
+        const StatusLine status =
+            FormStatusLine(session.note(), FindPhasorsOutside(session.table(), settings), Language::English);
+        std::string_view rest = status.text;
+        while (!rest.empty()) {
+            const std::size_t end = rest.find('\n');
+            err << "fazorys: " << TerminalMessage(std::string(rest.substr(0, end))) << "\n";
+            rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
+        }
+        if (status.offersFit)
+            err << "fazorys: --fit brings every arrow inside.\n";
     }
 
     // A marker follows its phasors by name to the end of the replay; one that

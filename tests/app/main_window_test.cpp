@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -79,6 +80,59 @@ TEST_F(MainWindowTest, FailingCommandStaysInTheLogAndTheBox)
     Type("U2 1.5 2");
     EXPECT_EQ(Log(), "U1 3 4\nU2 1,5 2\nU2 1.5 2\n");
     EXPECT_TRUE(Listing().contains("(1.50,2.00)"));
+}
+
+// The status line under "Instrukcja" speaks only when there is something to
+// say, moves no control, and offers "Dopasuj skale" where it helps.
+TEST_F(MainWindowTest, StatusLineSaysWhatTheProgramWouldNotAndOffersTheFit)
+{
+    QApplication::processEvents();
+    EXPECT_FALSE(form->StatusLabel->isVisible());
+    const QRect instructions = form->BitBtn3->geometry(), memo = form->Memo2->geometry();
+    const QSize window = form->size();
+    const auto said = [&] { return form->StatusLabel->isVisible() ? form->StatusLabel->text() : QString(); };
+
+    Type("U1 230 0 b");
+    Type("I1 10 -37 b");
+    EXPECT_EQ(said(), "Wskaz U1 wychodzi poza rysunek.");
+    ASSERT_TRUE(form->StatusFitButton->isVisible());
+    EXPECT_EQ(form->StatusFitButton->text(), "Dopasuj skale");
+    EXPECT_GT(form->StatusLabel->geometry().top(), instructions.bottom());
+    EXPECT_EQ(form->BitBtn3->geometry(), instructions);
+    EXPECT_EQ(form->Memo2->geometry(), memo) << "no control moves";
+    EXPECT_EQ(form->size(), window);
+    EXPECT_TRUE(ReachableInPanel(*form, form->StatusFitButton));
+
+    QTest::mouseClick(form->StatusFitButton, Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_EQ(form->skalau->text(), "20");
+    EXPECT_EQ(form->skalai->text(), "1");
+    EXPECT_EQ(said(), "");
+    EXPECT_FALSE(form->StatusFitButton->isVisible());
+
+    // A line that changes nothing says so until the next scale.
+    Type("hello");
+    EXPECT_EQ(said(), "Nieznane polecenie „hello” — nic się nie zmieniło.");
+    EXPECT_FALSE(form->StatusFitButton->isVisible());
+    Type("k U9");
+    EXPECT_EQ(said(), "Nie ma wskazu U9 — nic się nie zmieniło.");
+    form->UpDown2->stepUp();
+    QApplication::processEvents();
+    EXPECT_EQ(said(), "");
+
+    // The separator, and an undo ends the note.
+    {
+        BoxAnswerer boxes({"OK"});
+        Type("U2 1,5 2");
+    }
+    EXPECT_EQ(said(), "Separator dziesiętny to „.”.");
+    form->komenda->clear();
+    Type("k U1");
+    Type("k U1");
+    EXPECT_EQ(said(), "Wskaz U1 był już usunięty — nic się nie zmieniło.");
+    form->Undo();
+    QApplication::processEvents();
+    EXPECT_EQ(said(), "");
 }
 
 TEST_F(MainWindowTest, ClearAsksThroughTheRealBox)

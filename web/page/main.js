@@ -20,6 +20,7 @@
 //   layout.js     the narrow layout's command box above the keyboard
 //   examples.js   the examples offered on a first visit
 //   pinch.js      pinching the diagram steps the scales
+//   status.js     the status line under the panel's controls
 //   dialogs.js    the modal boxes
 //   controls.js   the up-downs and the spin box
 //   undo.js       the steps of the undo
@@ -32,13 +33,14 @@ import { initAngles } from './angles.js';
 import { $, loadCore, module } from './core.js';
 import { initExamples, offerExamplesAtStart } from './examples.js';
 import { initExport } from './export.js';
-import { initExtras } from './extras.js';
+import { fitScales, initExtras } from './extras.js';
 import { initLayout } from './layout.js';
 import { initLink, openLinkAtStart } from './link.js';
 import { initOpen } from './open.js';
 import { initPanel, startPanel } from './panel.js';
 import { initPinch } from './pinch.js';
 import { flushPicture, initRepaint, measureDiagram, report } from './repaint.js';
+import { initStatus } from './status.js';
 import { installTestInterface } from './test_api.js';
 import { initWaveforms } from './waveforms.js';
 
@@ -60,6 +62,7 @@ try {
     initLayout();
     initExamples();
     initPinch();
+    initStatus(() => report(fitScales()));
 
     document.querySelector('#ErrorBox .caption').textContent = module.applicationTitle();
     document.querySelector('#MessageBox .caption').textContent = module.applicationTitle();

@@ -5,6 +5,7 @@ import { $, core, module } from './core.js';
 import { runWhenNoModalBox, showErrorBox } from './dialogs.js';
 import { showLog } from './log_box.js';
 import { diagramCanvas, opening, pushPanelSettings } from './state.js';
+import { showStatus } from './status.js';
 
 let w = null;
 let context = null;
@@ -114,6 +115,8 @@ export function flushPicture() {
     if (!pictureDirty)
         return;
     pictureDirty = false;
+    // A line that changed nothing may still have something to say.
+    showStatus();
     // The picture drawn last has the same table and settings, so the same
     // listing too, unless an animation frame drew since it was taken.
     if (!paintPicture() && !listingStale)
@@ -212,6 +215,7 @@ export async function report(error) {
         return;
     showLog();
     flushPicture();
+    showStatus();
     await showErrorBox(module.shownMessage(module.boxMessage(error)));
 }
 
