@@ -265,6 +265,17 @@ for (const device of devices) {
                 await page.waitForFunction(() => window.fazorys.listing().length > 0);
                 assert.equal(await page.isVisible('#Examples'), false);
                 assert.match(await page.inputValue('#Memo1'), /\S/, 'the example is in the log');
+                // The page's own examples open fitted: every arrow on the picture.
+                await page.waitForFunction(() => document.getElementById('skalau').value !== '1' ||
+                    document.getElementById('skalai').value !== '1');
+                const fitted = await page.evaluate(() => {
+                    const scales = () => [document.getElementById('skalau').value, document.getElementById('skalai').value];
+                    const opened = scales();
+                    window.fazorys.fit();
+                    return { opened, refitted: scales(), status: document.getElementById('StatusText').textContent };
+                });
+                assert.deepEqual(fitted.opened, fitted.refitted, 'the example opened at the fitted scales');
+                assert.equal(fitted.status, '', 'no arrow outside the picture');
                 const label = await page.getAttribute('#w', 'aria-label');
                 const listing = await page.evaluate(() => window.fazorys.listing());
                 assert.ok(label.includes(`${listing[0]} ${listing[1]} ${listing[2]}`), 'the diagram names each phasor with its value');

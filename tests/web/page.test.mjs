@@ -128,6 +128,51 @@ describe('command entry', () => {
     });
 });
 
+describe('the status line', () => {
+    // The status line once the page is back in its event loop, with the picture.
+    const status = async () => (await settle(), page.evaluate(() => ({
+        text: document.getElementById('StatusText').textContent,
+        fit: !document.getElementById('StatusFit').hidden,
+    })));
+    const places = () => page.evaluate(() => ['komenda', 'Memo1', 'Memo2', 'BitBtn3', 'separatorChoice', 'w']
+        .map(id => JSON.stringify(document.getElementById(id).getBoundingClientRect())));
+
+    test('says which phasor leaves the picture and offers the fit, moving no control', async () => {
+        const before = await places();
+        assert.deepEqual(await status(), { text: '', fit: false });
+        await type('U1 230 0 b');
+        await type('I1 10 -37 b');
+        assert.deepEqual(await status(), { text: 'Wskaz U1 wychodzi poza rysunek.', fit: true });
+        assert.deepEqual(await places(), before);
+        assert.equal(await page.getAttribute('#StatusText', 'role'), 'status');
+        await page.click('#StatusFit');
+        assert.deepEqual(await status(), { text: '', fit: false });
+        assert.notEqual(await page.inputValue('#skalau'), '1');
+        const inside = await page.evaluate(() => window.fazorys.stateJson());
+        assert.match(inside, /"U1"/);
+        assert.equal(await page.evaluate(() => document.activeElement.id), 'komenda');
+    });
+
+    test('gives a word where a line changes nothing, until the next scale or undo', async () => {
+        await type('U1 3 4');
+        await type('hello');
+        assert.deepEqual(await status(), { text: 'Nieznane polecenie „hello” — nic się nie zmieniło.', fit: false });
+        await type('k U9');
+        assert.deepEqual(await status(), { text: 'Nie ma wskazu U9 — nic się nie zmieniło.', fit: false });
+        await page.click('#UpDown1 .up');
+        assert.deepEqual(await status(), { text: '', fit: false });
+        await type('s U3 U1');
+        assert.equal((await status()).text, 'Suma z jednym składnikiem: U3 jest kopią U1.');
+        await page.keyboard.press('Control+z');
+        assert.deepEqual(await status(), { text: '', fit: false });
+        await page.fill('#komenda', 'U2 1.5 2');
+        await page.press('#komenda', 'Enter');
+        await answerBox('ErrorBox', 'Fazorys', "'1.5' is not a valid floating point value.", { key: 'Enter' });
+        assert.equal((await status()).text,
+            'Separator dziesiętny to „,”. Zmienisz go w polu „Separator:” na dole panelu.');
+    });
+});
+
 describe('settings', () => {
     test('the grid step box: typed values pass, no number gives 1, clamps on leaving, steps within 1 to 100', async () => {
         await page.click('#CheckSiatka');

@@ -7,7 +7,9 @@
 // WebDriver flag) do not show it unasked.
 import { $, core } from './core.js';
 import { isLinkFragment } from './link.js';
+import { fitScales } from './extras.js';
 import { openFile } from './open.js';
+import { report } from './repaint.js';
 import { opening, setSeparator } from './state.js';
 
 export function hideExamples() {
@@ -57,7 +59,11 @@ async function openExample(name, url) {
         // openFile reports a file it cannot read.
         file = { name, arrayBuffer: () => Promise.reject(e) };
     }
-    await openFile(file);
+    // The examples are the page's own, not a typed log: they open fitted,
+    // every arrow on the picture.
+    const opened = await openFile(file);
+    if (opened && !opened.error)
+        await report(fitScales());
 }
 
 // The list at the start of a first visit: no link in the address, an empty

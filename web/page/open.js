@@ -42,7 +42,8 @@ export function initOpen() {
 }
 
 // Reads the whole file before anything changes: a file that cannot be read
-// leaves the log and the phasors as they were.
+// leaves the log and the phasors as they were. Resolves to openBytes's
+// result, or undefined when the file was refused before anything changed.
 export async function openFile(file) {
     let bytes;
     try {
@@ -59,6 +60,7 @@ export async function openFile(file) {
     }
     const result = await openBytes(bytes, null);
     await report(result.error);
+    return result;
 }
 
 // Decodes the bytes, asks the question of the opening "c", and replays the
