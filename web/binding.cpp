@@ -120,6 +120,7 @@ EMSCRIPTEN_BINDINGS(fazorys_core)
                  int value = 0;
                  return ParseWholeNumber(text, value) ? val(value) : val::null();
              }));
+    function("pinchedScalePosition", &PinchedScalePosition);
     function("scaleText", optional_override([](int position, const std::string &separator) {
                  return ScaleTextAt(position, separator);
              }));

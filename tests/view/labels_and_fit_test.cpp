@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace fazorys {
 namespace {
 
@@ -253,6 +255,37 @@ TEST(FitScales, PositionsAndTextsForBothBoxes)
     applied = settings;
     voltsOnly.ApplyTo(applied);
     EXPECT_EQ(applied.scaleI, "7") << "a kind without phasors keeps its box";
+}
+
+} // namespace
+} // namespace fazorys
+
+namespace fazorys {
+namespace {
+
+// A pinch divides the scale by the fingers' spread, snapped to the nearest of
+// the up-downs' steps: three times apart from 100 V a division gives 50, not
+// the 5 of a step per quarter of spread.
+TEST(PinchedScale, FollowsTheFingersToTheNearestStep)
+{
+    const struct
+    {
+        int start;
+        double spread;
+        int expected;
+    } cases[] = {
+        {6, 3, 5},        // 100 / 3 = 33.3: 50 is nearer than 20 as a ratio
+        {6, 1, 6},        // no spread, no change
+        {6, 1.1, 6},      // 90.9 stays at 100
+        {6, 0.5, 7},      // fingers closing: 200
+        {2, 2.5, 1},      // 5 / 2.5 = 2 exactly
+        {0, 1e9, -9},     // the table's ends hold
+        {0, 1e-9, 9},
+        {3, 0, 3},        // no distance, no change
+        {3, std::nan(""), 3},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(PinchedScalePosition(c.start, c.spread), c.expected) << c.start << " spread " << c.spread;
 }
 
 } // namespace

@@ -378,7 +378,7 @@ test('moving between the layouts keeps the log, the settings and the diagram', a
     }
 });
 
-test('a pinch on the diagram steps both scales in one undo step and leaves the page unzoomed', async () => {
+test('a pinch divides both scales by the fingers\' spread in one undo step and leaves the page unzoomed', async () => {
     const page = await openOn(devices[0]);
     try {
         await type(page, 'U1 3 4 k');
@@ -395,12 +395,12 @@ test('a pinch on the diagram steps both scales in one undo step and leaves the p
             await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
             await settle(page);
         };
-        // Twice as far apart: three steps of a quarter (1.25³ < 2 < 1.25⁴).
+        // Twice as far apart: the scale halves, to the nearest step of the table.
         await pinch(40, 80);
         const spread = await scales();
-        assert.deepEqual(spread, ['0,1', '0,1'], 'three steps down the scale table from 1');
+        assert.deepEqual(spread, ['0,5', '0,5'], 'half the scale');
         assert.equal(await page.evaluate(() => window.visualViewport.scale), 1, 'the page is not zoomed');
-        // Back together: the scales return step by step.
+        // Back together: the scales return.
         await pinch(80, 40);
         assert.deepEqual(await scales(), ['1', '1']);
         await page.focus('#w');
@@ -413,12 +413,14 @@ test('a pinch on the diagram steps both scales in one undo step and leaves the p
         // At an up-down's end a pinch further that way leaves its scale's
         // text, even a typed one, as a click of the arrow there does; the
         // other up-down still steps.
-        await pinch(12, 150);
-        const [end] = await scales();
-        assert.deepEqual(await scales(), [end, end], 'both scales at the end of the table');
-        await page.evaluate(() => window.fazorys.setSettings({ scaleU: '7', scaleI: '7', upDown2: -8 }));
-        await pinch(40, 52);
-        assert.deepEqual(await scales(), ['7', end], 'the typed voltage scale is kept, the current steps to the end');
+        // Three times apart from 100: 50, the nearest step to 33, not the 5 of
+        // a step per quarter of spread.
+        await page.evaluate(() => window.fazorys.setSettings({ upDown1: 6, upDown2: 6 }));
+        await pinch(30, 90);
+        assert.deepEqual(await scales(), ['50', '50']);
+        await page.evaluate(() => window.fazorys.setSettings({ scaleU: '7', scaleI: '7', upDown1: -9, upDown2: -8 }));
+        await pinch(40, 80);
+        assert.deepEqual(await scales(), ['7', '0,001'], 'the typed voltage scale is kept, the current steps to the end');
         await cdp.detach();
         assert.deepEqual(page.errors, []);
     } finally {

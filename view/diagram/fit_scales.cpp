@@ -8,6 +8,32 @@
 
 namespace fazorys {
 
+int PinchedScalePosition(int start, double spread)
+{
+    start = std::clamp(start, kScalePositionMin, kScalePositionMax);
+    if (!(spread > 0) || !std::isfinite(spread))
+        return start;
+    // Compared as ratios in extended precision: the nearest step is the one
+    // whose scale differs least from the target by its logarithm, and a tie
+    // keeps the step nearer the start.
+    const Extended target = Extended(ScaleAt(start)) / Extended(spread);
+    int best = start;
+    bool found = false;
+    Extended bestDistance = Extended(1.0);
+    for (int position = kScalePositionMin; position <= kScalePositionMax; ++position) {
+        const Extended scale = Extended(ScaleAt(position));
+        const Extended ratio = target < scale ? scale / target : target / scale;
+        const bool nearer = !found || ratio < bestDistance ||
+                            (ratio == bestDistance && std::abs(position - start) < std::abs(best - start));
+        if (nearer) {
+            found = true;
+            best = position;
+            bestDistance = ratio;
+        }
+    }
+    return best;
+}
+
 std::string ScaleTextAt(int position, const std::string &decimalSeparator)
 {
     return FormatGeneral(ScaleAt(position), decimalSeparator);

@@ -20,6 +20,12 @@ inline double ScaleAt(int position)
     return ScaleTable[position - kScalePositionMin];
 }
 
+// The up-down position a pinch leads to: the scale follows the fingers, so
+// fingers spread `spread` times as far apart as when the gesture began (less
+// than 1 when they close) divide the scale at `start` by `spread`, snapped to
+// the nearest of the table's steps (nearest as a ratio), within the table.
+int PinchedScalePosition(int start, double spread);
+
 // The text an up-down at `position` writes into its scale box: the scale's
 // shortest general form with the locale's separator.
 std::string ScaleTextAt(int position, const std::string &decimalSeparator);

@@ -33,18 +33,38 @@ export function openMenu(items, x, y, from) {
         } else {
             b.setAttribute('role', 'menuitem');
         }
+        // The focus goes back to what opened the menu before the item runs,
+        // so a box the item opens gives it back there too.
         b.addEventListener('click', () => {
-            closeMenu(false);
+            closeMenu(true);
             item.run();
         });
         menu.appendChild(b);
     }
     opener = from || null;
     menu.hidden = false;
-    menu.style.left = Math.max(0, Math.min(x, window.innerWidth - menu.offsetWidth)) + 'px';
-    menu.style.top = Math.max(0, Math.min(y, window.innerHeight - menu.offsetHeight)) + 'px';
+    placeInView(menu, x, y);
     if (menu.firstChild)
-        menu.firstChild.focus();
+        focusItem(menu.firstChild);
+}
+
+// Keeps the menu inside the part of the page in sight (the visual viewport:
+// less the on-screen keyboard, or a pinch-zoomed part); a menu taller than
+// that scrolls inside.
+function placeInView(menu, x, y) {
+    const view = window.visualViewport;
+    const left = view ? view.offsetLeft : 0, top = view ? view.offsetTop : 0;
+    const width = view ? view.width : window.innerWidth, height = view ? view.height : window.innerHeight;
+    menu.style.maxHeight = Math.max(0, Math.floor(height)) + 'px';
+    menu.scrollTop = 0;
+    menu.style.left = Math.max(left, Math.min(x, left + width - menu.offsetWidth)) + 'px';
+    menu.style.top = Math.max(top, Math.min(y, top + height - menu.offsetHeight)) + 'px';
+}
+
+// Focuses an item and brings it into the menu's view.
+function focusItem(item) {
+    item.focus({ preventScroll: true });
+    item.scrollIntoView({ block: 'nearest' });
 }
 
 // Hides the menu; `giveFocusBack` returns the focus to what opened it.
@@ -82,7 +102,7 @@ function menuKey(event) {
         return;
     }
     event.preventDefault();
-    items[next].focus();
+    focusItem(items[next]);
 }
 
 // The Menu key or Shift+F10 on `element` calls open(x, y) with its top left

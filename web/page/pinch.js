@@ -1,29 +1,30 @@
-// Pinching the diagram steps both scales as their up-downs do: fingers
-// moving apart by a quarter step them down (longer arrows), moving together
-// by a fifth step them up; a whole gesture is one step of the undo. The
-// page itself is not zoomed by it (touch-action in fazorys.css).
+// Pinching the diagram changes both scales as the fingers move: the scale
+// is divided by the ratio of the fingers' distance to their distance when
+// the gesture began, snapped to the up-downs' steps (the core's rule), so
+// fingers twice as far apart show the arrows about twice as long; a whole
+// gesture is one step of the undo. The page itself is not zoomed by it
+// (touch-action in fazorys.css).
+import { module } from './core.js';
 import { undo } from './panel.js';
 import { redrawDiagram, report } from './repaint.js';
 import { captureSettings, diagramCanvas, setScaleFromUpDown, setSettings } from './state.js';
 
-const kStepRatio = 1.25;
-
 let gestures = 0;
 
-// An up-down already at its end stays as it is, its scale's text with it
-// (a typed scale is kept), as a click of its arrow there does nothing; when
+// Sets both up-downs to where the spread leads from where the gesture began.
+// An up-down the spread does not move keeps its scale's text (a typed scale
+// is kept, as a click of its arrow at the table's end keeps it); when
 // neither moves, nothing happens.
-function stepScales(delta, mergeId) {
+function scaleBySpread(start, spread, mergeId) {
     const before = captureSettings();
-    setSettings({ upDown1: before.upDown1 + delta, upDown2: before.upDown2 + delta });
-    const after = captureSettings();
-    const voltageMoved = after.upDown1 !== before.upDown1;
-    const currentMoved = after.upDown2 !== before.upDown2;
+    const upDown1 = module.pinchedScalePosition(start.upDown1, spread);
+    const upDown2 = module.pinchedScalePosition(start.upDown2, spread);
+    const voltageMoved = upDown1 !== before.upDown1;
+    const currentMoved = upDown2 !== before.upDown2;
     if (!voltageMoved && !currentMoved)
         return;
-    setSettings({ upDown1: before.upDown1, upDown2: before.upDown2 });
     report(undo.record('Skala', mergeId, () => {
-        setSettings({ upDown1: after.upDown1, upDown2: after.upDown2 });
+        setSettings({ upDown1, upDown2 });
         if (voltageMoved)
             setScaleFromUpDown(true);
         if (currentMoved)
@@ -36,6 +37,7 @@ export function initPinch() {
     const w = diagramCanvas();
     const points = new Map();
     let base = 0;
+    let start = null;
     let mergeId = null;
     const distance = () => {
         const [a, b] = [...points.values()];
@@ -47,6 +49,7 @@ export function initPinch() {
         points.set(event.pointerId, { x: event.clientX, y: event.clientY });
         if (points.size === 2) {
             base = distance();
+            start = captureSettings();
             mergeId = 'pinch-' + ++gestures;
         }
     });
@@ -56,15 +59,7 @@ export function initPinch() {
         points.set(event.pointerId, { x: event.clientX, y: event.clientY });
         if (points.size !== 2 || base <= 0)
             return;
-        const d = distance();
-        while (d > base * kStepRatio) {
-            base *= kStepRatio;
-            stepScales(-1, mergeId);
-        }
-        while (d < base / kStepRatio) {
-            base /= kStepRatio;
-            stepScales(+1, mergeId);
-        }
+        scaleBySpread(start, distance() / base, mergeId);
     });
     for (const type of ['pointerup', 'pointercancel']) {
         w.addEventListener(type, event => {
