@@ -4,23 +4,14 @@
 // a silent panel), and a copy that the clipboard takes only within the
 // click's own turn.
 import assert from 'node:assert/strict';
-import { after, before, describe, test } from 'node:test';
+import { describe, test } from 'node:test';
 import { fileURLToPath } from 'node:url';
-import { launchChromium } from './page_driver.mjs';
-import { servePage } from './support.mjs';
+import { sharedChromium } from './page_driver.mjs';
 
 const root = fileURLToPath(new URL('../../', import.meta.url));
 const buildFolder = process.env.FAZORYS_WEB_BUILD || root + 'build-web';
 
-let server, browser;
-before(async () => {
-    server = await servePage(buildFolder);
-    browser = await launchChromium();
-});
-after(async () => {
-    await browser.close();
-    await server.stop();
-});
+const shared = sharedChromium(buildFolder);
 
 // ResizeObserver as engines without the device-pixel box have it: the entry
 // has no device-pixel size and observe() refuses the box with a TypeError.
@@ -55,10 +46,10 @@ function deliverResolutionChange() {
 
 describe('a browser without the device-pixel box', () => {
     test('the page starts, draws at the ratio and follows a change of the ratio alone', async () => {
-        const context = await browser.newContext({ viewport: { width: 1366, height: 745 }, locale: 'pl-PL' });
+        const context = await shared.browser.newContext({ viewport: { width: 1366, height: 745 }, locale: 'pl-PL' });
         await context.addInitScript(observerWithoutDevicePixels);
         const page = await context.newPage();
-        await page.goto(server.url);
+        await page.goto(shared.server.url);
         await page.evaluate(() => window.fazorysReady);
         await page.fill('#komenda', 'U1 3 4');
         await page.press('#komenda', 'Enter');
@@ -95,12 +86,12 @@ describe('a start that fails', () => {
     ];
     for (const c of cases) {
         test(`shows a box naming the failure and the browser when ${c.what}`, async () => {
-            const context = await browser.newContext({ locale: 'pl-PL', serviceWorkers: 'block' });
+            const context = await shared.browser.newContext({ locale: 'pl-PL', serviceWorkers: 'block' });
             await context.route(c.file, route => route.fulfill({ status: 404, body: 'not here' }));
             const page = await context.newPage();
             const consoleErrors = [];
             page.on('console', m => m.type() === 'error' && consoleErrors.push(m.text()));
-            await page.goto(server.url);
+            await page.goto(shared.server.url);
             const box = page.locator('#StartBox');
             await box.waitFor({ state: 'visible' });
             const text = await box.locator('.text').textContent();
@@ -118,9 +109,9 @@ describe('a start that fails', () => {
 
 describe('"Kopiuj obraz"', () => {
     test('gives the clipboard the promise of the PNG within the click, so engines that allow no later write copy too', async () => {
-        const context = await browser.newContext({ viewport: { width: 1366, height: 745 }, locale: 'pl-PL' });
+        const context = await shared.browser.newContext({ viewport: { width: 1366, height: 745 }, locale: 'pl-PL' });
         const page = await context.newPage();
-        await page.goto(server.url);
+        await page.goto(shared.server.url);
         await page.evaluate(() => window.fazorysReady);
         await page.fill('#komenda', 'U1 3 4');
         await page.press('#komenda', 'Enter');

@@ -46,6 +46,23 @@ async function waitForPage(run) {
         throw new Error(`the page did not start: ${state.failed}`);
 }
 
+// A tab of a driver with playwright's or puppeteer's page interface (they
+// share these calls), the page loaded; `press(page, selector, keys)` presses
+// keys as that driver does.
+async function pageTab(page, url, press) {
+    const run = (fn, ...args) => page.evaluate(expression(fn, args));
+    await page.goto(url);
+    await waitForPage(run);
+    return {
+        run,
+        goto: async next => (await page.goto(next), await waitForPage(run)),
+        type: (selector, text) => page.type(selector, text),
+        press: (selector, keys) => press(page, selector, keys),
+        click: selector => page.click(selector),
+        close: () => page.close(),
+    };
+}
+
 // ---- Chromium ----------------------------------------------------------------
 
 async function launchChromium({ ratio }) {
@@ -55,20 +72,7 @@ async function launchChromium({ ratio }) {
     const context = await browser.newContext({ viewport: kViewport, deviceScaleFactor: ratio, locale: 'pl-PL' });
     return {
         name: 'chromium',
-        async newTab(url) {
-            const page = await context.newPage();
-            const run = (fn, ...args) => page.evaluate(expression(fn, args));
-            await page.goto(url);
-            await waitForPage(run);
-            return {
-                run,
-                goto: async next => (await page.goto(next), await waitForPage(run)),
-                type: (selector, text) => page.type(selector, text),
-                press: (selector, keys) => page.press(selector, keys),
-                click: selector => page.click(selector),
-                close: () => page.close(),
-            };
-        },
+        newTab: async url => pageTab(await context.newPage(), url, (page, selector, keys) => page.press(selector, keys)),
         close: () => browser.close(),
     };
 }
@@ -87,34 +91,21 @@ async function launchFirefox({ ratio }) {
         browser: 'firefox', protocol: 'webDriverBiDi', executablePath: firefoxBinary(), headless: true,
         defaultViewport: { ...kViewport, deviceScaleFactor: ratio },
         userDataDir: await mkdtemp(join(tmpdir(), 'fazorys-firefox-')),
-        // No network of its own: no updates, telemetry or remote settings.
+        // Polish preferred, as the Chromium reference's locale.
         extraPrefsFirefox: { 'intl.accept_languages': 'pl-PL, pl', 'intl.locale.requested': 'pl-PL' },
     });
     return {
         name: 'firefox',
-        async newTab(url) {
-            const page = await browser.newPage();
-            const run = (fn, ...args) => page.evaluate(expression(fn, args));
-            await page.goto(url);
-            await waitForPage(run);
-            return {
-                run,
-                goto: async next => (await page.goto(next), await waitForPage(run)),
-                type: (selector, text) => page.type(selector, text),
-                async press(selector, keys) {
-                    await page.focus(selector);
-                    const parts = keys.split('+');
-                    const key = parts.pop();
-                    for (const m of parts)
-                        await page.keyboard.down(m);
-                    await page.keyboard.press(key);
-                    for (const m of parts.reverse())
-                        await page.keyboard.up(m);
-                },
-                click: selector => page.click(selector),
-                close: () => page.close(),
-            };
-        },
+        newTab: async url => pageTab(await browser.newPage(), url, async (page, selector, keys) => {
+            await page.focus(selector);
+            const parts = keys.split('+');
+            const key = parts.pop();
+            for (const m of parts)
+                await page.keyboard.down(m);
+            await page.keyboard.press(key);
+            for (const m of parts.reverse())
+                await page.keyboard.up(m);
+        }),
         close: () => browser.close(),
     };
 }

@@ -2,9 +2,9 @@
 // length, and the focus where the hand expects it: back on the diagram after
 // a menu item, a dialog's OK or "Animacja", with a ring that plainly shows it.
 import assert from 'node:assert/strict';
-import { after, before, describe, test } from 'node:test';
+import { describe, test } from 'node:test';
 import { fileURLToPath } from 'node:url';
-import { launchChromium, servePage } from './page_driver.mjs';
+import { sharedChromium } from './page_driver.mjs';
 
 const root = fileURLToPath(new URL('../../', import.meta.url));
 const buildFolder = process.env.FAZORYS_WEB_BUILD || root + 'build-web';
@@ -15,23 +15,15 @@ const screens = [
     { name: 'laptop browser window 1366 x 657', viewport: { width: 1366, height: 657 }, deviceScaleFactor: 1 },
 ];
 
-let server, browser;
-before(async () => {
-    server = await servePage(buildFolder);
-    browser = await launchChromium();
-});
-after(async () => {
-    await browser.close();
-    await server.stop();
-});
+const shared = sharedChromium(buildFolder);
 
 async function openOn(screen) {
     const { name, ...options } = screen;
-    const context = await browser.newContext({ ...options, locale: 'pl-PL' });
+    const context = await shared.browser.newContext({ ...options, locale: 'pl-PL' });
     const page = await context.newPage();
     page.errors = [];
     page.on('pageerror', e => page.errors.push(String(e)));
-    await page.goto(server.url);
+    await page.goto(shared.server.url);
     await page.evaluate(() => window.fazorysReady);
     await page.fill('#komenda', 'U1 3 4');
     await page.press('#komenda', 'Enter');

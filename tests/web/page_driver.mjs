@@ -1,8 +1,9 @@
 // What the differential run and the page benchmark add to support.mjs: a
 // browser that can open fresh contexts (a cold load has nothing cached), and
 // loading the page again in a tab already open, as a reload does.
+import { after, before } from 'node:test';
 import { chromium } from 'playwright-core';
-import { chromiumArgs } from './support.mjs';
+import { chromiumArgs, servePage as serve } from './support.mjs';
 
 export { servePage } from './support.mjs';
 
@@ -22,4 +23,20 @@ export async function loadPage(page, url) {
         if (!window.fazorys)
             throw new Error('window.fazorysReady resolved but window.fazorys is missing');
     });
+}
+
+// The served page and a Chromium that a test file's tests share, started
+// before its first test and stopped after its last ({server, browser} are
+// set by the time a test runs).
+export function sharedChromium(folder) {
+    const shared = { server: null, browser: null };
+    before(async () => {
+        shared.server = await serve(folder);
+        shared.browser = await launchChromium();
+    });
+    after(async () => {
+        await shared.browser.close();
+        await shared.server.stop();
+    });
+    return shared;
 }
