@@ -119,16 +119,21 @@ function smallControls(page, what, { splitter: withSplitter = false } = {}) {
 
 const inside = (rect, { width, height }) => rect.left >= 0 && rect.top >= 0 && rect.right <= width && rect.bottom <= height;
 
-// The layout the device gets; in the wide layout on a screen lower than the
-// window's smallest height, the diagram takes most of the screen and every
-// control of the panel is reached by scrolling the panel, none over another.
+// The layout the device gets, without sideways scrolling, and the Menu
+// button on a touch screen. In the wide layout the diagram takes 60 % of
+// the width (half on a touch screen, whose panel is wider) and 85 % of the
+// height, every control of the panel is reached by scrolling the panel, and
+// with a mouse the panel's column of controls keeps its order, none over
+// another, however low the screen.
 async function checkLayout(page) {
     const { viewport, layout, hasTouch } = page.device;
     assert.equal(await layoutOf(page), layout);
     assert.ok(await page.evaluate(() => document.scrollingElement.scrollWidth <= innerWidth), 'no sideways scrolling');
     const canvas = await rectOf(page, '#w');
     if (layout === 'wide') {
-        assert.ok(canvas.width >= 0.6 * viewport.width && canvas.height >= 0.85 * viewport.height,
+        // A touch screen's panel is wider, its controls finger-sized.
+        const share = hasTouch ? 0.5 : 0.6;
+        assert.ok(canvas.width >= share * viewport.width && canvas.height >= 0.85 * viewport.height,
             `the diagram is ${canvas.width} x ${canvas.height}`);
         const unreachable = await page.evaluate(() => {
             const missed = [];
@@ -213,6 +218,7 @@ async function checkFingerSizes(page) {
     await page.locator('#StatusFit').waitFor({ state: 'visible' });
     small.push(...await smallControls(page, 'panel', { splitter: true }));
     found.push(...await axeViolations(page, 'panel'));
+    assert.deepEqual(small, [], 'the panel and the examples');
 
     await press(page, '#MenuButton');
     await page.locator('#menu').waitFor({ state: 'visible' });
