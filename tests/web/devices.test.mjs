@@ -95,6 +95,8 @@ for (const device of devices) {
                     const boxes = [];
                     const targets = document.querySelectorAll('#Panel1 button, #Panel1 input:not([type=checkbox]), #Panel1 select, #Panel1 textarea, #Panel1 .check');
                     for (const element of targets) {
+                        if (element.getClientRects().length === 0)
+                            continue; // not shown, as the status line's button while it has nothing to offer
                         const r = element.getBoundingClientRect();
                         boxes.push({ id: element.id || element.className || element.textContent, left: r.left, right: r.right, width: r.width, height: r.height });
                     }

@@ -299,13 +299,17 @@ describe('files', () => {
 });
 
 describe('panels and extras', () => {
-    test('the waveforms are a snapshot in a movable panel, 942 x 822 at the start', async () => {
+    test('the waveforms are a snapshot in a movable panel, 942 x 822 at the start on a screen that holds it', async () => {
         await type('U1 1 90 b');
+        // The window's designed size and place need a screen of 1024 px.
+        const viewport = page.viewportSize();
+        await page.setViewportSize({ width: 1920, height: 1080 });
         await page.click('#BitBtn4');
         const form = page.locator('#Form3');
         await form.waitFor({ state: 'visible' });
         const size = await page.evaluate(() => [document.getElementById('ws').width, document.getElementById('ws').height]);
         assert.deepEqual(size, [942, 822]);
+        assert.deepEqual(await form.boundingBox(), { x: 748, y: 182, width: 944, height: 842 });
         const picture = () => page.evaluate(() => {
             const c = document.getElementById('ws');
             return c.getContext('2d').getImageData(0, 0, c.width, c.height).data.join();
@@ -324,6 +328,7 @@ describe('panels and extras', () => {
         await page.mouse.up();
         const moved = await form.boundingBox();
         assert.deepEqual([moved.x - box.x, moved.y - box.y], [-40, 32]);
+        await page.setViewportSize(viewport);
     });
 
     test('"Instrukcja" shows the 32 lines over the diagram and hides them; edits stay', async () => {

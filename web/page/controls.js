@@ -133,3 +133,31 @@ export function makeMovable(panel, handle) {
         handle.addEventListener('pointerup', up);
     });
 }
+
+// A panel resized by dragging a grip at its lower right corner, within the
+// viewport and the panel's smallest size.
+export function makeResizable(panel, grip) {
+    grip.addEventListener('pointerdown', event => {
+        if (event.button !== 0)
+            return;
+        event.preventDefault();
+        const startX = event.clientX - panel.clientWidth;
+        const startY = event.clientY - panel.clientHeight;
+        const style = getComputedStyle(panel);
+        const minWidth = parseFloat(style.minWidth) || 0, minHeight = parseFloat(style.minHeight) || 0;
+        const borders = panel.offsetWidth - panel.clientWidth;
+        grip.setPointerCapture(event.pointerId);
+        const move = e => {
+            const maxWidth = window.innerWidth - panel.offsetLeft - borders;
+            const maxHeight = window.innerHeight - panel.offsetTop - borders;
+            panel.style.width = Math.max(minWidth, Math.min(maxWidth, e.clientX - startX)) + 'px';
+            panel.style.height = Math.max(minHeight, Math.min(maxHeight, e.clientY - startY)) + 'px';
+        };
+        const up = () => {
+            grip.removeEventListener('pointermove', move);
+            grip.removeEventListener('pointerup', up);
+        };
+        grip.addEventListener('pointermove', move);
+        grip.addEventListener('pointerup', up);
+    });
+}
