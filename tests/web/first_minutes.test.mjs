@@ -1,8 +1,9 @@
 // The page in a newcomer's first minutes on a phone, a small phone, a phone
 // in landscape, a tablet both ways, a laptop's browser window and a laptop:
 // the layout that fits the screen, controls a finger can hit on a touch
-// screen, the waveforms' panel inside the viewport, and no violation that
-// axe-core finds. One describe per device: the checks of each are a table
+// screen, the waveforms' panel inside the viewport, a typical circuit on the
+// picture, the menu and the focus in reach, and no violation that axe-core
+// finds. One describe per device: the checks of each are a table
 // that grows with the page.
 import assert from 'node:assert/strict';
 import { createRequire } from 'node:module';
@@ -261,11 +262,76 @@ async function checkFingerSizes(page) {
     assert.deepEqual(found, []);
 }
 
+// Whether every arrow lies inside the picture: no pixel of a phasor's
+// colour in the band of the margins (the arrows' own colours, names off),
+// and some inside.
+const arrowsInside = page => page.evaluate(() => {
+    const p = window.fazorys.diagramPixels();
+    const ratio = p.width / document.getElementById('w').getBoundingClientRect().width;
+    const margin = Math.floor(20 * ratio) - 1;
+    let outside = 0, drawn = 0;
+    for (let y = 0; y < p.height; y++) {
+        for (let x = 0; x < p.width; x++) {
+            const i = (y * p.width + x) * 4;
+            const [r, g, b] = [p.data[i], p.data[i + 1], p.data[i + 2]];
+            if (!((r === 0 && g === 0 && b === 255) || (r === 255 && g === 0 && b === 0)))
+                continue;
+            drawn++;
+            if (x < margin || y < margin || x >= p.width - margin || y >= p.height - margin)
+                outside++;
+        }
+    }
+    return drawn > 0 && outside === 0;
+});
+
+// A newcomer's picture: the first example of a first visit opens with every
+// arrow inside; a typical circuit typed at the default scales runs off the
+// picture and the status line says so and offers "Dopasuj skale", which
+// brings every arrow in; the diagram's menu reaches its last item, and after
+// an item the focus is back on the diagram; axe-core finds nothing.
+async function checkNewcomerPicture(page) {
+    await page.locator('#Examples').waitFor({ state: 'visible' });
+    await press(page, '#Examples a');
+    await page.locator('#ConfirmBox').waitFor({ state: 'visible' });
+    await press(page, '#ConfirmBox button[value="yes"]');
+    await page.waitForFunction(() => window.fazorys.listing().length > 0);
+    await settle(page);
+    assert.equal(await arrowsInside(page), true, 'the example\'s arrows inside the picture');
+    await type(page, 'c');
+    await press(page, '#ConfirmBox button[value="yes"]');
+    await page.evaluate(() => window.fazorys.setSeparator(','));
+    await type(page, 'U1 230 0 b');
+    await type(page, 'I1 10 -37 b');
+    assert.equal(await arrowsInside(page), false, 'at 1 V a division 230 V runs off the picture');
+    // At the example's fitted scales the current runs off too.
+    assert.equal(await page.textContent('#StatusText'), 'Wskazy U1, I1 wychodzą poza rysunek.');
+    await page.locator('#StatusFit').scrollIntoViewIfNeeded();
+    await press(page, '#StatusFit');
+    await settle(page);
+    assert.equal(await arrowsInside(page), true, '"Dopasuj skale" brings every arrow in');
+    assert.equal(await page.textContent('#StatusText'), '');
+
+    await page.focus('#w');
+    await page.keyboard.press('Shift+F10');
+    await page.keyboard.press('End');
+    const last = await page.evaluate(() => {
+        const item = document.activeElement, r = item.getBoundingClientRect(), view = window.visualViewport;
+        return { id: item.id, inside: r.top >= 0 && r.bottom <= view.height + 0.5 && r.left >= 0 && r.right <= view.width + 0.5 };
+    });
+    assert.deepEqual(last, { id: 'animationTurn16Action', inside: true }, 'the menu\'s last item in reach');
+    await page.keyboard.press('Home');
+    await page.keyboard.press('Enter');
+    assert.equal(await page.evaluate(() => document.activeElement.id), 'w', 'the focus back on the diagram');
+    assert.deepEqual(await axeViolations(page, 'the first minutes'), []);
+}
+
 for (const device of devices) {
     describe(device.name, () => {
         const checks = [
             ['the layout fits the screen', {}, checkLayout],
             ["the waveforms' panel opens inside the viewport and Escape closes it", {}, checkWaveforms],
+            ['a typical circuit gets on the picture: the examples open fitted, the status line offers the fit, the menu and the focus in reach',
+                { firstVisit: true }, checkNewcomerPicture],
         ];
         if (device.hasTouch)
             checks.push(["every control is a finger's size, in the panel, the menu, the waveforms and each box; axe-core finds no violation",
