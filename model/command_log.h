@@ -29,8 +29,12 @@ public:
     // lines to come).
     void Release();
 
-    // The bytes the text and the line index hold, used or not.
-    std::size_t HeldBytes() const { return m_text.capacity() + m_lineStarts.capacity() * sizeof(std::size_t); }
+    // The bytes the text and the line index hold on the heap, used or not.
+    std::size_t HeldBytes() const
+    {
+        const std::size_t inPlace = std::string().capacity(); // a short text is held in the string itself
+        return (m_text.capacity() > inPlace ? m_text.capacity() : 0) + m_lineStarts.capacity() * sizeof(std::size_t);
+    }
 
     // Moves the text out and leaves the log empty.
     std::string TakeText();

@@ -191,8 +191,8 @@ TEST(Session, TheReplaysCopyIsGivenBackWhenItEnds)
     // however the replay ends, that memory is given back and the log alone
     // holds the text.
     std::string text;
-    for (int i = 0; i < 20000; ++i)
-        text += "U1 1 1\r\n";
+    for (int i = 0; i < 10000; ++i)
+        text += "U1 1 1\r\nk U1\r\n";
     Session session;
     session.BeginOpenLog(text, false);
     session.StepReplay({});
