@@ -14,7 +14,8 @@ namespace fazorys {
 struct StartSettings
 {
     bool grid = false, axes = false, labels = false, labelValues = false;
-    std::vector<AngleMarker> angles; // --angle, in the order given
+    std::vector<AngleMarker> angles; // --angle, in the order given, or a link's
+    bool linkAngles = false;         // `angles` are a link's: those without their phasors are left out and said
     bool fit = false;                // fit the scales once the log is open
     std::optional<QString> gridStepText, scaleU, scaleI;
     int upDownU = 0, upDownI = 0; // the scales' up-down positions

@@ -135,6 +135,22 @@ void DropUnresolvedMarkers(const VectorTable &table, std::vector<AngleMarker> &m
     });
 }
 
+std::vector<MarkerWithoutPhasor> TakeMarkersWithoutPhasors(const VectorTable &table,
+                                                           std::vector<AngleMarker> &markers)
+{
+    std::vector<MarkerWithoutPhasor> left;
+    std::erase_if(markers, [&](const AngleMarker &marker) {
+        for (const std::string *name : {&marker.from, &marker.to}) {
+            if (FindActiveVector(table, *name) == 0) {
+                left.push_back({marker, *name});
+                return true;
+            }
+        }
+        return false;
+    });
+    return left;
+}
+
 std::string_view PowerCharacterText(PowerCharacter character)
 {
     switch (character) {

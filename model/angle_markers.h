@@ -115,6 +115,22 @@ std::vector<ResolvedMarker> ResolveMarkers(const VectorTable &table, const std::
 // Removes the markers that no longer find both of their phasors.
 void DropUnresolvedMarkers(const VectorTable &table, std::vector<AngleMarker> &markers);
 
+// A marker one of whose names no active phasor has: `missing`, the first
+// such name.
+struct MarkerWithoutPhasor
+{
+    AngleMarker marker;
+    std::string missing;
+
+    bool operator==(const MarkerWithoutPhasor &) const = default;
+};
+
+// A link's markers once its log is open: those that do not find both of
+// their phasors are taken out of `markers` and returned in their order, for
+// the front end to say so (NoteOfMarkersLeftOut).
+std::vector<MarkerWithoutPhasor> TakeMarkersWithoutPhasors(const VectorTable &table,
+                                                           std::vector<AngleMarker> &markers);
+
 // "ind.", "poj." or nothing.
 std::string_view PowerCharacterText(PowerCharacter character);
 

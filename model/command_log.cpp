@@ -51,6 +51,13 @@ void CommandLog::Clear()
     m_indexed = true;
 }
 
+void CommandLog::Release()
+{
+    std::string().swap(m_text);
+    std::vector<std::size_t>().swap(m_lineStarts);
+    m_indexed = true;
+}
+
 std::string CommandLog::TakeText()
 {
     std::string text = std::move(m_text);
@@ -202,14 +209,6 @@ std::string TextOf(std::string_view body, Encoding encoding)
 
 } // namespace
 
-bool HoldsDataAfterNul(std::string_view bytes)
-{
-    const auto [encoding, start] = EncodingOf(bytes);
-    std::size_t next = 0;
-    const std::size_t nul = FindNul(bytes, encoding, start, next);
-    return nul != std::string_view::npos && bytes.find_first_not_of('\0', nul) != std::string_view::npos;
-}
-
 LogFileDecoder::LogFileDecoder(std::size_t capacity)
     : m_capacity(capacity)
 {
@@ -217,8 +216,11 @@ LogFileDecoder::LogFileDecoder(std::size_t capacity)
 
 bool LogFileDecoder::Add(std::string_view bytes)
 {
-    if (m_ended)
+    if (m_ended) {
+        if (!m_dataAfterEnd)
+            m_dataAfterEnd = bytes.find_first_not_of('\0') != std::string_view::npos;
         return false;
+    }
     m_bytes += bytes;
     // The longest byte-order mark has three bytes.
     if (m_encoding == Encoding::Unknown && m_bytes.size() < kUtf8Bom.size())
@@ -235,6 +237,7 @@ void LogFileDecoder::FindEnd()
     }
     const std::size_t nul = FindNul(m_bytes, m_encoding, m_scanned, m_scanned);
     if (nul != std::string::npos) {
+        m_dataAfterEnd = m_bytes.find_first_not_of('\0', nul) != std::string::npos;
         m_bytes.resize(nul);
         m_ended = true;
     }

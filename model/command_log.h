@@ -25,6 +25,17 @@ public:
 
     void Clear();
 
+    // Empties the log and gives its memory back (Clear keeps it for the
+    // lines to come).
+    void Release();
+
+    // The bytes the text and the line index hold on the heap, used or not.
+    std::size_t HeldBytes() const
+    {
+        const std::size_t inPlace = std::string().capacity(); // a short text is held in the string itself
+        return (m_text.capacity() > inPlace ? m_text.capacity() : 0) + m_lineStarts.capacity() * sizeof(std::size_t);
+    }
+
     // Moves the text out and leaves the log empty.
     std::string TakeText();
 
@@ -62,12 +73,6 @@ inline constexpr std::size_t kLogCapacity = 64u * 1024u * 1024u;
 // and become CR LF. The text is UTF-8.
 std::string LogTextFromFileBytes(std::string_view bytes);
 
-// Whether anything but zero bytes follows the NUL that ends the text: the
-// mark of a picture, an archive or a program rather than a log, whose text
-// would be the few bytes before its first NUL. A log padded with NULs at its
-// end is no such file.
-bool HoldsDataAfterNul(std::string_view bytes);
-
 // Turns a log file's bytes into the log's text as they arrive, so that a
 // reader stops where the text ends or as soon as it cannot fit: the text of
 // all the bytes given is that of LogTextFromFileBytes.
@@ -79,8 +84,15 @@ public:
 
     // Takes the next bytes of the file. Returns false once the text has
     // ended (at a NUL), when the rest need not be read. Throws FileError
-    // "Text exceeds memo capacity" as soon as the text cannot fit.
+    // "Text exceeds memo capacity" as soon as the text cannot fit. Bytes
+    // given after the end are only looked at for DataAfterEnd, not kept.
     bool Add(std::string_view bytes);
+
+    // Whether anything but zero bytes followed the NUL that ended the text
+    // in the bytes given: the mark of a picture, an archive or a program
+    // rather than a log, whose text would be the few bytes before its first
+    // NUL. A log padded with NULs at its end is no such file.
+    bool DataAfterEnd() const { return m_dataAfterEnd; }
 
     // The text of the bytes taken; throws FileError "Text exceeds memo
     // capacity" when it is longer than the capacity.
@@ -103,6 +115,7 @@ private:
     std::size_t m_textStart = 0; // past the byte-order mark
     std::size_t m_scanned = 0;   // where the search for the end goes on
     bool m_ended = false;
+    bool m_dataAfterEnd = false;
 };
 
 } // namespace fazorys

@@ -107,6 +107,16 @@ CommandNote NoteOfRefusedWord(std::string_view word, std::string_view separator)
     return Note(Kind::SeparatorRefused, separator);
 }
 
+CommandNote NoteOfMarkersLeftOut(const std::vector<MarkerWithoutPhasor> &left)
+{
+    if (left.empty())
+        return {};
+    const MarkerWithoutPhasor &first = left.front();
+    CommandNote note = Note(Kind::MarkerLeftOut, first.marker.from + "–" + first.marker.to, first.missing);
+    note.more = left.size() - 1;
+    return note;
+}
+
 std::string CommandNoteText(const CommandNote &note, Language language)
 {
     const bool pl = language == Language::Polish;
@@ -135,6 +145,17 @@ std::string CommandNoteText(const CommandNote &note, Language language)
                   : "The last values of the deleted phasor " + w + " were used.";
     case Kind::SeparatorRefused:
         return pl ? "Separator dziesiętny to „" + w + "”." : "The decimal separator is “" + w + "”.";
+    case Kind::MarkerLeftOut: {
+        std::string text = pl ? "Link zaznacza kąt " + w + ", ale nie ma wskazu " + o + "; pominięto ten znacznik."
+                              : "The link marks the angle " + w + ", but there is no phasor " + o +
+                "; the marker is left out.";
+        if (note.more > 0)
+            text += pl ? "\nPominięto też inne znaczniki linku, którym brakuje wskazów (" + std::to_string(note.more) +
+                    ")."
+                       : "\nThe link's other markers without their phasors are left out too (" +
+                    std::to_string(note.more) + ").";
+        return text;
+    }
     }
     return {};
 }

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "model/angle_markers.h"
 #include "model/vector_table.h"
 
+#include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace fazorys {
 
@@ -25,10 +28,13 @@ struct CommandNote
         AlreadyDeleted,   // K of `word`, deleted before
         UsesDeleted,      // S or T used the last values of the deleted `word`
         SeparatorRefused, // a number refused for its separator; `word`: the separator in force
+        MarkerLeftOut,    // a link's angle marker `word` ("U1–X9") left out: no phasor `other`;
+                          // `more` further markers of the link left out with it
     };
     Kind kind = Kind::None;
     std::string word;
     std::string other;
+    std::size_t more = 0;
 
     bool operator==(const CommandNote &) const = default;
 };
@@ -40,6 +46,11 @@ CommandNote NoteBeforeRunning(const VectorTable &table, std::string_view line);
 // The note of a number word refused with `separator` in force: a separator
 // note when the word reads with the other separator, else none.
 CommandNote NoteOfRefusedWord(std::string_view word, std::string_view separator);
+
+// The note of a link's markers left out for want of their phasors
+// (TakeMarkersWithoutPhasors): the first named, the rest counted; none when
+// `left` is empty.
+CommandNote NoteOfMarkersLeftOut(const std::vector<MarkerWithoutPhasor> &left);
 
 // The note's words in `language`; empty for none.
 std::string CommandNoteText(const CommandNote &note, Language language);

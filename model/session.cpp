@@ -39,6 +39,14 @@ void Session::RunLine(std::string_view line)
     ExecuteCommand(m_table, line, m_separator, *this);
 }
 
+std::vector<MarkerWithoutPhasor> Session::LeaveOutLinkMarkers(std::vector<AngleMarker> &markers)
+{
+    std::vector<MarkerWithoutPhasor> left = TakeMarkersWithoutPhasors(m_table, markers);
+    if (!left.empty())
+        m_note = NoteOfMarkersLeftOut(left);
+    return left;
+}
+
 void Session::OpenLog(std::string text, const std::function<void()> &afterLine, bool askFirst)
 {
     BeginOpenLog(std::move(text), askFirst);
@@ -92,7 +100,7 @@ void Session::StepReplay(const std::function<void()> &afterLine)
 
 void Session::EndReplay()
 {
-    m_replaySource.Clear();
+    m_replaySource.Release();
     m_replayCount = 0;
     m_replayNext = 0;
 }

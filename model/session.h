@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace fazorys {
 
@@ -61,6 +62,11 @@ public:
     const CommandNote &note() const { return m_note; }
     void ClearNote() { m_note = {}; }
 
+    // A link's angle markers once its log is open: those that do not find
+    // both of their phasors are taken out of `markers` and noted (note(),
+    // MarkerLeftOut), and returned for a front end that says each.
+    std::vector<MarkerWithoutPhasor> LeaveOutLinkMarkers(std::vector<AngleMarker> &markers);
+
     // Opens a log: runs "c", makes `text` the log and runs its lines in
     // order, calling `afterLine` after each. A failing line or hook ends the
     // replay with its error; failedLine() then names the line (from 1).
@@ -79,8 +85,11 @@ public:
     // The line the next StepReplay runs.
     std::string_view NextReplayLine() const { return m_replaySource.Line(m_replayNext); }
     void StepReplay(const std::function<void()> &afterLine);
-    // Ends a replay before its last line (nothing more runs).
+    // Ends a replay before its last line (nothing more runs). The replay's
+    // copy of the text and its line index are given back.
     void EndReplay();
+    // The bytes the replay holds beside the log: none once it has ended.
+    std::size_t replayHeldBytes() const { return m_replaySource.HeldBytes(); }
 
     // Whether running `line` now would ask "Jesteś pewny?". The line is run
     // on a copy of the table by the interpreter itself, so the answer is the

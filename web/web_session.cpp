@@ -58,6 +58,12 @@ void WebSession::setAngleMarkers(const emscripten::val &list)
     m_settings.angleMarkers = std::move(*markers);
 }
 
+void WebSession::setLinkAngleMarkers(const emscripten::val &list)
+{
+    setAngleMarkers(list);
+    m_session.LeaveOutLinkMarkers(m_settings.angleMarkers);
+}
+
 std::string WebSession::addAngleMarker(const std::string &from, const std::string &to)
 {
     return BoxTextOf([&] { AddAngleMarker(m_settings.angleMarkers, {from, to}); });
@@ -120,14 +126,44 @@ std::string WebSession::runLoggedLine(const std::string &line, bool answer)
     });
 }
 
-std::string WebSession::decodeLog(const std::string &bytes)
+void WebSession::beginDecode()
 {
     m_pending.reset();
-    return BoxTextOf([&] {
-        LogFileDecoder decoder(m_session.logCapacity());
-        decoder.Add(bytes);
-        m_pending = decoder.Finish();
-    });
+    m_decodeError.reset();
+    m_decoder.emplace(m_session.logCapacity());
+}
+
+bool WebSession::decodeSlice(const std::string &bytes)
+{
+    if (!m_decoder || m_decodeError)
+        return false;
+    try {
+        return m_decoder->Add(bytes) || !m_decoder->DataAfterEnd();
+    } catch (const std::exception &e) {
+        m_decodeError = BoxText(e);
+        return false;
+    }
+}
+
+emscripten::val WebSession::finishDecode(bool refuseBinary)
+{
+    emscripten::val out = emscripten::val::object();
+    if (!m_decodeError && m_decoder) {
+        try {
+            std::string text = m_decoder->Finish();
+            if (refuseBinary && m_decoder->DataAfterEnd())
+                out.set("binary", true);
+            else
+                m_pending = std::move(text);
+        } catch (const std::exception &e) {
+            m_decodeError = BoxText(e);
+        }
+    }
+    if (m_decodeError)
+        out.set("error", *m_decodeError);
+    m_decoder.reset();
+    m_decodeError.reset();
+    return out;
 }
 
 std::string WebSession::beginOpen(bool answer)

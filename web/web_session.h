@@ -78,6 +78,9 @@ public:
     // Sets them as the command line's --angle gives them; the next repaint
     // drops those whose phasors are gone.
     void setAngleMarkers(const emscripten::val &list);
+    // A link's markers once its log is open: those without their phasors
+    // are left out and the status line says so.
+    void setLinkAngleMarkers(const emscripten::val &list);
     // "Zaznacz kąt…": a pair already marked changes nothing. "" or the
     // error box's text.
     std::string addAngleMarker(const std::string &from, const std::string &to);
@@ -137,10 +140,17 @@ public:
     std::string runLoggedLine(const std::string &line, bool answer);
     bool lineAsksToClear(const std::string &line) const { return m_session.LineAsksToClear(line); }
 
-    // A log file's bytes read whole, turned into its text by the reading
-    // rules; nothing else changes. "" or the error box's text.
-    std::string decodeLog(const std::string &bytes);
-    static bool holdsDataAfterNul(const std::string &bytes) { return HoldsDataAfterNul(bytes); }
+    // A log file's bytes in slices, turned into its text by the decoder a
+    // file read on the desktop goes through, so the core never holds more
+    // than the capacity and a slice: beginDecode, then decodeSlice with each
+    // next slice while it returns true (the text goes on, or it ended at a
+    // NUL and the bytes after it may still hold data), then finishDecode:
+    // {error} with the error box's text, {binary: true} for data after the
+    // NUL when `refuseBinary`, or {} with the text kept for beginOpen.
+    // Nothing else changes.
+    void beginDecode();
+    bool decodeSlice(const std::string &bytes);
+    emscripten::val finishDecode(bool refuseBinary);
     // Runs the opening "c" with `answer` and makes the decoded text the log.
     std::string beginOpen(bool answer);
     bool replayDone() const { return m_session.ReplayDone(); }
@@ -234,7 +244,7 @@ public:
     // {url} or {error} with the error box's text.
     emscripten::val makeLink(const std::string &pageUrl, int upDownU, int upDownI) const;
     // Reads a link (a whole URL) for an open: its log becomes the text
-    // beginOpen takes, as decodeLog's does, and its settings are returned
+    // beginOpen takes, as finishDecode's does, and its settings are returned
     // for the panel: {scaleU, scaleI, upDownU, upDownI, gridStep, grid,
     // axes, labels, labelValues, angles}, or {error} with nothing changed.
     emscripten::val readLink(const std::string &url);
@@ -263,6 +273,8 @@ private:
     double m_pixelRatio = 1;
     bool m_answer = true;
     std::optional<std::string> m_pending;
+    std::optional<LogFileDecoder> m_decoder;
+    std::optional<std::string> m_decodeError;
     std::size_t m_replayed = 0;
     std::optional<ReplayFailure> m_failure;
     WebSurface m_diagramSurface;

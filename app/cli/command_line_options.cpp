@@ -147,8 +147,10 @@ std::optional<WindowArguments> ParseWindowArguments(const QStringList &arguments
     auto angles = ParseAngleOptions(parser.values("angle"), error);
     if (!angles)
         return std::nullopt;
-    if (!angles->empty())
+    if (!angles->empty()) {
         result.settings.angles = std::move(*angles);
+        result.settings.linkAngles = false;
+    }
     return result;
 }
 
@@ -183,6 +185,7 @@ StartSettings SettingsFromArguments(const QCommandLineParser &parser, const Shar
         settings.upDownU = link->upDownU;
         settings.upDownI = link->upDownI;
         settings.angles = link->angles; // --angle, read by the caller, replaces them
+        settings.linkAngles = true;
     }
     return settings;
 }

@@ -224,7 +224,8 @@ int RunHeadless(const QStringList &arguments, const std::string &decimalSeparato
         }
     }
     const StartSettings start = SettingsFromArguments(parser, link ? &*link : nullptr);
-    if (markers.empty())
+    const bool linkMarkers = markers.empty();
+    if (linkMarkers)
         markers = start.angles; // a link's markers, unless --angle names others
     const std::string gridStepText = start.gridStepText.value_or(parser.value("grid-step")).toStdString();
     DiagramSettings settings;
@@ -317,9 +318,15 @@ int RunHeadless(const QStringList &arguments, const std::string &decimalSeparato
             err << "fazorys: --fit brings every arrow inside.\n";
     }
 
-    // A marker follows its phasors by name to the end of the replay; one that
-    // finds no active phasor of a name is an error of the options, reported
-    // before anything is written.
+    // A marker follows its phasors by name to the end of the replay. A link's
+    // marker that finds no active phasor of a name is left out, and said;
+    // one given with --angle is an error of the options, reported before
+    // anything is written.
+    if (linkMarkers) {
+        for (const MarkerWithoutPhasor &left : TakeMarkersWithoutPhasors(session.table(), markers))
+            err << "fazorys: " << TerminalMessage(CommandNoteText(NoteOfMarkersLeftOut({left}), Language::English))
+                << "\n";
+    }
     for (const AngleMarker &marker : markers) {
         for (const std::string *name : {&marker.from, &marker.to}) {
             if (FindActiveVector(session.table(), *name) == 0)

@@ -359,6 +359,10 @@ void TForm1::OpenLinkAtStart(std::string text)
 void TForm1::MarkStartAngles()
 {
     if (!m_startAngles.empty()) {
+        // A link's markers without their phasors are left out, and the
+        // status line says so.
+        if (m_startAnglesFromLink)
+            m_session.LeaveOutLinkMarkers(m_startAngles);
         m_angleMarkers = std::move(m_startAngles);
         m_startAngles.clear();
         Guarded([this] { RedrawDiagram(); });
@@ -376,6 +380,7 @@ void TForm1::ApplyStartSettings(const StartSettings &start)
     labelsAction->setChecked(start.labels);
     labelValuesAction->setChecked(start.labelValues);
     m_startAngles = start.angles; // marked once the log is open: they name its phasors
+    m_startAnglesFromLink = start.linkAngles;
     if (start.scaleU)
         skalau->setText(*start.scaleU);
     if (start.scaleI)

@@ -254,6 +254,7 @@ private:
     std::function<std::optional<AngleMarker>(const QStringList &)> m_chooseAngle;
     std::vector<AngleMarker> m_angleMarkers;
     std::vector<AngleMarker> m_startAngles; // --angle or a link's, until the log given at start is open
+    bool m_startAnglesFromLink = false;
     // Marks the start's angles once its log is open (they name its phasors).
     void MarkStartAngles();
     std::unique_ptr<UndoHistory> m_undo;

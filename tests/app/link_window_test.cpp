@@ -104,5 +104,40 @@ TEST_F(LinkWindowTest, AWindowStartedWithALinkShowsWhatTheSenderSaw)
     EXPECT_EQ(error, "The link is damaged: its text is not base64url");
 }
 
+TEST_F(LinkWindowTest, ALinksMarkersWithoutTheirPhasorsAreLeftOutAndSaid)
+{
+    ShareLink link;
+    link.log = "U 10 0\r\nIx 1 -1\r\nk Ix\r\nI 1 -1\r\n";
+    link.angles = {{"U", "X9"}, {"U", "I"}, {"Ix", "U"}};
+    const QString url = QString::fromStdString(MakeShareUrl(kDefaultPageUrl, link));
+    const auto start = [&](const QStringList &arguments) {
+        QString error;
+        const auto parsed = ParseWindowArguments(arguments, error);
+        EXPECT_TRUE(parsed) << error.toStdString();
+        auto window = std::make_unique<TForm1>(".");
+        window->resize(form->size());
+        window->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        window->ApplyStartSettings(parsed->settings);
+        window->OpenLinkAtStart(*parsed->linkLog);
+        QApplication::processEvents();
+        return window;
+    };
+    const auto said = [](const TForm1 &window) {
+        return window.StatusLabel->isVisible() ? window.StatusLabel->text() : QString();
+    };
+
+    const auto opened = start({"fazorys", url});
+    EXPECT_EQ(opened->angleMarkers(), (std::vector<AngleMarker>{{"U", "I"}}));
+    EXPECT_EQ(said(*opened), QString::fromUtf8("Link zaznacza kąt U–X9, ale nie ma wskazu X9; pominięto ten znacznik.\n"
+                                               "Pominięto też inne znaczniki linku, którym brakuje wskazów (1)."));
+
+    // Markers given with --angle replace the link's and are not the link's to
+    // speak of.
+    const auto given = start({"fazorys", url, "--angle", "U,X9"});
+    EXPECT_TRUE(given->angleMarkers().empty());
+    EXPECT_EQ(said(*given), QString());
+}
+
 } // namespace
 } // namespace fazorys

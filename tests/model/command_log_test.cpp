@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace fazorys {
 namespace {
 
@@ -193,8 +195,18 @@ TEST(LogFileText, DataAfterTheEndingNulMarksAFileThatIsNoLog)
          true}, // a UTF-16 NUL, then more
         {"", false},
     };
-    for (const auto &c : cases)
-        EXPECT_EQ(HoldsDataAfterNul(c.bytes), c.binary) << testing::PrintToString(c.bytes);
+    // Given whole or in pieces of any size, the bytes after the end are
+    // looked at, and the text is that of the bytes before the NUL.
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.bytes));
+        for (std::size_t piece = 1; piece <= std::max<std::size_t>(c.bytes.size(), 1); ++piece) {
+            LogFileDecoder decoder(kLogCapacity);
+            for (std::size_t at = 0; at < c.bytes.size(); at += piece)
+                decoder.Add(std::string_view(c.bytes).substr(at, piece));
+            EXPECT_EQ(decoder.Finish(), LogTextFromFileBytes(c.bytes)) << "pieces of " << piece;
+            EXPECT_EQ(decoder.DataAfterEnd(), c.binary) << "pieces of " << piece;
+        }
+    }
 }
 
 } // namespace

@@ -92,6 +92,26 @@ TEST(CommandNote, AnOpenStartsWithoutANoteAndNotesTheSeparatorOfTheLineItStopsAt
     EXPECT_EQ(session.note(), N(Kind::SeparatorRefused, ","));
 }
 
+TEST(CommandNote, ALinksMarkersWithoutTheirPhasorsAreLeftOutAndNoted)
+{
+    Session session;
+    session.OpenLog("U1 1 0\r\nI1 0 1\r\nU2 1 1\r\nk U2\r\n", nullptr);
+    std::vector<AngleMarker> markers = {{"U1", "X9"}, {"u1", "i1"}, {"Y1", "U1"}, {"I1", "U2"}};
+    const std::vector<MarkerWithoutPhasor> left = session.LeaveOutLinkMarkers(markers);
+    EXPECT_EQ(markers, (std::vector<AngleMarker>{{"u1", "i1"}}));
+    // A deleted phasor is missing as a name never given is.
+    EXPECT_EQ(left, (std::vector<MarkerWithoutPhasor>{{{"U1", "X9"}, "X9"}, {{"Y1", "U1"}, "Y1"}, {{"I1", "U2"}, "U2"}}));
+    CommandNote expected = N(Kind::MarkerLeftOut, "U1\u2013X9", "X9");
+    expected.more = 2;
+    EXPECT_EQ(session.note(), expected);
+
+    // Markers that all find their phasors leave the note as it was.
+    session.RunTypedLine("hello");
+    EXPECT_TRUE(session.LeaveOutLinkMarkers(markers).empty());
+    EXPECT_EQ(markers.size(), 1u);
+    EXPECT_EQ(session.note(), N(Kind::UnknownCommand, "hello"));
+}
+
 TEST(CommandNote, ReadsInBothLanguages)
 {
     const struct
@@ -108,6 +128,13 @@ TEST(CommandNote, ReadsInBothLanguages)
          "A sum of one term: U3 is a copy of U1."},
         {N(Kind::StartsAtCentre, "U2"), "T z jedną nazwą: wskaz U2 zaczyna się znów w środku.",
          "T with one name: U2 starts at the centre again."},
+        {N(Kind::MarkerLeftOut, "U1\u2013X9", "X9"), "Link zaznacza kąt U1–X9, ale nie ma wskazu X9; pominięto ten znacznik.",
+         "The link marks the angle U1–X9, but there is no phasor X9; the marker is left out."},
+        {CommandNote{Kind::MarkerLeftOut, "U1\u2013X9", "X9", 3},
+         "Link zaznacza kąt U1–X9, ale nie ma wskazu X9; pominięto ten znacznik.\n"
+         "Pominięto też inne znaczniki linku, którym brakuje wskazów (3).",
+         "The link marks the angle U1–X9, but there is no phasor X9; the marker is left out.\n"
+         "The link's other markers without their phasors are left out too (3)."},
     };
     for (const auto &c : cases) {
         EXPECT_EQ(CommandNoteText(c.note, Language::Polish), c.polish);

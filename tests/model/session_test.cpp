@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace fazorys {
@@ -181,6 +183,37 @@ TEST(Session, SteppedReplayAsksEachCLineWithItsOwnAnswer)
     whole.OpenLog(text, {});
     EXPECT_EQ(stepped.table(), whole.table());
     EXPECT_EQ(stepped.log().Text(), whole.log().Text());
+}
+
+TEST(Session, TheReplaysCopyIsGivenBackWhenItEnds)
+{
+    // The replay reads its own copy of the text and a line index over it;
+    // however the replay ends, that memory is given back and the log alone
+    // holds the text.
+    std::string text;
+    for (int i = 0; i < 10000; ++i)
+        text += "U1 1 1\r\nk U1\r\n";
+    Session session;
+    session.BeginOpenLog(text, false);
+    session.StepReplay({});
+    EXPECT_GE(session.replayHeldBytes(), text.size()) << "the measure sees the copy while it is read";
+
+    const auto stepToEnd = [&] {
+        while (!session.ReplayDone())
+            session.StepReplay({});
+    };
+    const std::vector<std::pair<const char *, std::function<void()>>> endings = {
+        {"stepped to its last line", stepToEnd},
+        {"opened whole", [&] { session.OpenLog(text, {}); }},
+        {"ended early", [&] { session.BeginOpenLog(text, false); session.StepReplay({}); session.EndReplay(); }},
+        {"stopped at a failing line",
+         [&] { EXPECT_THROW(session.OpenLog(text + "U2 x 1\r\n" + text, {}), ConversionError); }},
+    };
+    for (const auto &[how, end] : endings) {
+        end();
+        EXPECT_EQ(session.replayHeldBytes(), 0u) << how;
+        EXPECT_GE(session.log().Text().size(), text.size()) << how;
+    }
 }
 
 TEST(Session, SteppedReplayEndsAtItsFailingLine)

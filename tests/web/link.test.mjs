@@ -188,6 +188,36 @@ describe('desktop and page', { skip: !existsSync(binary) && 'no desktop binary' 
     });
 });
 
+describe('markers without their phasors', () => {
+    test('a link\'s marker naming a phasor its log lacks is left out and the status line says so', async () => {
+        const link = angles => shared.server.url + '#v1=' + Buffer.from(deflateRawSync(JSON.stringify({
+            log: 'U 10 0\r\nIx 1 -1\r\nk Ix\r\nI 1 -1\r\n', scaleU: '1', scaleI: '1', upDownU: 0, upDownI: 0,
+            gridStep: '40', grid: false, axes: false, labels: false, angles,
+        }))).toString('base64url');
+        const opened = async url => {
+            const page = await openPage(shared.context, url);
+            await page.waitForFunction(() => document.getElementById('Memo2').value.includes('I='));
+            await page.evaluate(() => new Promise(resolve => setTimeout(resolve, 50)));
+            const status = await page.evaluate(() => document.getElementById('StatusText').textContent);
+            const seen = { status, picture: await pixels(page), errors: page.errors };
+            await page.close();
+            return seen;
+        };
+        const missing = await opened(link([['U', 'X9'], ['U', 'I'], ['Ix', 'U']]));
+        const found = await opened(link([['U', 'I']]));
+        assert.equal(missing.status, 'Link zaznacza kąt U–X9, ale nie ma wskazu X9; pominięto ten znacznik.\n' +
+            'Pominięto też inne znaczniki linku, którym brakuje wskazów (1).');
+        assert.equal(found.status, '');
+        assert.equal(missing.picture, found.picture, 'the marker that finds its phasors is drawn');
+        assert.deepEqual(missing.errors, []);
+
+        // The desktop's command line reads the same link the same way, in English.
+        const run = await fazorys([link([['U', 'X9'], ['U', 'I']]), '--listing'], root);
+        assert.equal(run.status, 0);
+        assert.equal(run.stderr, 'fazorys: The link marks the angle U–X9, but there is no phasor X9; the marker is left out.\n');
+    });
+});
+
 describe('hostile fragments', () => {
     const fragment = bytes => 'v1=' + Buffer.from(bytes).toString('base64url');
     const json = (fields = {}) => JSON.stringify({

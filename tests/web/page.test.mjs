@@ -298,6 +298,56 @@ describe('files', () => {
     });
 });
 
+describe('reading a file', () => {
+    // The bytes the page reads of each file it is given, one entry a read.
+    const recordReads = () => page.evaluate(() => {
+        window.readSizes = [];
+        const read = Blob.prototype.arrayBuffer;
+        Blob.prototype.arrayBuffer = function () {
+            window.readSizes.push(this.size);
+            return read.call(this);
+        };
+    });
+    const reads = () => page.evaluate(() => window.readSizes.splice(0));
+
+    test('a file is read in slices only as far as its text can go', async () => {
+        await type('U1 3 4');
+        await recordReads();
+        await page.evaluate(() => window.fazorys.setLogCapacity(1000));
+        const eight = 8 << 20;
+        const slice = 1 << 20;
+        const cases = [
+            // Past the capacity: reading stops once the text cannot fit.
+            ['duzy.fzr', Buffer.alloc(eight, 'a'), 'Text exceeds memo capacity.'],
+            // Data after a NUL: reading stops at the first of it.
+            ['obraz.fzr', Buffer.concat([Buffer.from('U2 1 1\r\n\0'), Buffer.alloc(eight, 'x')]),
+                'Cannot open file "obraz.fzr". It holds binary data, not command lines.'],
+        ];
+        for (const [name, buffer, message] of cases) {
+            await page.setInputFiles('#openFile', { name, mimeType: 'text/plain', buffer });
+            await answerBox('ErrorBox', 'Fazorys', message, { key: 'Enter' });
+            const sizes = await reads();
+            assert.ok(sizes.length > 0, name);
+            assert.ok(Math.max(...sizes) <= slice, `${name}: a read of ${Math.max(...sizes)} bytes`);
+            assert.ok(sizes.reduce((a, b) => a + b) <= 2 * slice, `${name}: ${sizes} bytes read of ${buffer.length}`);
+        }
+        assert.equal(await log(), 'U1 3 4\n');
+
+        // A log longer than a slice opens whole, its text read across the slices.
+        await page.evaluate(() => window.fazorys.setLogCapacity(64 << 20));
+        const line = 'U1 1 1\r\nk U1\r\n';
+        const long = Buffer.from(line.repeat(Math.ceil(2.5 * slice / line.length)) + 'U2 3 4\r\n');
+        await page.setInputFiles('#openFile', { name: 'dlugi.fzr', mimeType: 'text/plain', buffer: long });
+        await answerBox('ConfirmBox', 'Confirm', 'Jesteś pewny?', { button: 'yes' });
+        await page.waitForFunction(() => document.getElementById('Memo2').value.includes('U2='));
+        const lines = await page.evaluate(() => JSON.parse(window.fazorys.stateJson()).log);
+        assert.equal(lines.length, long.toString().split('\r\n').length - 1);
+        assert.equal(lines.at(-1), 'U2 3 4');
+        assert.ok((await reads()).length >= 3);
+        assert.deepEqual(page.errors, []);
+    });
+});
+
 describe('panels and extras', () => {
     test('the waveforms are a snapshot in a movable panel, 942 x 822 at the start on a screen that holds it', async () => {
         await type('U1 1 90 b');

@@ -63,10 +63,12 @@ export async function openLink(url, { answer = null, askFirst = true } = {}) {
             });
             setLabelValues(link.labelValues);
         },
-        // The markers name the log's phasors: they are set once it is open.
+        // The markers name the log's phasors: they are set once it is open,
+        // and those without their phasors are left out with a word in the
+        // status line.
         after: () => {
             if (link.angles.length > 0) {
-                core.setAngleMarkers(link.angles);
+                core.setLinkAngleMarkers(link.angles);
                 report(redrawDiagram());
             }
         },

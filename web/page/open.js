@@ -41,30 +41,63 @@ export function initOpen() {
     $('BitBtn2').addEventListener('click', pickFile);
 }
 
-// Reads the whole file before anything changes: a file that cannot be read
+// The bytes a file is read in: the core takes them one slice at a time.
+const kSliceBytes = 1 << 20;
+
+// Reads `blob` into the core slice by slice through the log file's decoder,
+// stopping where it stops: at the NUL that ends the text (once the bytes
+// after it show whether they hold data), or as soon as the text cannot fit.
+// The page never holds more than one slice of it, and the core no more than
+// the capacity and a slice. Resolves to the core's {error} or {binary}, or {}
+// with the text kept for the replay; data after the NUL is refused when
+// `refuseBinary`.
+async function decodeBlob(blob, refuseBinary) {
+    core.beginDecode();
+    for (let at = 0; at < blob.size; at += kSliceBytes) {
+        let bytes;
+        try {
+            bytes = new Uint8Array(await blob.slice(at, at + kSliceBytes).arrayBuffer());
+        } catch (e) {
+            core.finishDecode(false);
+            throw e;
+        }
+        if (!core.decodeSlice(bytes))
+            break;
+    }
+    return core.finishDecode(refuseBinary);
+}
+
+// Reads the file before anything changes: a file that cannot be read
 // leaves the log and the phasors as they were. Resolves to openBytes's
 // result, or undefined when the file was refused before anything changed.
 export async function openFile(file) {
-    let bytes;
+    if (opening())
+        return { error: null, line: 0 };
+    let decoded;
     try {
-        bytes = new Uint8Array(await file.arrayBuffer());
+        decoded = await decodeBlob(file, true);
     } catch (e) {
         await report(`Cannot open file "${file.name}". ${e && e.message ? e.message : 'The file cannot be read'}`);
         return;
     }
     // A picture or a program picked by mistake would open as the few bytes
     // before its first NUL, after the log was emptied: it is refused first.
-    if (module.WebSession.holdsDataAfterNul(bytes)) {
+    if (decoded.binary) {
         await report(`Cannot open file "${file.name}". It holds binary data, not command lines`);
         return;
     }
-    const result = await openBytes(bytes, null);
+    if (decoded.error) {
+        await report(decoded.error);
+        return;
+    }
+    const result = await openBytes(null, null, { decoded: true });
     await report(result.error);
     return result;
 }
 
-// Decodes the bytes, asks the question of the opening "c", and replays the
-// log line by line with a repaint after each; a C line in it asks again.
+// Decodes the bytes (whole: they are in memory already), asks the question
+// of the opening "c", and replays the log line by line with a repaint after
+// each; a C line in it asks again.
 // With `answer` given ('yes' or 'no') every question takes it unasked.
 // Options: `decoded` (the core holds the text already: bytes are not read),
 // `askFirst: false` (the opening "c" clears unasked), `before` (run in the
@@ -74,7 +107,7 @@ export async function openFile(file) {
 export async function openBytes(bytes, answer, { decoded = false, askFirst = true, before = null, after = null } = {}) {
     if (opening())
         return { error: null, line: 0 };
-    let error = decoded ? '' : core.decodeLog(bytes);
+    let error = decoded ? '' : (await decodeBlob(new Blob([bytes]), false)).error;
     if (error)
         return { error, line: 0 };
     const answerQuestion = async () => {
