@@ -6,6 +6,7 @@
 #include "app/gui/up_down.h"
 #include "model/share_link.h"
 
+#include <QLabel>
 #include <QAction>
 #include <QCheckBox>
 #include <QClipboard>

@@ -293,8 +293,9 @@ TEST_F(WindowTest, ThePanelScrollsOnlyWhenTheWindowIsLowerThanItsControls)
     EXPECT_GE(form->Panel1Scroll->viewport()->height(), form->BitBtn4->geometry().bottom() + 1);
     for (QWidget *control : form->Panel1->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
         SCOPED_TRACE(control->objectName().toStdString());
-        EXPECT_TRUE(form->Panel1->rect().contains(control->geometry()));
+        // The status line is hidden while it has nothing to say.
         if (control->isVisible()) {
+            EXPECT_TRUE(form->Panel1->rect().contains(control->geometry()));
             EXPECT_TRUE(ReachableInPanel(*form, control));
         }
     }
