@@ -77,7 +77,8 @@ public:
     emscripten::val angleMarkers() const;
     // Sets them as the command line's --angle gives them; the next repaint
     // drops those whose phasors are gone.
-    void setAngleMarkers(const emscripten::val &list);
+    // The error box's text when the list holds more than 400 pairs, else "".
+    std::string setAngleMarkers(const emscripten::val &list);
     // "Zaznacz kąt…": a pair already marked changes nothing. "" or the
     // error box's text.
     std::string addAngleMarker(const std::string &from, const std::string &to);
@@ -222,7 +223,9 @@ public:
     // waveWidth x waveHeight when both are above 0. Each frame's names are
     // painted by `paintLabels(rgba, width, height, labels)`, the page's own
     // fonts over a view of the frame's RGBA bytes, which it writes back.
-    // Valid as the PDF's bytes are.
+    // Valid as the PDF's bytes are. Drawn at the pixel ratio of the
+    // pictures, lowered where the frames' work would pass its bound. When the
+    // GIF cannot be formed: the error box's text instead of the bytes.
     emscripten::val diagramGif(int waveWidth, int waveHeight, int frames, const emscripten::val &paintLabels);
     std::vector<std::string> listing() const;
     // The diagram's text alternative: its phasors as the listing writes them.
