@@ -290,8 +290,9 @@ TEST(AnimatedGif, DelaysMakeATurnLastFourSecondsUpTo200FramesThenTwoCentiseconds
             EXPECT_TRUE(c.delays.count(gif.delays[i])) << "frame " << i << ": " << gif.delays[i];
             // The first i frames last floor(400 i / N) cs together: no
             // frame runs ahead of its instant by a centisecond or more.
-            if (c.frames <= 200)
+            if (c.frames <= 200) {
                 EXPECT_EQ(turn, 400 * static_cast<int>(i + 1) / c.frames) << "frame " << i;
+            }
         }
         EXPECT_EQ(turn, c.turn);
         EXPECT_EQ(gif.frames.front(), Diagram(seriesRl, tiny, 0));
