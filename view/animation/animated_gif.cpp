@@ -125,20 +125,41 @@ private:
 class Palette
 {
 public:
-    // Counts a row's colours; `first` marks a row of the first frame.
-    void Count(const std::uint32_t *row, int width, bool first)
+    // Counts the colours of a row of the first frame.
+    void CountRow(const std::uint32_t *row, int width)
     {
         std::uint32_t last = row[0];
-        std::uint64_t run = 0;
+        std::int64_t run = 0;
         for (int x = 0; x < width; ++x) {
             if (row[x] != last) {
-                Add(last, run, first);
+                m_uses[SlotOf(last)].inFrame += run;
                 last = row[x];
                 run = 0;
             }
             ++run;
         }
-        Add(last, run, first);
+        m_uses[SlotOf(last)].inFrame += run;
+    }
+
+    // Counts the change of a row from the frame before between columns
+    // `first` and `last`: the frame's colours are the last frame's but there.
+    void CountChange(const std::uint32_t *now, const std::uint32_t *before, int first, int last)
+    {
+        for (int x = first; x <= last; ++x) {
+            if (now[x] != before[x]) {
+                --m_uses[SlotOf(before[x])].inFrame;
+                ++m_uses[SlotOf(now[x])].inFrame;
+            }
+        }
+    }
+
+    // Adds the frame's colours to the turn's; `first` marks the first frame.
+    void EndFrame(bool first)
+    {
+        for (Uses &uses : m_uses) {
+            uses.count += static_cast<std::uint64_t>(uses.inFrame);
+            uses.inFirst = uses.inFirst || (first && uses.inFrame > 0);
+        }
     }
 
     // Forms the palette: every colour, in the order of their values, when
@@ -176,13 +197,7 @@ public:
     // The entry of a colour: its own, or the nearest (the first of equals).
     GifByteType IndexOf(std::uint32_t colour)
     {
-        std::uint32_t slot = m_slots.Find(colour);
-        if (slot == ColourSlots::kNone) {
-            slot = m_slots.Add(colour);
-            m_uses.push_back({colour});
-            m_index.push_back(-1);
-        }
-        int &index = m_index[slot];
+        int &index = m_index[SlotOf(colour)];
         if (index < 0)
             index = Nearest(colour);
         return static_cast<GifByteType>(index);
@@ -192,20 +207,25 @@ private:
     struct Uses
     {
         std::uint32_t colour = 0;
-        std::uint64_t count = 0;
+        std::uint64_t count = 0;  // in the turn's frames so far
+        std::int64_t inFrame = 0; // in the frame being counted
         bool inFirst = false;
     };
 
-    void Add(std::uint32_t colour, std::uint64_t run, bool first)
+    // The slot of a colour, counted or not; the last colour's is kept, as a
+    // frame is mostly runs of one colour.
+    std::uint32_t SlotOf(std::uint32_t colour)
     {
+        if (m_lastSlot != ColourSlots::kNone && colour == m_lastColour)
+            return m_lastSlot;
         const std::uint32_t slot = m_slots.Add(colour);
         if (slot == m_uses.size()) {
             m_uses.push_back({colour});
             m_index.push_back(-1);
         }
-        Uses &uses = m_uses[slot];
-        uses.count += run;
-        uses.inFirst = uses.inFirst || first;
+        m_lastColour = colour;
+        m_lastSlot = slot;
+        return slot;
     }
 
     int Nearest(std::uint32_t colour) const
@@ -231,17 +251,25 @@ private:
     std::vector<Uses> m_uses;          // by slot
     std::vector<int> m_index;          // by slot: the palette's entry, -1 before it is known
     std::vector<std::uint32_t> m_colours;
+    std::uint32_t m_lastColour = 0;
+    std::uint32_t m_lastSlot = ColourSlots::kNone;
 };
 
 // The first and last columns where two rows differ, or false when they do not.
 bool ChangedColumns(const std::uint32_t *now, const std::uint32_t *before, int width, int &first, int &last)
 {
+    constexpr int kBlock = 8;
+    constexpr std::size_t kBlockBytes = kBlock * sizeof(std::uint32_t);
     if (std::memcmp(now, before, static_cast<std::size_t>(width) * sizeof *now) == 0)
         return false;
     first = 0;
+    while (first + kBlock <= width && std::memcmp(now + first, before + first, kBlockBytes) == 0)
+        first += kBlock;
     while (now[first] == before[first])
         ++first;
     last = width - 1;
+    while (last - kBlock + 1 > first && std::memcmp(now + last - kBlock + 1, before + last - kBlock + 1, kBlockBytes) == 0)
+        last -= kBlock;
     while (now[last] == before[last])
         --last;
     return true;
@@ -409,11 +437,21 @@ void WriteAnimatedGif(const VectorTable &table, const DiagramSettings &diagram, 
     // Two passes: the colours of every frame first (one palette precedes the
     // frames in the file), then the frames, drawn (and named) again rather
     // than kept: a turn of large frames would not fit in memory.
+    // A frame's colours are counted where it differs from the frame before.
     Palette palette;
     for (int index = 0; index < frames; ++index) {
         draw(index, frame);
-        for (int y = 0; y < size.height; ++y)
-            palette.Count(frame.data() + static_cast<std::size_t>(y) * size.width, size.width, index == 0);
+        for (int y = 0; y < size.height; ++y) {
+            const std::uint32_t *now = frame.data() + static_cast<std::size_t>(y) * size.width;
+            const std::uint32_t *before = previous.data() + static_cast<std::size_t>(y) * size.width;
+            int first = 0, last = 0;
+            if (index == 0)
+                palette.CountRow(now, size.width);
+            else if (ChangedColumns(now, before, size.width, first, last))
+                palette.CountChange(now, before, first, last);
+        }
+        palette.EndFrame(index == 0);
+        std::swap(frame, previous);
     }
     palette.Settle();
 
@@ -452,6 +490,12 @@ void WriteAnimatedGif(const VectorTable &table, const DiagramSettings &diagram, 
         GifFailed(gif->Error, &call);
 
     std::vector<GifByteType> line(static_cast<std::size_t>(size.width));
+    // Each row's changed columns in the frame being encoded.
+    struct Span
+    {
+        int first, last;
+    };
+    std::vector<Span> spans(static_cast<std::size_t>(size.height));
     for (int index = 0; index < frames; ++index) {
         draw(index, frame);
         // A frame after the first holds the box of the pixels that changed
@@ -460,13 +504,15 @@ void WriteAnimatedGif(const VectorTable &table, const DiagramSettings &diagram, 
         if (index > 0) {
             left = size.width, top = size.height, right = -1, bottom = -1;
             for (int y = 0; y < size.height; ++y) {
-                int first = 0, last = 0;
+                Span &span = spans[static_cast<std::size_t>(y)];
                 if (!ChangedColumns(frame.data() + static_cast<std::size_t>(y) * size.width,
-                                    previous.data() + static_cast<std::size_t>(y) * size.width, size.width, first,
-                                    last))
+                                    previous.data() + static_cast<std::size_t>(y) * size.width, size.width,
+                                    span.first, span.last)) {
+                    span = {size.width, -1};
                     continue;
-                left = std::min(left, first);
-                right = std::max(right, last);
+                }
+                left = std::min(left, span.first);
+                right = std::max(right, span.last);
                 top = std::min(top, y);
                 bottom = y;
             }
@@ -486,22 +532,28 @@ void WriteAnimatedGif(const VectorTable &table, const DiagramSettings &diagram, 
             GifFailed(gif->Error, &call);
         const bool keepsUnchanged = index > 0 && transparent >= 0;
         for (int y = top; y <= bottom; ++y) {
-            const std::uint32_t *row = frame.data() + static_cast<std::size_t>(y) * size.width + left;
-            const std::uint32_t *before = previous.data() + static_cast<std::size_t>(y) * size.width + left;
+            const std::uint32_t *row = frame.data() + static_cast<std::size_t>(y) * size.width;
+            const std::uint32_t *before = previous.data() + static_cast<std::size_t>(y) * size.width;
+            // Only the row's changed columns are looked at; the rest of the
+            // box is transparent.
+            int from = left, to = right;
+            if (keepsUnchanged) {
+                from = std::max(left, spans[static_cast<std::size_t>(y)].first);
+                to = std::min(right, spans[static_cast<std::size_t>(y)].last);
+                std::fill(line.begin(), line.begin() + width, static_cast<GifByteType>(transparent));
+            }
             // Runs of one colour are the rule: its entry is looked up once a run.
-            std::uint32_t lastColour = row[0];
-            GifByteType lastIndex = palette.IndexOf(lastColour);
-            for (int x = 0; x < width; ++x) {
+            std::uint32_t lastColour = from <= to ? row[from] : 0;
+            GifByteType lastIndex = from <= to ? palette.IndexOf(lastColour) : 0;
+            for (int x = from; x <= to; ++x) {
                 const std::uint32_t colour = row[x];
-                if (keepsUnchanged && colour == before[x]) {
-                    line[static_cast<std::size_t>(x)] = static_cast<GifByteType>(transparent);
+                if (keepsUnchanged && colour == before[x])
                     continue;
-                }
                 if (colour != lastColour) {
                     lastColour = colour;
                     lastIndex = palette.IndexOf(colour);
                 }
-                line[static_cast<std::size_t>(x)] = lastIndex;
+                line[static_cast<std::size_t>(x - left)] = lastIndex;
             }
             if (EGifPutLine(gif.get(), line.data(), width) == GIF_ERROR)
                 GifFailed(gif->Error, &call);
