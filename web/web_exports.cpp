@@ -130,7 +130,7 @@ emscripten::val WebSession::diagramGif(int waveWidth, int waveHeight, int frames
     waveforms.height = waveHeight;
     const bool beside = waveWidth > 0 && waveHeight > 0;
     const double ratio =
-        AnimationPixelRatioWithin(frames, settings, beside ? &waveforms : nullptr, m_settings.pixelRatio);
+        AnimationPixelRatioWithin(frames, settings, beside ? &waveforms : nullptr, m_pixelRatio);
     settings.pixelRatio = ratio;
     waveforms.pixelRatio = ratio;
     // The frame's 0xFFRRGGBB words as the RGBA bytes of an ImageData, and
