@@ -41,14 +41,38 @@ std::optional<SaveFailure> WriteAll(int fd, QByteArrayView bytes)
     return std::nullopt;
 }
 
+// Runs `produce` with a writer to `fd`: the first failed write, if any.
+std::optional<SaveFailure> Produce(int fd, const std::function<void(const SaveWriter &)> &produce)
+{
+    std::optional<SaveFailure> failure;
+    const SaveWriter write = [&](QByteArrayView bytes) {
+        if (!failure)
+            failure = WriteAll(fd, bytes);
+        return !failure;
+    };
+    try {
+        produce(write);
+    } catch (...) {
+        if (!failure)
+            throw;
+    }
+    return failure;
+}
+
 // A FIFO, a terminal or a device: written through, as a shell redirection
 // would, so the node itself stays what it is.
-std::optional<SaveFailure> WriteInPlace(const QByteArray &name, QByteArrayView bytes)
+std::optional<SaveFailure> WriteInPlace(const QByteArray &name, const std::function<void(const SaveWriter &)> &produce)
 {
     const int fd = ::open(name.constData(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
     if (fd < 0)
         return Failed(SaveFailure::Stage::Create, errno);
-    std::optional<SaveFailure> failure = WriteAll(fd, bytes);
+    std::optional<SaveFailure> failure;
+    try {
+        failure = Produce(fd, produce);
+    } catch (...) {
+        ::close(fd);
+        throw;
+    }
     if (::close(fd) != 0 && !failure && errno != EINTR)
         failure = Failed(SaveFailure::Stage::Write, errno);
     return failure;
@@ -69,6 +93,11 @@ bool TakeOwnerAndMode(int fd, const struct stat &old)
 
 std::optional<SaveFailure> SaveFile(const QString &path, QByteArrayView bytes)
 {
+    return SaveFileFrom(path, [&](const SaveWriter &write) { write(bytes); });
+}
+
+std::optional<SaveFailure> SaveFileFrom(const QString &path, const std::function<void(const SaveWriter &)> &produce)
+{
     if (path.isEmpty())
         return Failed(SaveFailure::Stage::Create, ENOENT);
     const QByteArray name = QFile::encodeName(path);
@@ -86,7 +115,7 @@ std::optional<SaveFailure> SaveFile(const QString &path, QByteArrayView bytes)
         if (::faccessat(AT_FDCWD, name.constData(), W_OK, AT_EACCESS) != 0)
             return Failed(SaveFailure::Stage::Create, errno);
         if (!S_ISREG(old.st_mode))
-            return WriteInPlace(name, bytes);
+            return WriteInPlace(name, produce);
     }
 
     QSaveFile file(path);
@@ -100,7 +129,9 @@ std::optional<SaveFailure> SaveFile(const QString &path, QByteArrayView bytes)
         file.cancelWriting();
         return Failed(SaveFailure::Stage::Create, error);
     }
-    if (auto failure = WriteAll(fd, bytes)) {
+    // An exception from `produce` leaves the new file unwritten: QSaveFile
+    // removes it when it goes out of scope uncommitted.
+    if (auto failure = Produce(fd, produce)) {
         file.cancelWriting();
         return failure;
     }

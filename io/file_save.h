@@ -3,6 +3,7 @@
 #include <QByteArrayView>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 namespace fazorys {
@@ -32,5 +33,15 @@ struct SaveFailure
 // - A folder, and a file whose permission bits let nobody write, are refused
 //   (the latter with "Permission denied", also for root).
 std::optional<SaveFailure> SaveFile(const QString &path, QByteArrayView bytes);
+
+// Writes each piece of bytes as it is handed over; false once a write failed
+// (the rest is not written).
+using SaveWriter = std::function<bool(QByteArrayView bytes)>;
+
+// As SaveFile, with the bytes written as `produce` forms them, so that they
+// are never held whole. What `produce` throws leaves the file as a failed
+// write would, and is thrown on, unless a write had failed first (that
+// failure is then returned).
+std::optional<SaveFailure> SaveFileFrom(const QString &path, const std::function<void(const SaveWriter &)> &produce);
 
 } // namespace fazorys

@@ -9,7 +9,9 @@
 #include "web/js_values.h"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -120,13 +122,17 @@ std::string WebSession::DrawWaveformsOn(Canvas &canvas, int width, int height, d
 
 emscripten::val WebSession::diagramGif(int waveWidth, int waveHeight, int frames, const emscripten::val &paintLabels)
 {
-    // At one pixel per pixel, as the command line writes it by default.
+    // At the canvas's device pixels, as the PNG, or at the largest ratio
+    // below within the bound of an animation's work.
     DiagramSettings settings = m_settings;
-    settings.pixelRatio = 1;
     WaveformSettings waveforms = WaveformSettingsFrom(settings, m_gridStepText);
     waveforms.width = waveWidth;
     waveforms.height = waveHeight;
     const bool beside = waveWidth > 0 && waveHeight > 0;
+    const double ratio =
+        AnimationPixelRatioWithin(frames, settings, beside ? &waveforms : nullptr, m_pixelRatio);
+    settings.pixelRatio = ratio;
+    waveforms.pixelRatio = ratio;
     // The frame's 0xFFRRGGBB words as the RGBA bytes of an ImageData, and
     // back after the page's canvas painted the names over them.
     std::vector<std::uint32_t> rgba;
@@ -151,7 +157,24 @@ emscripten::val WebSession::diagramGif(int waveWidth, int waveHeight, int frames
             for (int x = 0; x < width; ++x)
                 pixels[y * stride + x] = swapRedBlue(rgba[static_cast<std::size_t>(y) * width + x]);
     };
-    return KeepFile(AnimatedGif(m_diagram.Painted(), settings, beside ? &waveforms : nullptr, frames, painter));
+    // Formed into a buffer that grows as the GIF is written; a GIF that
+    // cannot be formed (too little memory for its frames) is the box's text.
+    std::string bytes;
+    const std::string problem = BoxTextOf([&] {
+        WriteAnimatedGif(
+            m_diagram.Painted(), settings, beside ? &waveforms : nullptr, frames,
+            [&](const unsigned char *data, std::size_t count) {
+                bytes.append(reinterpret_cast<const char *>(data), count);
+                return true;
+            },
+            painter);
+    });
+    if (!problem.empty()) {
+        m_file.clear();
+        m_file.shrink_to_fit();
+        return emscripten::val(problem);
+    }
+    return KeepFile(std::move(bytes));
 }
 
 emscripten::val WebSession::KeepFile(std::string bytes)

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <new>
 
 namespace fazorys {
 
@@ -25,6 +26,9 @@ constexpr std::size_t kUndoByteBudget = 256u << 20;
 
 std::string BoxText(const std::exception &e)
 {
+    // Out of memory in words, as the system says it on the desktop.
+    if (dynamic_cast<const std::bad_alloc *>(&e))
+        return ErrorBoxText("Cannot allocate memory");
     return ErrorBoxText(e.what());
 }
 
@@ -49,19 +53,23 @@ emscripten::val WebSession::angleMarkers() const
     return MarkersToJs(m_settings.angleMarkers);
 }
 
-void WebSession::setAngleMarkers(const emscripten::val &list)
+std::string WebSession::setAngleMarkers(const emscripten::val &list)
 {
-    // Each pair once, as every other way in takes them.
-    std::optional<std::vector<AngleMarker>> markers = WithoutRepeatedPairs(MarkersFromJs(list));
-    if (!markers)
-        throw TooManyAngleMarkersError();
-    m_settings.angleMarkers = std::move(*markers);
+    return BoxTextOf([&] {
+        // Each pair once, as every other way in takes them.
+        std::optional<std::vector<AngleMarker>> markers = WithoutRepeatedPairs(MarkersFromJs(list));
+        if (!markers)
+            throw TooManyAngleMarkersError();
+        m_settings.angleMarkers = std::move(*markers);
+    });
 }
 
-void WebSession::setLinkAngleMarkers(const emscripten::val &list)
+std::string WebSession::setLinkAngleMarkers(const emscripten::val &list)
 {
-    setAngleMarkers(list);
-    m_session.LeaveOutLinkMarkers(m_settings.angleMarkers);
+    std::string error = setAngleMarkers(list);
+    if (error.empty())
+        m_session.LeaveOutLinkMarkers(m_settings.angleMarkers);
+    return error;
 }
 
 std::string WebSession::addAngleMarker(const std::string &from, const std::string &to)

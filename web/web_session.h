@@ -77,10 +77,11 @@ public:
     emscripten::val angleMarkers() const;
     // Sets them as the command line's --angle gives them; the next repaint
     // drops those whose phasors are gone.
-    void setAngleMarkers(const emscripten::val &list);
+    // The error box's text when the list holds more than 400 pairs, else "".
+    std::string setAngleMarkers(const emscripten::val &list);
     // A link's markers once its log is open: those without their phasors
-    // are left out and the status line says so.
-    void setLinkAngleMarkers(const emscripten::val &list);
+    // are left out and the status line says so. "" or the error box's text.
+    std::string setLinkAngleMarkers(const emscripten::val &list);
     // "Zaznacz kąt…": a pair already marked changes nothing. "" or the
     // error box's text.
     std::string addAngleMarker(const std::string &from, const std::string &to);
@@ -232,7 +233,9 @@ public:
     // waveWidth x waveHeight when both are above 0. Each frame's names are
     // painted by `paintLabels(rgba, width, height, labels)`, the page's own
     // fonts over a view of the frame's RGBA bytes, which it writes back.
-    // Valid as the PDF's bytes are.
+    // Valid as the PDF's bytes are. Drawn at the pixel ratio of the
+    // pictures, lowered where the frames' work would pass its bound. When the
+    // GIF cannot be formed: the error box's text instead of the bytes.
     emscripten::val diagramGif(int waveWidth, int waveHeight, int frames, const emscripten::val &paintLabels);
     std::vector<std::string> listing() const;
     // The diagram's text alternative: its phasors as the listing writes them.

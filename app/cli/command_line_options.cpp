@@ -52,10 +52,15 @@ void AddCommandLineOptions(QCommandLineParser &parser)
          "PATH"},
         {"waveform-size", "Size of the waveform surface.", "WxH", "942x822"},
         {"animation-export",
-         "After the replay, write one turn of the diagram as an animated GIF to PATH (.gif), looping, one turn in "
-         "4 s; with --waveform-size the waveforms beside it. Names are not drawn in it.",
+         "After the replay, write one turn of the diagram as an animated GIF to PATH (.gif), looping; with "
+         "--waveform-size the waveforms beside it. Each frame is the picture --export draws at its instant, "
+         "with \"\u03c9t = \u2026\u00b0\" in the corner, the names with --labels or --label-values and the angles of "
+         "--angle.",
          "PATH"},
-        {"frames", "Frames of --animation-export: 1 to 3600, 360/N degrees apart.", "N", "72"},
+        {"frames",
+         "Frames of --animation-export: 1 to 3600, 360/N degrees apart. A turn lasts 4 s up to 200 frames; above, "
+         "every frame lasts 0.02 s (a turn N/50 s). N times the device pixels of a frame is at most 8000000000.",
+         "N", "72"},
         {"pixel-ratio",
          "Device pixels per pixel of the PNG and GIF files --export, --waveform-export and --animation-export write "
          "(1 to 4, fractions included): a picture of the size times R, sharp for slides and print.",

@@ -189,6 +189,20 @@ int RunHeadless(const QStringList &arguments, const std::string &decimalSeparato
          (animateWaveforms && !fitsAtRatio(waveformSize->width, waveformSize->height))))
         return fail(
             "--pixel-ratio makes a GIF's pictures larger than 10000x10000 pixels: give a smaller size or ratio");
+    // The GIF's work is bounded before anything is drawn: frames times the
+    // device pixels of a frame.
+    DiagramSettings frameDiagram;
+    frameDiagram.width = size->width;
+    frameDiagram.height = size->height;
+    frameDiagram.pixelRatio = pixelRatio;
+    WaveformSettings frameWaveforms;
+    frameWaveforms.width = waveformSize->width;
+    frameWaveforms.height = waveformSize->height;
+    frameWaveforms.pixelRatio = pixelRatio;
+    if (!animationPaths.isEmpty() &&
+        !AnimationWorkFits(frames, frameDiagram, animateWaveforms ? &frameWaveforms : nullptr))
+        return fail("--frames times the device pixels of a GIF's frame must be at most 8000000000: give fewer frames, "
+                    "a smaller size or ratio");
     QString angleError;
     auto angleOptions = ParseAngleOptions(parser.values("angle"), angleError);
     if (!angleOptions)
@@ -381,13 +395,16 @@ int RunHeadless(const QStringList &arguments, const std::string &decimalSeparato
     if (!animationPaths.isEmpty()) {
         // The frames of the picture --export writes, turning: the table of
         // the last repaint, the waveforms from the state the replay ended in.
+        // Each file is written as its GIF is formed; a GIF that cannot be
+        // formed (too little memory for its frames) fails that file alone.
         DiagramSettings turning = settings;
         turning.pixelRatio = pixelRatio;
         waveform.pixelRatio = pixelRatio;
-        const std::string gif =
-            AnimatedGif(diagram.Painted(), turning, animateWaveforms ? &waveform : nullptr, frames, PaintFrameLabels);
         for (const QString &path : animationPaths) {
-            const QString problem = ExportBytes(path, gif);
+            const QString problem = ExportAnimationFile(path, [&](const GifByteSink &sink) {
+                WriteAnimatedGif(diagram.Painted(), turning, animateWaveforms ? &waveform : nullptr, frames, sink,
+                                 PaintFrameLabels);
+            });
             if (!problem.isEmpty())
                 status = fail(problem.toStdString());
         }

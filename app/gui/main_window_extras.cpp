@@ -136,9 +136,9 @@ void TForm1::ExportAnimation()
         waveforms = Form3->paintedSettings();
         waveforms->pixelRatio = 1;
     }
-    fazorys::ExportAnimation(this, m_chooseAnimation, [&] {
-        return AnimatedGif(table, settings, waveforms ? &*waveforms : nullptr, kDefaultAnimationFrames,
-                           PaintFrameLabels);
+    fazorys::ExportAnimation(this, m_chooseAnimation, [&](const GifByteSink &sink) {
+        WriteAnimatedGif(table, settings, waveforms ? &*waveforms : nullptr, kDefaultAnimationFrames, sink,
+                         PaintFrameLabels);
     });
 }
 

@@ -84,12 +84,14 @@ QString ChooseAnimationPath(QWidget *parent, const QString &defaultName)
     return dialog.selectedFiles().first();
 }
 
-void ExportAnimation(QWidget *parent, const std::function<QString()> &choose, const std::function<std::string()> &make)
+void ExportAnimation(QWidget *parent, const std::function<QString()> &choose,
+                     const std::function<void(const std::function<bool(const unsigned char *, std::size_t)> &)> &write)
 {
     const QString path = choose();
     if (path.isEmpty())
         return;
-    const QString problem = ExportBytes(path, make());
+    // Out of memory for the frames is an error box, as a failed write is.
+    const QString problem = ExportAnimationFile(path, write);
     if (!problem.isEmpty())
         ShowErrorBox(parent, problem);
 }

@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include <cstddef>
 #include <functional>
 #include <string>
 
@@ -39,8 +40,10 @@ void ExportPicture(QWidget *parent, const std::function<ExportChoice()> &choose,
 // The animation's save dialog: a GIF file name (empty when cancelled).
 QString ChooseAnimationPath(QWidget *parent, const QString &defaultName);
 
-// Writes the animated GIF `make` forms to the path `choose` gives, as the
-// pictures are written; problems go to the error box.
-void ExportAnimation(QWidget *parent, const std::function<QString()> &choose, const std::function<std::string()> &make);
+// Writes the animated GIF `write` forms into its sink to the path `choose`
+// gives, as it is formed; problems (a failed write, too little memory for the
+// frames) go to the error box.
+void ExportAnimation(QWidget *parent, const std::function<QString()> &choose,
+                     const std::function<void(const std::function<bool(const unsigned char *, std::size_t)> &)> &write);
 
 } // namespace fazorys

@@ -59,8 +59,13 @@ TEST(AnimationExport, TheFirstFrameIsThePictureAtTheStartOfTheTurn)
         ASSERT_EQ(gif.height, height);
         EXPECT_TRUE(gif.frames.front() == png) << "the first frame is --phase 0's picture, \"ωt = 0°\" and all";
         EXPECT_TRUE(gif.frames[3] != png) << "a quarter turn later the phasors stand elsewhere";
-        for (int delay : gif.delays)
-            EXPECT_EQ(delay, 33);
+        // A turn of 4 s: 33 and 34 centiseconds spread over the frames.
+        int turn = 0;
+        for (int delay : gif.delays) {
+            EXPECT_TRUE(delay == 33 || delay == 34) << delay;
+            turn += delay;
+        }
+        EXPECT_EQ(turn, 400);
     }
 }
 
@@ -171,6 +176,103 @@ TEST(AnimationExport, BadFramesAndPathsAreRefusedBeforeAnythingIsWritten)
     EXPECT_EQ(errors.toStdString(), "fazorys: --animation-export wants a path ending in .gif: a.png\n");
     EXPECT_EQ(RunBinary(dir.path(), {"--animation-export", "a.gif", "--export", "./a.gif"}), 2);
     EXPECT_EQ(Entries(dir.path()), QStringList());
+}
+
+// `fazorys args` with the address space limited to `kilobytes`, as
+// `ulimit -v` limits it.
+int RunBinaryWithin(const QString &dir, int kilobytes, const QStringList &args, QByteArray *errors)
+{
+    QProcess process;
+    process.setWorkingDirectory(dir);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("LC_ALL", "C");
+    for (const char *name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
+        env.remove(name);
+    process.setProcessEnvironment(env);
+    process.start("/bin/sh", QStringList{"-c", QStringLiteral("ulimit -v %1 && exec \"$0\" \"$@\"").arg(kilobytes),
+                                         FAZORYS_BINARY} +
+                                 args);
+    if (!process.waitForFinished(120000))
+        return -1;
+    *errors = process.readAllStandardError();
+    return process.exitCode();
+}
+
+TEST(AnimationExport, AGifTooLargeForTheMemoryFailsAloneAndTheOtherOutputsAreWritten)
+{
+    QTemporaryDir dir;
+    QByteArray errors;
+    EXPECT_EQ(RunBinaryWithin(dir.path(), 600000,
+                              {"--animation-export", "g.gif", "--frames", "1", "--size", "10000x10000", "--save",
+                               "s.fzr", kSeriesRl},
+                              &errors),
+              2);
+    EXPECT_TRUE(errors.startsWith("fazorys: Cannot write \"g.gif\": ")) << errors.toStdString();
+    EXPECT_EQ(ReadAll(dir.filePath("s.fzr")), ReadAll(kSeriesRl));
+    EXPECT_EQ(Entries(dir.path()), QStringList{"s.fzr"});
+}
+
+TEST(AnimationExport, WorkBeyondTheBoundIsRefusedBeforeAnythingIsWritten)
+{
+    // 81 frames of 10000 x 10000 pixels, or 41 with the waveforms as large
+    // beside, or 21 at twice the ratio: above 8e9 pixels in all.
+    const QStringList cases[] = {
+        {"--frames", "81", "--size", "10000x10000"},
+        {"--frames", "41", "--size", "10000x10000", "--waveform-size", "10000x10000"},
+        {"--frames", "3600", "--size", "1128x743", "--waveform-size", "942x822", "--pixel-ratio", "1.2"},
+    };
+    for (const QStringList &options : cases) {
+        SCOPED_TRACE(options.join(' ').toStdString());
+        QTemporaryDir dir;
+        QByteArray errors;
+        EXPECT_EQ(RunBinary(dir.path(), QStringList{"--animation-export", "a.gif", "--save", "b.fzr"} + options +
+                                            QStringList{kSeriesRl},
+                            &errors),
+                  2);
+        EXPECT_EQ(errors.toStdString(), "fazorys: --frames times the device pixels of a GIF's frame must be at most "
+                                        "8000000000: give fewer frames, a smaller size or ratio\n");
+        EXPECT_EQ(Entries(dir.path()), QStringList());
+    }
+}
+
+TEST(AnimationExport, AnEmptySizeIsRefusedAsExportRefusesIt)
+{
+    const struct
+    {
+        QStringList options;
+        const char *file;
+    } cases[] = {
+        {{"--export", "p.png", "--size", "0x0"}, "p.png"},
+        {{"--animation-export", "a.gif", "--size", "0x0"}, "a.gif"},
+        {{"--animation-export", "a.gif", "--size", "400x0"}, "a.gif"},
+        {{"--waveform-export", "w.png", "--waveform-size", "0x0"}, "w.png"},
+        {{"--animation-export", "a.gif", "--waveform-size", "0x0"}, "a.gif"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.options.join(' ').toStdString());
+        QTemporaryDir dir;
+        QByteArray errors;
+        EXPECT_EQ(RunBinary(dir.path(), c.options + QStringList{"--save", "s.fzr", kSeriesRl}, &errors), 2);
+        const QString size = c.options.last();
+        EXPECT_EQ(errors.toStdString(), QStringLiteral("fazorys: Cannot write \"%1\": the image size must be at "
+                                                       "least 1x1 pixels (got %2).\n")
+                                            .arg(c.file, size)
+                                            .toStdString());
+        EXPECT_EQ(Entries(dir.path()), QStringList{"s.fzr"}) << "the other outputs are written";
+    }
+}
+
+TEST(AnimationExport, HelpSaysWhatTheFramesHoldHowLongTheyLastAndTheBound)
+{
+    QTemporaryDir dir;
+    QByteArray out;
+    ASSERT_EQ(RunBinary(dir.path(), {"--help"}, nullptr, &out), 0);
+    const QString help = QString::fromUtf8(out).simplified();
+    EXPECT_FALSE(help.contains("Names are not drawn")) << "--labels draws them";
+    for (const char *said : {"the names with --labels or --label-values", "A turn lasts 4 s up to 200 frames",
+                             "every frame lasts 0.02 s (a turn N/50 s)",
+                             "N times the device pixels of a frame is at most 8000000000"})
+        EXPECT_TRUE(help.contains(QString::fromUtf8(said))) << said;
 }
 
 TEST(AnimationExport, AFailedWriteLeavesTheOldFileWhole)

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -237,25 +238,134 @@ TEST(AnimatedGif, APainterNamesEachFrameAndManyColoursFallToTheNearestOfTheMostU
     EXPECT_GT(mapped, 0);
 }
 
-TEST(AnimatedGif, FrameCountsOutOfRangeAreRefusedAndDelaysFollowTheCount)
+TEST(AnimatedGif, FrameCountsOutOfRangeAndEmptyPicturesAreRefused)
 {
     const VectorTable seriesRl = SeriesRl();
     const DiagramSettings settings = SmallDiagram();
     for (int frames : {0, -1, kMaxAnimationFrames + 1})
         EXPECT_THROW(AnimatedGif(seriesRl, settings, nullptr, frames), std::invalid_argument) << frames;
+    // A picture of no pixels is refused as an exported picture is, not
+    // written as one pixel.
     const struct
     {
-        int frames, delay;
-    } cases[] = {{1, 400}, {72, 6}, {300, 2}};
+        int diagramWidth, diagramHeight, waveWidth, waveHeight;
+        const char *size;
+    } empty[] = {{0, 0, -1, -1, "0x0"}, {180, 0, -1, -1, "180x0"}, {180, 140, 0, 0, "0x0"}};
+    for (const auto &c : empty) {
+        DiagramSettings diagram = settings;
+        diagram.width = c.diagramWidth;
+        diagram.height = c.diagramHeight;
+        WaveformSettings waveforms;
+        waveforms.width = c.waveWidth;
+        waveforms.height = c.waveHeight;
+        try {
+            AnimatedGif(seriesRl, diagram, c.waveWidth < 0 ? nullptr : &waveforms, 2);
+            ADD_FAILURE() << "a GIF of " << c.size;
+        } catch (const std::invalid_argument &e) {
+            EXPECT_EQ(e.what(), std::string("the image size must be at least 1x1 pixels (got ") + c.size + ").");
+        }
+    }
+}
+
+TEST(AnimatedGif, DelaysMakeATurnLastFourSecondsUpTo200FramesThenTwoCentisecondsEach)
+{
+    const VectorTable seriesRl = SeriesRl();
+    DiagramSettings tiny = SmallDiagram();
+    tiny.width = 20;
+    tiny.height = 20;
+    const struct
+    {
+        int frames;
+        std::set<int> delays; // the delays the frames take
+        int turn;             // centiseconds in all
+    } cases[] = {{1, {400}, 400},   {12, {33, 34}, 400},   {72, {5, 6}, 400},
+                 {200, {2}, 400},   {201, {2}, 402},       {300, {2}, 600}};
     for (const auto &c : cases) {
-        DiagramSettings tiny = settings;
-        tiny.width = 20;
-        tiny.height = 20;
+        SCOPED_TRACE(c.frames);
         const Decoded gif = DecodeGif(AnimatedGif(seriesRl, tiny, nullptr, c.frames));
         ASSERT_EQ(gif.delays.size(), static_cast<std::size_t>(c.frames));
-        EXPECT_EQ(gif.delays.front(), c.delay) << c.frames;
+        int turn = 0;
+        for (std::size_t i = 0; i < gif.delays.size(); ++i) {
+            turn += gif.delays[i];
+            EXPECT_TRUE(c.delays.count(gif.delays[i])) << "frame " << i << ": " << gif.delays[i];
+            // The first i frames last floor(400 i / N) cs together: no
+            // frame runs ahead of its instant by a centisecond or more.
+            if (c.frames <= 200) {
+                EXPECT_EQ(turn, 400 * static_cast<int>(i + 1) / c.frames) << "frame " << i;
+            }
+        }
+        EXPECT_EQ(turn, c.turn);
         EXPECT_EQ(gif.frames.front(), Diagram(seriesRl, tiny, 0));
     }
+}
+
+TEST(AnimatedGif, WorkBeyondTheBoundIsRefusedBeforeDrawingAndThePageRatioStaysWithinIt)
+{
+    // The default sizes with the waveforms beside: 3600 frames fit.
+    DiagramSettings diagram;
+    diagram.width = 1128;
+    diagram.height = 743;
+    WaveformSettings waveforms;
+    waveforms.width = 942;
+    waveforms.height = 822;
+    EXPECT_TRUE(AnimationWorkFits(kMaxAnimationFrames, diagram, &waveforms));
+    // 81 frames of 10000 x 10000 pixels are 8.1e9: refused before the frames'
+    // 800 MB are taken or anything is drawn (a painter would be called).
+    DiagramSettings huge = SmallDiagram();
+    huge.width = huge.height = 10000;
+    EXPECT_TRUE(AnimationWorkFits(80, huge, nullptr));
+    EXPECT_FALSE(AnimationWorkFits(81, huge, nullptr));
+    bool painted = false;
+    const FrameLabelPainter painter = [&](std::uint32_t *, std::ptrdiff_t, int, int, const std::vector<FrameLabel> &) {
+        painted = true;
+    };
+    EXPECT_THROW(AnimatedGif(SeriesRl(), huge, nullptr, 81, painter), std::invalid_argument);
+    EXPECT_FALSE(painted);
+
+    // The page's ratio: kept where it fits, else the largest that fits.
+    diagram.pixelRatio = waveforms.pixelRatio = 3;
+    EXPECT_DOUBLE_EQ(AnimationPixelRatioWithin(72, diagram, &waveforms, 3), 3);
+    const double lowered = AnimationPixelRatioWithin(3600, diagram, &waveforms, 3);
+    ASSERT_LT(lowered, 3);
+    ASSERT_GE(lowered, 1);
+    const auto fitsAt = [&](double ratio) {
+        DiagramSettings d = diagram;
+        WaveformSettings w = waveforms;
+        d.pixelRatio = w.pixelRatio = ratio;
+        return AnimationWorkFits(3600, d, &w);
+    };
+    EXPECT_TRUE(fitsAt(lowered));
+    EXPECT_FALSE(fitsAt(lowered + 0.001));
+}
+
+TEST(AnimatedGif, TheSinkTakesTheBytesAsTheyAreFormedAndItsFailuresStopTheGif)
+{
+    const VectorTable seriesRl = SeriesRl();
+    const DiagramSettings settings = SmallDiagram();
+    const std::string whole = AnimatedGif(seriesRl, settings, nullptr, 6);
+    std::string streamed;
+    int pieces = 0;
+    WriteAnimatedGif(seriesRl, settings, nullptr, 6, [&](const unsigned char *bytes, std::size_t count) {
+        streamed.append(reinterpret_cast<const char *>(bytes), count);
+        ++pieces;
+        return true;
+    });
+    EXPECT_EQ(streamed, whole);
+    EXPECT_GT(pieces, 6) << "the frames are handed over as they are encoded";
+
+    EXPECT_THROW(WriteAnimatedGif(seriesRl, settings, nullptr, 6,
+                                  [](const unsigned char *, std::size_t) { return false; }),
+                 std::runtime_error);
+    // What a sink throws comes back through giflib unchanged.
+    std::size_t taken = 0;
+    EXPECT_THROW(WriteAnimatedGif(seriesRl, settings, nullptr, 6,
+                                  [&](const unsigned char *, std::size_t count) {
+                                      taken += count;
+                                      if (taken > whole.size() / 2)
+                                          throw std::bad_alloc();
+                                      return true;
+                                  }),
+                 std::bad_alloc);
 }
 
 } // namespace

@@ -96,3 +96,16 @@ test('with "Etykiety" on the waveforms name their curves', async () => {
     await page.click('#BitBtn4');
     assert.notEqual(await hash(), plain);
 });
+
+test('more than 400 markers through the test interface come back as the box text, not an exception', async () => {
+    const pairs = [];
+    for (let i = 0; i < 21 && pairs.length < 401; ++i)
+        for (let j = 0; j < 21 && pairs.length < 401; ++j)
+            if (i !== j)
+                pairs.push([`U${i}`, `U${j}`]);
+    const refused = await page.evaluate(list => window.fazorys.setAngles(list), pairs);
+    assert.equal(refused, 'Za dużo znaczników kątów: można zaznaczyć najwyżej 400 kątów, po jednym dla każdej '
+        + 'pary wektorów. Usuń znaczniki kątów i zaznacz potrzebne kąty od nowa.');
+    assert.equal(await angles(), undefined, 'no marker was taken');
+    assert.deepEqual(page.errors, []);
+});

@@ -234,4 +234,41 @@ describe('animated GIF', () => {
             await page.close();
         }
     });
+    test('on a screen of two device pixels per CSS pixel the GIF is at the canvas\'s device pixels, as the PNG', async () => {
+        const page = await openPage(shared.context, shared.server.url);
+        try {
+            const session = await page.context().newCDPSession(page);
+            await session.send('Emulation.setDeviceMetricsOverride',
+                { width: 1366, height: 745, deviceScaleFactor: 2, mobile: false });
+            const name = 'fit_and_labels';
+            await openCase(page, name);
+            const png = pngPixels((await downloadFrom(page, 'w', 'exportAction')).bytes);
+            const made = gifFrames((await downloadFrom(page, 'w', 'exportAnimationAction')).bytes);
+            assert.deepEqual([png.width, png.height], [diagramSize.width * 2, diagramSize.height * 2]);
+            assert.deepEqual([made.width, made.height, made.frames.length], [png.width, png.height, 72]);
+            // The desktop's GIF at --pixel-ratio 2 outside the names' boxes.
+            const boxes = await page.evaluate(async () => {
+                const { core } = await import(new URL('core.js', document.baseURI).href);
+                let first = null;
+                core.diagramGif(0, 0, 1, (rgba, width, height, labels) => {
+                    first = Array.from(labels, l => ({ x: l.x, y: l.y, width: l.width, height: l.height }));
+                });
+                return first;
+            });
+            const folder = join(work, 'gif-ratio');
+            await run('mkdir', ['-p', folder]);
+            await run(binary, [join(root, 'tests/cli/cases', name, 'input.fzr'), '--grid', '--axes', '--labels',
+                '--size', `${diagramSize.width}x${diagramSize.height}`, '--pixel-ratio', '2',
+                '--animation-export', join(folder, 'a.gif')],
+            { env: { ...process.env, LC_ALL: 'C.UTF-8', QT_QPA_PLATFORM: 'offscreen' } });
+            const desktop = gifFrames(await readFile(join(folder, 'a.gif')));
+            assert.deepEqual([desktop.width, desktop.height], [made.width, made.height]);
+            assert.ok(maskLabels(made.frames[0], made.width, made.height, boxes)
+                .equals(maskLabels(desktop.frames[0], made.width, made.height, boxes)),
+            'the first frame differs from the desktop\'s outside the names');
+            assert.deepEqual(page.errors, []);
+        } finally {
+            await page.close();
+        }
+    });
 });

@@ -7,10 +7,13 @@
 #include <gif_lib.h>
 
 #include <algorithm>
+#include <cstring>
+#include <exception>
 #include <array>
 #include <memory>
+#include <optional>
+#include <string>
 #include <stdexcept>
-#include <unordered_map>
 #include <utility>
 
 namespace fazorys {
@@ -51,25 +54,112 @@ double FrameDegrees(int index, int frames)
     return 360.0 * index / frames;
 }
 
+// The colours a frame uses, each given a slot the first time it is seen: an
+// open-addressed table over the colour's value, as dense as the colours are
+// few.
+class ColourSlots
+{
+public:
+    static constexpr std::uint32_t kNone = ~0u;
+
+    ColourSlots() { Rehash(1u << 10); }
+
+    // The slot of `colour`, or kNone.
+    std::uint32_t Find(std::uint32_t colour) const
+    {
+        for (std::uint32_t at = Hash(colour);; at = (at + 1) & m_mask) {
+            const Entry &entry = m_entries[at];
+            if (entry.slot == kNone || entry.colour == colour)
+                return entry.slot;
+        }
+    }
+
+    // The slot of `colour`, the next one when it is new.
+    std::uint32_t Add(std::uint32_t colour)
+    {
+        std::uint32_t at = Hash(colour);
+        for (;; at = (at + 1) & m_mask) {
+            Entry &entry = m_entries[at];
+            if (entry.slot == kNone)
+                break;
+            if (entry.colour == colour)
+                return entry.slot;
+        }
+        m_entries[at] = {colour, m_count++};
+        if (2 * m_count > m_entries.size())
+            Rehash(static_cast<std::uint32_t>(2 * m_entries.size()));
+        return m_count - 1;
+    }
+
+private:
+    struct Entry
+    {
+        std::uint32_t colour = 0;
+        std::uint32_t slot = kNone;
+    };
+
+    std::uint32_t Hash(std::uint32_t colour) const { return (colour * 0x9E3779B1u >> 7) & m_mask; }
+
+    void Rehash(std::uint32_t size)
+    {
+        std::vector<Entry> old(size);
+        old.swap(m_entries);
+        m_mask = size - 1;
+        for (const Entry &entry : old) {
+            if (entry.slot == kNone)
+                continue;
+            std::uint32_t at = Hash(entry.colour);
+            while (m_entries[at].slot != kNone)
+                at = (at + 1) & m_mask;
+            m_entries[at] = entry;
+        }
+    }
+
+    std::vector<Entry> m_entries;
+    std::uint32_t m_mask = 0;
+    std::uint32_t m_count = 0;
+};
+
 // A palette of at most 256 colours (0xFFRRGGBB) and the index of each colour
 // the frames use.
 class Palette
 {
 public:
-    // Counts a row's colours; `first` marks a row of the first frame.
-    void Count(const std::uint32_t *row, int width, bool first)
+    // Counts the colours of a row of the first frame.
+    void CountRow(const std::uint32_t *row, int width)
     {
         std::uint32_t last = row[0];
-        std::uint64_t run = 0;
+        std::int64_t run = 0;
         for (int x = 0; x < width; ++x) {
             if (row[x] != last) {
-                Add(last, run, first);
+                m_uses[SlotOf(last)].inFrame += run;
                 last = row[x];
                 run = 0;
             }
             ++run;
         }
-        Add(last, run, first);
+        m_uses[SlotOf(last)].inFrame += run;
+    }
+
+    // Counts the change of a row from the frame before between columns
+    // `first` and `last`: the frame's colours are the last frame's but there.
+    void CountChange(const std::uint32_t *now, const std::uint32_t *before, int first, int last)
+    {
+        for (int x = first; x <= last; ++x) {
+            if (now[x] != before[x]) {
+                --m_uses[SlotOf(before[x])].inFrame;
+                ++m_uses[SlotOf(now[x])].inFrame;
+            }
+        }
+    }
+
+    // Adds the frame's colours to the turn's; `first` marks the first frame.
+    void EndFrame(bool first)
+    {
+        for (Uses &uses : m_uses) {
+            uses.count += static_cast<std::uint64_t>(uses.inFrame);
+            uses.inFirst = uses.inFirst || (first && uses.inFrame > 0);
+        }
     }
 
     // Forms the palette: every colour, in the order of their values, when
@@ -79,22 +169,26 @@ public:
     // first).
     void Settle()
     {
-        std::vector<std::pair<std::uint32_t, Uses>> colours(m_uses.begin(), m_uses.end());
-        std::sort(colours.begin(), colours.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+        std::vector<const Uses *> colours;
+        colours.reserve(m_uses.size());
+        for (const Uses &uses : m_uses)
+            colours.push_back(&uses);
+        const auto byValue = [](const Uses *a, const Uses *b) { return a->colour < b->colour; };
+        std::sort(colours.begin(), colours.end(), byValue);
         if (colours.size() > 256) {
-            std::stable_sort(colours.begin(), colours.end(), [](const auto &a, const auto &b) {
-                if (a.second.inFirst != b.second.inFirst)
-                    return a.second.inFirst;
-                return a.second.count > b.second.count;
+            std::stable_sort(colours.begin(), colours.end(), [](const Uses *a, const Uses *b) {
+                if (a->inFirst != b->inFirst)
+                    return a->inFirst;
+                return a->count > b->count;
             });
             // One entry stays free for the transparent pixels of the later
             // frames, without which each would be its whole box again.
             colours.resize(255);
-            std::sort(colours.begin(), colours.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+            std::sort(colours.begin(), colours.end(), byValue);
         }
-        for (const auto &colour : colours) {
-            m_index[colour.first] = static_cast<GifByteType>(m_colours.size());
-            m_colours.push_back(colour.first);
+        for (const Uses *uses : colours) {
+            m_index[static_cast<std::size_t>(uses - m_uses.data())] = static_cast<int>(m_colours.size());
+            m_colours.push_back(uses->colour);
         }
     }
 
@@ -103,12 +197,42 @@ public:
     // The entry of a colour: its own, or the nearest (the first of equals).
     GifByteType IndexOf(std::uint32_t colour)
     {
-        const auto found = m_index.find(colour);
-        if (found != m_index.end())
-            return found->second;
+        int &index = m_index[SlotOf(colour)];
+        if (index < 0)
+            index = Nearest(colour);
+        return static_cast<GifByteType>(index);
+    }
+
+private:
+    struct Uses
+    {
+        std::uint32_t colour = 0;
+        std::uint64_t count = 0;  // in the turn's frames so far
+        std::int64_t inFrame = 0; // in the frame being counted
+        bool inFirst = false;
+    };
+
+    // The slot of a colour, counted or not; the last colour's is kept, as a
+    // frame is mostly runs of one colour.
+    std::uint32_t SlotOf(std::uint32_t colour)
+    {
+        if (m_lastSlot != ColourSlots::kNone && colour == m_lastColour)
+            return m_lastSlot;
+        const std::uint32_t slot = m_slots.Add(colour);
+        if (slot == m_uses.size()) {
+            m_uses.push_back({colour});
+            m_index.push_back(-1);
+        }
+        m_lastColour = colour;
+        m_lastSlot = slot;
+        return slot;
+    }
+
+    int Nearest(std::uint32_t colour) const
+    {
         const auto channel = [](std::uint32_t c, int shift) { return static_cast<int>((c >> shift) & 0xFF); };
         long best = -1;
-        GifByteType bestIndex = 0;
+        int bestIndex = 0;
         for (std::size_t i = 0; i < m_colours.size(); ++i) {
             long distance = 0;
             for (int shift : {16, 8, 0}) {
@@ -117,40 +241,65 @@ public:
             }
             if (best < 0 || distance < best) {
                 best = distance;
-                bestIndex = static_cast<GifByteType>(i);
+                bestIndex = static_cast<int>(i);
             }
         }
-        m_index.emplace(colour, bestIndex);
         return bestIndex;
     }
 
-private:
-    struct Uses
-    {
-        std::uint64_t count = 0;
-        bool inFirst = false;
-    };
-
-    void Add(std::uint32_t colour, std::uint64_t run, bool first)
-    {
-        Uses &uses = m_uses[colour];
-        uses.count += run;
-        uses.inFirst = uses.inFirst || first;
-    }
-
-    std::unordered_map<std::uint32_t, Uses> m_uses;
-    std::unordered_map<std::uint32_t, GifByteType> m_index;
+    ColourSlots m_slots;
+    std::vector<Uses> m_uses;          // by slot
+    std::vector<int> m_index;          // by slot: the palette's entry, -1 before it is known
     std::vector<std::uint32_t> m_colours;
+    std::uint32_t m_lastColour = 0;
+    std::uint32_t m_lastSlot = ColourSlots::kNone;
 };
 
-int WriteToString(GifFileType *gif, const GifByteType *bytes, int count)
+// The first and last columns where two rows differ, or false when they do not.
+bool ChangedColumns(const std::uint32_t *now, const std::uint32_t *before, int width, int &first, int &last)
 {
-    static_cast<std::string *>(gif->UserData)->append(reinterpret_cast<const char *>(bytes), count);
-    return count;
+    constexpr int kBlock = 8;
+    constexpr std::size_t kBlockBytes = kBlock * sizeof(std::uint32_t);
+    if (std::memcmp(now, before, static_cast<std::size_t>(width) * sizeof *now) == 0)
+        return false;
+    first = 0;
+    while (first + kBlock <= width && std::memcmp(now + first, before + first, kBlockBytes) == 0)
+        first += kBlock;
+    while (now[first] == before[first])
+        ++first;
+    last = width - 1;
+    while (last - kBlock + 1 > first && std::memcmp(now + last - kBlock + 1, before + last - kBlock + 1, kBlockBytes) == 0)
+        last -= kBlock;
+    while (now[last] == before[last])
+        --last;
+    return true;
 }
 
-[[noreturn]] void GifFailed(int error)
+// The sink giflib writes through; what the sink throws is kept (giflib is C:
+// nothing may be thrown through it) and thrown again once giflib returned.
+struct SinkCall
 {
+    const GifByteSink &sink;
+    std::exception_ptr thrown;
+};
+
+int WriteToSink(GifFileType *gif, const GifByteType *bytes, int count)
+{
+    SinkCall &call = *static_cast<SinkCall *>(gif->UserData);
+    if (call.thrown)
+        return 0;
+    try {
+        return count <= 0 || call.sink(bytes, static_cast<std::size_t>(count)) ? count : 0;
+    } catch (...) {
+        call.thrown = std::current_exception();
+        return 0;
+    }
+}
+
+[[noreturn]] void GifFailed(int error, const SinkCall *call = nullptr)
+{
+    if (call && call->thrown)
+        std::rethrow_exception(call->thrown);
     const char *text = GifErrorString(error);
     throw std::runtime_error(std::string("GIF: ") + (text ? text : "encoder error"));
 }
@@ -217,11 +366,64 @@ std::vector<FrameLabel> DrawAnimationFrame(const VectorTable &table, const Diagr
     return labels;
 }
 
-std::string AnimatedGif(const VectorTable &table, const DiagramSettings &diagram, const WaveformSettings *waveforms,
-                        int frames, const FrameLabelPainter &paintLabels)
+int AnimationFrameDelay(int index, int frames)
+{
+    if (frames > kMaxFramesInATurn)
+        return kMinFrameCentiseconds;
+    const auto upTo = [&](int i) { return static_cast<long long>(kAnimationTurnCentiseconds) * i / frames; };
+    return static_cast<int>(upTo(index + 1) - upTo(index));
+}
+
+bool AnimationWorkFits(int frames, const DiagramSettings &diagram, const WaveformSettings *waveforms)
+{
+    const FrameSize size = AnimationFrameSize(diagram, waveforms);
+    return static_cast<std::uint64_t>(std::max(frames, 0)) * static_cast<std::uint64_t>(size.width) *
+               static_cast<std::uint64_t>(size.height) <=
+        kMaxAnimationWork;
+}
+
+double AnimationPixelRatioWithin(int frames, DiagramSettings diagram, const WaveformSettings *waveforms,
+                                 double wanted)
+{
+    std::optional<WaveformSettings> beside;
+    if (waveforms)
+        beside = *waveforms;
+    const auto fits = [&](double ratio) {
+        diagram.pixelRatio = ratio;
+        if (beside)
+            beside->pixelRatio = ratio;
+        return AnimationWorkFits(frames, diagram, beside ? &*beside : nullptr);
+    };
+    if (!(wanted > 1) || fits(wanted))
+        return std::max(1.0, wanted);
+    if (!fits(1))
+        return 1;
+    // The work grows with the ratio: the largest that fits, to a millionth.
+    double low = 1, high = wanted;
+    while (high - low > 1e-6) {
+        const double middle = (low + high) / 2;
+        (fits(middle) ? low : high) = middle;
+    }
+    return low;
+}
+
+void WriteAnimatedGif(const VectorTable &table, const DiagramSettings &diagram, const WaveformSettings *waveforms,
+                      int frames, const GifByteSink &sink, const FrameLabelPainter &paintLabels)
 {
     if (frames < kMinAnimationFrames || frames > kMaxAnimationFrames)
         throw std::invalid_argument("the number of frames must be 1 to 3600");
+    // Each picture at least a pixel, as an exported picture.
+    const auto refuseEmpty = [](int logicalWidth, int logicalHeight, double ratio) {
+        const int width = ScaledPixels(logicalWidth, ratio), height = ScaledPixels(logicalHeight, ratio);
+        if (width < 1 || height < 1)
+            throw std::invalid_argument("the image size must be at least 1x1 pixels (got " + std::to_string(width) +
+                                        "x" + std::to_string(height) + ").");
+    };
+    refuseEmpty(diagram.width, diagram.height, diagram.pixelRatio);
+    if (waveforms)
+        refuseEmpty(waveforms->width, waveforms->height, waveforms->pixelRatio);
+    if (!AnimationWorkFits(frames, diagram, waveforms))
+        throw std::invalid_argument("frames times device pixels per frame must be at most 8e9");
     const FrameSize size = AnimationFrameSize(diagram, waveforms);
     const std::size_t count = static_cast<std::size_t>(size.width) * static_cast<std::size_t>(size.height);
     std::vector<std::uint32_t> frame(count), previous(count);
@@ -235,19 +437,29 @@ std::string AnimatedGif(const VectorTable &table, const DiagramSettings &diagram
     // Two passes: the colours of every frame first (one palette precedes the
     // frames in the file), then the frames, drawn (and named) again rather
     // than kept: a turn of large frames would not fit in memory.
+    // A frame's colours are counted where it differs from the frame before.
     Palette palette;
     for (int index = 0; index < frames; ++index) {
         draw(index, frame);
-        for (int y = 0; y < size.height; ++y)
-            palette.Count(frame.data() + static_cast<std::size_t>(y) * size.width, size.width, index == 0);
+        for (int y = 0; y < size.height; ++y) {
+            const std::uint32_t *now = frame.data() + static_cast<std::size_t>(y) * size.width;
+            const std::uint32_t *before = previous.data() + static_cast<std::size_t>(y) * size.width;
+            int first = 0, last = 0;
+            if (index == 0)
+                palette.CountRow(now, size.width);
+            else if (ChangedColumns(now, before, size.width, first, last))
+                palette.CountChange(now, before, first, last);
+        }
+        palette.EndFrame(index == 0);
+        std::swap(frame, previous);
     }
     palette.Settle();
 
-    std::string bytes;
     int error = 0;
-    std::unique_ptr<GifFileType, GifCloser> gif(EGifOpen(&bytes, WriteToString, &error));
+    SinkCall call{sink, nullptr};
+    std::unique_ptr<GifFileType, GifCloser> gif(EGifOpen(&call, WriteToSink, &error));
     if (!gif)
-        GifFailed(error);
+        GifFailed(error, &call);
     EGifSetGifVersion(gif.get(), true);
     // A frame after the first leaves the pixels that did not change
     // transparent, which compress to almost nothing, when an entry is free
@@ -267,7 +479,7 @@ std::string AnimatedGif(const VectorTable &table, const DiagramSettings &diagram
                           static_cast<GifByteType>(c)};
     }
     if (EGifPutScreenDesc(gif.get(), size.width, size.height, 8, 0, map.get()) == GIF_ERROR)
-        GifFailed(gif->Error);
+        GifFailed(gif->Error, &call);
     // Loop forever: the NETSCAPE2.0 block with a count of 0.
     static const GifByteType kLoopName[] = {'N', 'E', 'T', 'S', 'C', 'A', 'P', 'E', '2', '.', '0'};
     static const GifByteType kLoopForever[] = {1, 0, 0};
@@ -275,20 +487,15 @@ std::string AnimatedGif(const VectorTable &table, const DiagramSettings &diagram
         EGifPutExtensionBlock(gif.get(), sizeof kLoopName, kLoopName) == GIF_ERROR ||
         EGifPutExtensionBlock(gif.get(), sizeof kLoopForever, kLoopForever) == GIF_ERROR ||
         EGifPutExtensionTrailer(gif.get()) == GIF_ERROR)
-        GifFailed(gif->Error);
-
-    GraphicsControlBlock control{};
-    control.DisposalMode = DISPOSE_DO_NOT;
-    control.UserInputFlag = false;
-    // Browsers draw delays below 2 centiseconds slower, not faster.
-    control.DelayTime = std::max(2, (kAnimationTurnCentiseconds + frames / 2) / frames);
-    control.TransparentColor = NO_TRANSPARENT_COLOR;
-    GifByteType firstControl[4], laterControl[4];
-    EGifGCBToExtension(&control, firstControl);
-    control.TransparentColor = transparent;
-    EGifGCBToExtension(&control, laterControl);
+        GifFailed(gif->Error, &call);
 
     std::vector<GifByteType> line(static_cast<std::size_t>(size.width));
+    // Each row's changed columns in the frame being encoded.
+    struct Span
+    {
+        int first, last;
+    };
+    std::vector<Span> spans(static_cast<std::size_t>(size.height));
     for (int index = 0; index < frames; ++index) {
         draw(index, frame);
         // A frame after the first holds the box of the pixels that changed
@@ -297,45 +504,78 @@ std::string AnimatedGif(const VectorTable &table, const DiagramSettings &diagram
         if (index > 0) {
             left = size.width, top = size.height, right = -1, bottom = -1;
             for (int y = 0; y < size.height; ++y) {
-                const std::uint32_t *now = frame.data() + static_cast<std::size_t>(y) * size.width;
-                const std::uint32_t *before = previous.data() + static_cast<std::size_t>(y) * size.width;
-                int first = 0;
-                while (first < size.width && now[first] == before[first])
-                    ++first;
-                if (first == size.width)
+                Span &span = spans[static_cast<std::size_t>(y)];
+                if (!ChangedColumns(frame.data() + static_cast<std::size_t>(y) * size.width,
+                                    previous.data() + static_cast<std::size_t>(y) * size.width, size.width,
+                                    span.first, span.last)) {
+                    span = {size.width, -1};
                     continue;
-                int last = size.width - 1;
-                while (now[last] == before[last])
-                    --last;
-                left = std::min(left, first);
-                right = std::max(right, last);
+                }
+                left = std::min(left, span.first);
+                right = std::max(right, span.last);
                 top = std::min(top, y);
                 bottom = y;
             }
             if (right < 0)
                 left = top = right = bottom = 0;
         }
+        GraphicsControlBlock control{};
+        control.DisposalMode = DISPOSE_DO_NOT;
+        control.UserInputFlag = false;
+        control.DelayTime = AnimationFrameDelay(index, frames);
+        control.TransparentColor = index == 0 ? NO_TRANSPARENT_COLOR : transparent;
+        GifByteType extension[4];
+        EGifGCBToExtension(&control, extension);
         const int width = right - left + 1;
-        if (EGifPutExtension(gif.get(), GRAPHICS_EXT_FUNC_CODE, 4, index == 0 ? firstControl : laterControl) ==
-                GIF_ERROR ||
+        if (EGifPutExtension(gif.get(), GRAPHICS_EXT_FUNC_CODE, 4, extension) == GIF_ERROR ||
             EGifPutImageDesc(gif.get(), left, top, width, bottom - top + 1, false, nullptr) == GIF_ERROR)
-            GifFailed(gif->Error);
+            GifFailed(gif->Error, &call);
+        const bool keepsUnchanged = index > 0 && transparent >= 0;
         for (int y = top; y <= bottom; ++y) {
-            const std::uint32_t *row = frame.data() + static_cast<std::size_t>(y) * size.width + left;
-            const std::uint32_t *before = previous.data() + static_cast<std::size_t>(y) * size.width + left;
-            for (int x = 0; x < width; ++x) {
-                line[static_cast<std::size_t>(x)] = index > 0 && transparent >= 0 && row[x] == before[x]
-                    ? static_cast<GifByteType>(transparent)
-                    : palette.IndexOf(row[x]);
+            const std::uint32_t *row = frame.data() + static_cast<std::size_t>(y) * size.width;
+            const std::uint32_t *before = previous.data() + static_cast<std::size_t>(y) * size.width;
+            // Only the row's changed columns are looked at; the rest of the
+            // box is transparent.
+            int from = left, to = right;
+            if (keepsUnchanged) {
+                from = std::max(left, spans[static_cast<std::size_t>(y)].first);
+                to = std::min(right, spans[static_cast<std::size_t>(y)].last);
+                std::fill(line.begin(), line.begin() + width, static_cast<GifByteType>(transparent));
+            }
+            // Runs of one colour are the rule: its entry is looked up once a run.
+            std::uint32_t lastColour = from <= to ? row[from] : 0;
+            GifByteType lastIndex = from <= to ? palette.IndexOf(lastColour) : 0;
+            for (int x = from; x <= to; ++x) {
+                const std::uint32_t colour = row[x];
+                if (keepsUnchanged && colour == before[x])
+                    continue;
+                if (colour != lastColour) {
+                    lastColour = colour;
+                    lastIndex = palette.IndexOf(colour);
+                }
+                line[static_cast<std::size_t>(x - left)] = lastIndex;
             }
             if (EGifPutLine(gif.get(), line.data(), width) == GIF_ERROR)
-                GifFailed(gif->Error);
+                GifFailed(gif->Error, &call);
         }
         std::swap(frame, previous);
     }
     GifFileType *open = gif.release();
     if (EGifCloseFile(open, &error) == GIF_ERROR)
-        GifFailed(error);
+        GifFailed(error, &call);
+}
+
+std::string AnimatedGif(const VectorTable &table, const DiagramSettings &diagram, const WaveformSettings *waveforms,
+                        int frames, const FrameLabelPainter &paintLabels)
+{
+    std::string bytes;
+    WriteAnimatedGif(
+        table, diagram, waveforms, frames,
+        [&](const unsigned char *data, std::size_t count) {
+            bytes.append(reinterpret_cast<const char *>(data), count);
+            return true;
+        },
+        paintLabels);
     return bytes;
 }
 

@@ -19,8 +19,20 @@ inline constexpr int kMinAnimationFrames = 1;
 inline constexpr int kMaxAnimationFrames = 3600;
 inline constexpr int kDefaultAnimationFrames = 72;
 
-// One turn of the animation lasts this long, whatever the number of frames.
+// One turn of the animation lasts this long up to kMaxFramesInATurn frames;
+// above, every frame lasts kMinFrameCentiseconds (a turn lasts N / 50 s).
 inline constexpr int kAnimationTurnCentiseconds = 400;
+inline constexpr int kMinFrameCentiseconds = 2;
+inline constexpr int kMaxFramesInATurn = kAnimationTurnCentiseconds / kMinFrameCentiseconds;
+
+// The delay of frame `index` of `frames`, in centiseconds: the turn's 400 cs
+// spread so that the first i frames last floor(400 i / N) cs together; 2 cs
+// each above 200 frames (browsers draw shorter delays slower, not faster).
+int AnimationFrameDelay(int index, int frames);
+
+// The work an animation may take: frames times device pixels per frame (3600
+// frames of the default diagram with the waveforms beside it fit).
+inline constexpr std::uint64_t kMaxAnimationWork = 8'000'000'000;
 
 // A name a renderer asked to draw on a frame, in the frame's device pixels.
 // The rasterizer's pixels leave the names out: they are drawn by each front
@@ -45,6 +57,18 @@ struct FrameSize
 };
 FrameSize AnimationFrameSize(const DiagramSettings &diagram, const WaveformSettings *waveforms);
 
+// Whether `frames` frames of that size stay within kMaxAnimationWork.
+bool AnimationWorkFits(int frames, const DiagramSettings &diagram, const WaveformSettings *waveforms);
+
+// The largest pixel ratio from 1 up to `wanted` (given to the diagram and the
+// waveforms alike) at which `frames` frames fit kMaxAnimationWork; 1 when
+// none does (AnimatedGif then refuses).
+double AnimationPixelRatioWithin(int frames, DiagramSettings diagram, const WaveformSettings *waveforms,
+                                 double wanted);
+
+// Takes the GIF's bytes as they are formed; false stops the export.
+using GifByteSink = std::function<bool(const unsigned char *bytes, std::size_t count)>;
+
 // Draws frame `index` of `frames` into `pixels` (rows `stride` words apart,
 // the frame's size): white, the diagram at the top left turned by
 // 360 * index / frames degrees with the instant shown, and the waveforms at
@@ -55,7 +79,8 @@ std::vector<FrameLabel> DrawAnimationFrame(const VectorTable &table, const Diagr
                                            std::uint32_t *pixels, std::ptrdiff_t stride);
 
 // An animated GIF of one turn of the diagram (and, when given, the waveforms
-// beside it) in `frames` frames, looping forever, one turn in 4 seconds.
+// beside it) in `frames` frames, looping forever, delayed by
+// AnimationFrameDelay.
 // One palette serves every frame: the colours the frames use, exactly when
 // there are at most 256 of them, else 255 of them (the first frame's before
 // the others', the most used first) with every other colour drawn as the
@@ -64,7 +89,15 @@ std::vector<FrameLabel> DrawAnimationFrame(const VectorTable &table, const Diagr
 // frame's names after the rasterizer and before the colours are counted;
 // without it the frames hold no names. The bytes depend on nothing but the
 // arguments (and the painter's pixels), in every build. Throws
-// std::invalid_argument for a count of frames out of range.
+// std::invalid_argument for a count of frames out of range or work beyond
+// kMaxAnimationWork (before drawing anything), std::runtime_error when the
+// sink refuses bytes, and std::bad_alloc when the frames do not fit in memory.
+// The bytes go to `sink` as they are formed: the memory taken does not grow
+// with the number of frames.
+void WriteAnimatedGif(const VectorTable &table, const DiagramSettings &diagram, const WaveformSettings *waveforms,
+                      int frames, const GifByteSink &sink, const FrameLabelPainter &paintLabels = {});
+
+// The same GIF whole, in memory.
 std::string AnimatedGif(const VectorTable &table, const DiagramSettings &diagram, const WaveformSettings *waveforms,
                         int frames, const FrameLabelPainter &paintLabels = {});
 

@@ -8,6 +8,10 @@
 #include <QBuffer>
 #include <QDir>
 
+#include <cerrno>
+#include <exception>
+#include <new>
+
 namespace fazorys {
 
 namespace {
@@ -95,6 +99,26 @@ QString ExportBytes(const QString &path, std::string_view bytes)
 {
     if (const auto failure = SaveFile(path, QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size()))))
         return Failure(path, failure->reason);
+    return {};
+}
+
+QString ExportAnimationFile(const QString &path,
+                            const std::function<void(const std::function<bool(const unsigned char *, std::size_t)> &)>
+                                &write)
+{
+    try {
+        const auto failure = SaveFileFrom(path, [&](const SaveWriter &save) {
+            write([&](const unsigned char *bytes, std::size_t count) {
+                return save(QByteArrayView(bytes, static_cast<qsizetype>(count)));
+            });
+        });
+        if (failure)
+            return Failure(path, failure->reason);
+    } catch (const std::bad_alloc &) {
+        return Failure(path, qt_error_string(ENOMEM));
+    } catch (const std::exception &e) {
+        return Failure(path, QString::fromUtf8(e.what()));
+    }
     return {};
 }
 

@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include <cstddef>
 #include <functional>
 #include <optional>
 #include <string_view>
@@ -28,5 +29,13 @@ QString ExportSurface(const QString &path, ImageFormat format, int width, int he
 // Writes a file formed elsewhere (an animation) as ExportSurface writes its
 // pictures: whole or not at all, with the same message on failure.
 QString ExportBytes(const QString &path, std::string_view bytes);
+
+// Writes an animation to `path` as `write` forms it (WriteAnimatedGif's
+// sink), never holding it whole, saved as ExportBytes saves. A forming that
+// fails (the memory for its frames, the work beyond its bound) is said as
+// the file's failure, as a failed write is; nothing is thrown.
+QString ExportAnimationFile(const QString &path,
+                            const std::function<void(const std::function<bool(const unsigned char *, std::size_t)> &)>
+                                &write);
 
 } // namespace fazorys

@@ -121,7 +121,9 @@ export function installTestInterface() {
         },
         // Angle markers as the command line's --angle gives them: [[A, B], ...].
         setAngles(list) {
-            core.setAngleMarkers(list);
+            const refused = core.setAngleMarkers(list);
+            if (refused)
+                return refused;
             const error = redrawDiagram();
             flushPicture();
             return error || null;
