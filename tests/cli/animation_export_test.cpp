@@ -200,6 +200,9 @@ int RunBinaryWithin(const QString &dir, int kilobytes, const QStringList &args, 
 
 TEST(AnimationExport, AGifTooLargeForTheMemoryFailsAloneAndTheOtherOutputsAreWritten)
 {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer's shadow memory does not fit under an address-space limit";
+#endif
     QTemporaryDir dir;
     QByteArray errors;
     EXPECT_EQ(RunBinaryWithin(dir.path(), 600000,

@@ -129,6 +129,10 @@ function caseFromArgs(name, argLines, envLines, folder) {
                 return { skip: `the page has no counterpart of ${arg}` };
             }
         } else if (file === null) {
+            // A link is opened by the page as a link, not a file: link.test.mjs
+            // compares the page's opening of links with the desktop's.
+            if (/^(https?|file):/.test(arg) && arg.includes('#'))
+                return { skip: 'FILE is a link (link.test.mjs compares links)' };
             file = arg;
         } else {
             return { skip: 'more than one FILE' };
