@@ -441,13 +441,15 @@ function pageRun(input) {
             const opened = await f.openLog(bytes, answer);
             out.open = { error: opened?.error ?? null, line: opened?.line ?? 0 };
         }
+        // The instant is in force before the fit, as --phase is on the command
+        // line: the fit then keeps every arrow inside for the whole turn.
+        if (phase !== null)
+            f.setPhase(phase);
         if (fit)
             out.fitError = f.fit() ?? null;
         // The command line marks its angles once the replay and the fit are
         // done; none clears those of the case before.
         f.setAngles(angles);
-        if (phase !== null)
-            f.setPhase(phase);
         out.listing = Array.from(f.listing());
         out.json = f.stateJson();
         const d = f.diagramPixels();
