@@ -7,9 +7,9 @@
 // that grows with the page.
 import assert from 'node:assert/strict';
 import { createRequire } from 'node:module';
-import { after, before, describe, test } from 'node:test';
+import { describe, test } from 'node:test';
 import { fileURLToPath } from 'node:url';
-import { launchChromium, servePage } from './page_driver.mjs';
+import { sharedChromium } from './page_driver.mjs';
 
 const root = fileURLToPath(new URL('../../', import.meta.url));
 const buildFolder = process.env.FAZORYS_WEB_BUILD || root + 'build-web';
@@ -33,27 +33,19 @@ const lowScreens = [
     { width: 1024, height: 600 },
 ];
 
-let server, browser;
-before(async () => {
-    server = await servePage(buildFolder);
-    browser = await launchChromium();
-});
-after(async () => {
-    await browser.close();
-    await server.stop();
-});
+const shared = sharedChromium(buildFolder);
 
 // A fresh context of the device with the page loaded; `firstVisit` lets the
 // page believe no test drives it, so it offers its examples.
 async function openOn(device, { firstVisit = false } = {}) {
     const { name, layout, ...options } = device;
-    const context = await browser.newContext({ ...options, locale: 'pl-PL' });
+    const context = await shared.browser.newContext({ ...options, locale: 'pl-PL' });
     const page = await context.newPage();
     page.errors = [];
     page.on('pageerror', e => page.errors.push(String(e)));
     if (firstVisit)
         await page.addInitScript(() => Object.defineProperty(Navigator.prototype, 'webdriver', { get: () => false }));
-    await page.goto(server.url);
+    await page.goto(shared.server.url);
     await page.evaluate(() => window.fazorysReady);
     page.device = device;
     return page;
