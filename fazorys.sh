@@ -88,8 +88,10 @@ case "$action" in
         # 10,000). The rest of the suite runs whatever it finds; its verdict
         # is given at the end.
         differential=0
-        node "$here/tests/web/differential.mjs" --seeds 1-1000 --page "$web" --binary "$build/app/fazorys" ||
-            differential=$?
+        differential_out=$(mktemp)
+        node "$here/tests/web/differential.mjs" --seeds 1-1000 --page "$web" --binary "$build/app/fazorys" \
+            >"$differential_out" || differential=$?
+        cat "$differential_out"
 
         # The same suite, widgets included, with every sanitizer report fatal.
         asan="${FAZORYS_BUILD_DIR:-$here/build}-asan"
@@ -103,9 +105,13 @@ case "$action" in
         # Every fuzz target for a bounded time from the seeds in fuzz/corpus.
         "$here/fuzz/run.sh" 30
         if [ "$differential" -ne 0 ]; then
-            echo "The page differs from the desktop (see the differential run above)." >&2
+            # Said again at the end, where a log's last lines show it.
+            grep -v '^skipped ' "$differential_out" | tail -n 60 >&2
+            rm -f "$differential_out"
+            echo "The page differs from the desktop (its differences above)." >&2
             exit "$differential"
-        fi ;;
+        fi
+        rm -f "$differential_out" ;;
     build)
         ;;
     *)
