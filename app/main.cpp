@@ -1,6 +1,7 @@
 #include "app/cli/command_line_options.h"
 #include "app/cli/headless.h"
 #include "app/locale_separator.h"
+#include "app/system_language.h"
 
 #include "app/gui/main_window.h"
 
@@ -81,7 +82,7 @@ int main(int argc, char *argv[])
         qInstallMessageHandler(QuietMessages);
         QGuiApplication app(argc, argv);
         return fazorys::RunHeadless(arguments, fazorys::SystemDecimalSeparator(), std::cout, std::cerr,
-                                    isatty(STDOUT_FILENO) == 1);
+                                    isatty(STDOUT_FILENO) == 1, fazorys::EnvironmentLanguage());
     }
     // The window takes the settings options and FILE; anything else is
     // refused before any display is needed.

@@ -151,26 +151,27 @@ std::vector<MarkerWithoutPhasor> TakeMarkersWithoutPhasors(const VectorTable &ta
     return left;
 }
 
-std::string_view PowerCharacterText(PowerCharacter character)
+std::string_view PowerCharacterText(PowerCharacter character, Language language)
 {
     switch (character) {
     case PowerCharacter::Inductive:
         return "ind.";
     case PowerCharacter::Capacitive:
-        return "poj.";
+        return language == Language::Polish ? "poj." : "cap.";
     case PowerCharacter::None:
         break;
     }
     return {};
 }
 
-std::vector<std::string> AngleLabelLines(const AngleValue &value, const std::string &decimalSeparator)
+std::vector<std::string> AngleLabelLines(const AngleValue &value, const std::string &decimalSeparator,
+                                         Language language)
 {
     std::vector<std::string> lines{"\u03c6 = " + TypesetFixed2(value.degrees, decimalSeparator) + "\u00b0"};
     if (value.powerFactor) {
         std::string line = "cos \u03c6 = " + TypesetFixed2(*value.powerFactor, decimalSeparator);
         if (value.character != PowerCharacter::None)
-            line += " (" + std::string(PowerCharacterText(value.character)) + ")";
+            line += " (" + std::string(PowerCharacterText(value.character, language)) + ")";
         lines.push_back(std::move(line));
     }
     return lines;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/language.h"
 #include "model/vector_table.h"
 #include "text/errors.h"
 
@@ -131,11 +132,13 @@ struct MarkerWithoutPhasor
 std::vector<MarkerWithoutPhasor> TakeMarkersWithoutPhasors(const VectorTable &table,
                                                            std::vector<AngleMarker> &markers);
 
-// "ind.", "poj." or nothing.
-std::string_view PowerCharacterText(PowerCharacter character);
+// "ind.", "poj." or nothing; in English "ind.", "cap." or nothing.
+std::string_view PowerCharacterText(PowerCharacter character, Language language);
 
 // The marker's label lines: "φ = −36,87°" and, for a voltage and a current,
-// "cos φ = 0,80 (ind.)", with two decimals and the given separator.
-std::vector<std::string> AngleLabelLines(const AngleValue &value, const std::string &decimalSeparator);
+// "cos φ = 0,80 (ind.)", with two decimals and the given separator; the
+// character's word in the given language.
+std::vector<std::string> AngleLabelLines(const AngleValue &value, const std::string &decimalSeparator,
+                                         Language language);
 
 } // namespace fazorys

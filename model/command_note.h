@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/angle_markers.h"
+#include "model/language.h"
 #include "model/vector_table.h"
 
 #include <cstddef>
@@ -9,10 +10,6 @@
 #include <vector>
 
 namespace fazorys {
-
-// The languages the program's own words are written in: Polish, its own, and
-// English (the command line's messages).
-enum class Language { Polish, English };
 
 // What a typed line did where the interpreter itself stays silent: a line
 // that changed nothing, or did something a student would not guess.

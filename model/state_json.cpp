@@ -76,7 +76,7 @@ std::string StateJson(const VectorTable &table, const CommandLog &log, const std
         out += "  \"angles\": [";
         for (std::size_t i = 0; i < angles->size(); ++i) {
             const ResolvedMarker &m = (*angles)[i];
-            const std::string_view character = PowerCharacterText(m.value.character);
+            const std::string_view character = PowerCharacterText(m.value.character, Language::Polish); // the same in every language
             out += i > 0 ? ",\n    " : "\n    ";
             out += "{\"from\": " + JsonString(table[m.fromSlot].name);
             out += ", \"to\": " + JsonString(table[m.toSlot].name);

@@ -12,7 +12,7 @@ const QStringList kOutputOptions = {"export", "waveform-export", "animation-expo
                                     "help",   "version"};
 
 // What only a headless run can use.
-const QStringList kHeadlessOnlyOptions = {"size", "waveform-size", "answer", "phase", "frames"};
+const QStringList kHeadlessOnlyOptions = {"size", "waveform-size", "answer", "phase", "frames", "lang"};
 
 } // namespace
 
@@ -82,6 +82,11 @@ void AddCommandLineOptions(QCommandLineParser &parser)
          "Mark the angle from phasor A to phasor B (names as the commands take them) with an arc and its value; "
          "may be repeated.",
          "A,B"},
+        {"lang",
+         "The language of the words drawn into pictures: the angles' \"(ind.)\" and \"(poj.)\", \"(cap.)\" in "
+         "English. By default the environment's (LANGUAGE, LC_ALL, LC_MESSAGES, LANG): Polish under the C locale "
+         "and when Polish comes first, English otherwise. Files, links, --listing and --json are the same in both.",
+         "pl|en"},
         {"fit", "After the replay, set each scale to the smallest that shows all phasors of its kind, and repaint."},
         {"verbose",
          "After the replay, print to standard error what the window's status line would say: the phasors that "

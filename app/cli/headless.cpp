@@ -100,7 +100,7 @@ std::optional<std::string> SharedOutput(const std::vector<Output> &outputs)
 } // namespace
 
 int RunHeadless(const QStringList &arguments, const std::string &decimalSeparator, std::ostream &out, std::ostream &err,
-                bool outIsTerminal)
+                bool outIsTerminal, Language language)
 {
     QCommandLineParser parser;
     AddCommandLineOptions(parser);
@@ -124,6 +124,13 @@ int RunHeadless(const QStringList &arguments, const std::string &decimalSeparato
     const QStringList files = parser.positionalArguments();
     if (files.size() > 1)
         return fail("at most one FILE may be given");
+    if (parser.isSet("lang")) {
+        const QByteArray code = parser.value("lang").toUtf8();
+        const auto chosen = LanguageOfCode(std::string_view(code.constData(), static_cast<std::size_t>(code.size())));
+        if (!chosen)
+            return fail("--lang wants pl or en");
+        language = *chosen;
+    }
     const auto size = ParseSize(parser.value("size"));
     if (!size)
         return fail("--size wants WxH in pixels up to 10000x10000, for example 1128x743");
@@ -254,6 +261,7 @@ int RunHeadless(const QStringList &arguments, const std::string &decimalSeparato
     settings.labels = start.labels;
     settings.labelValues = start.labelValues;
     settings.angleMarkers = markers;
+    settings.language = language;
     if (phase)
         settings.phase = {true, *phase};
     int upDownU = start.upDownU, upDownI = start.upDownI;

@@ -18,9 +18,10 @@ inline QStringList Entries(const QString &dir)
 }
 
 // The exit status of `fazorys args` run in `dir`, -1 when it did not finish;
-// its standard error and output into `errors` and `out` when given.
+// its standard error and output into `errors` and `out` when given. It runs
+// under LC_ALL=C and then `environment`'s VAR=value lines ("VAR=" unsets VAR).
 inline int RunBinary(const QString &dir, const QStringList &args, QByteArray *errors = nullptr,
-                     QByteArray *out = nullptr)
+                     QByteArray *out = nullptr, const QStringList &environment = {})
 {
     QProcess process;
     process.setWorkingDirectory(dir);
@@ -28,6 +29,13 @@ inline int RunBinary(const QString &dir, const QStringList &args, QByteArray *er
     env.insert("LC_ALL", "C");
     for (const char *name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
         env.remove(name);
+    for (const QString &line : environment) {
+        const QString name = line.section('=', 0, 0), value = line.section('=', 1);
+        if (value.isEmpty())
+            env.remove(name);
+        else
+            env.insert(name, value);
+    }
     process.setProcessEnvironment(env);
     process.start(FAZORYS_BINARY, args);
     if (!process.waitForFinished(120000))

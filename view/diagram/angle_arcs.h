@@ -29,10 +29,11 @@ inline constexpr int kArcRadiusStep = 10;
 // The arcs of the markers whose two phasors were drawn: `arrows[i]` is the
 // arrow of slot `arrowSlots[i]`. An arrow of no length points along its
 // phasor's direction, turned by `turnDegrees` (the instant shown, in
-// [0, 360)) as the arrows are.
+// [0, 360)) as the arrows are. The labels' numbers take `decimalSeparator`,
+// their words `language`.
 std::vector<ArcOnSurface> MarkerArcs(const VectorTable &table, const std::vector<AngleMarker> &markers,
                                      const std::vector<ArrowOnSurface> &arrows, const std::vector<int> &arrowSlots,
-                                     const std::string &decimalSeparator, double turnDegrees = 0);
+                                     const std::string &decimalSeparator, Language language, double turnDegrees = 0);
 
 // An arc's polyline: its two ends exactly on the two directions and a point
 // at least every 3 degrees between; a single point for an arc of no sweep.

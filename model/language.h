@@ -1,0 +1,36 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace fazorys {
+
+// The languages the program's own words are written in: Polish, its own, and
+// English.
+enum class Language { Polish, English };
+
+// The language in force for a list of preferred languages, most preferred
+// first, as a system or a browser gives them ("pl-PL", "en_US.UTF-8", "de"):
+// Polish when the first names Polish or when there is none (an empty list, or
+// one holding only the C or POSIX locale, as scripts and tests run under);
+// English otherwise.
+Language LanguageOfPreferences(const std::vector<std::string> &preferred);
+
+// The preferred languages a process's environment gives its messages, from
+// the values of LANGUAGE, LC_ALL, LC_MESSAGES and LANG (empty when unset), as
+// the C library chooses: the first of LC_ALL, LC_MESSAGES and LANG that is
+// set names the messages' locale; under the C or POSIX locale there is no
+// preference and LANGUAGE is not read; otherwise LANGUAGE's colon-separated
+// list, when set, comes before the locale's own language.
+std::vector<std::string> PreferredLanguagesOfEnvironment(std::string_view language, std::string_view lcAll,
+                                                         std::string_view lcMessages, std::string_view lang);
+
+// "pl" or "en" (any case) as a user chooses a language; nothing for any other word.
+std::optional<Language> LanguageOfCode(std::string_view code);
+
+// The short code of a language: "pl" or "en".
+std::string_view LanguageCode(Language language);
+
+} // namespace fazorys
