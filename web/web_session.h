@@ -192,7 +192,7 @@ public:
     bool beginStep(const emscripten::val &panel);
     // The change has ended with the panel as given; mergeId -1 merges with
     // no step.
-    void endStep(const std::string &text, int mergeId, const emscripten::val &panel);
+    void endStep(int mergeId, const emscripten::val &panel);
     // Sets the log, the table and the markers back (forward) and gives the
     // panel's settings to put back, with the markers as `angles`; null when
     // there is nothing to undo (redo).

@@ -227,12 +227,11 @@ private:
     void PaintPicture(std::vector<std::string> &listing);
     bool HandleCommandKey(QEvent *event);
     void ShowHistoryLine(int index);
-    std::unique_ptr<UndoHistory> MakeUndoHistory();
     UndoState CaptureState() const;
     // Puts a state the history gave back into the controls and repaints.
     void RestoreState(const UndoState &state);
     // Runs a change as one undo step (also when it fails part-way).
-    void RecordStep(const QString &text, int mergeId, const std::function<void()> &change);
+    void RecordStep(int mergeId, const std::function<void()> &change);
     static QFont UiFont(int pixelSize, bool bold = false);
     static QFont MonoFont(int pixelSize);
 

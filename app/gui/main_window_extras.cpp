@@ -62,7 +62,7 @@ bool Matches(const QKeyEvent *key, std::initializer_list<QKeySequence::StandardK
 
 void TForm1::BuildActions()
 {
-    m_undo = MakeUndoHistory();
+    m_undo = std::make_unique<UndoHistory>(m_session.log());
     m_chooseExport = [this] { return ChooseExportPath(this, QStringLiteral("wykres.png")); };
     m_chooseAnimation = [this] { return ChooseAnimationPath(this, QStringLiteral("wykres.gif")); };
 
@@ -192,7 +192,7 @@ void TForm1::AskPageUrl()
 void TForm1::FitScales()
 {
     Guarded([this] {
-        RecordStep(QStringLiteral("Dopasuj skale"), -1, [this] {
+        RecordStep(UndoHistory::kNoMerge, [this] {
             m_session.ClearNote();
             const FittedScales fitted = FitDiagramScales(m_session.table(), CurrentSettings());
             if (fitted.voltage) {
@@ -222,7 +222,7 @@ void TForm1::MarkAngle()
     if (!marker)
         return;
     Guarded([&] {
-        RecordStep(QStringLiteral("Zaznacz kąt"), -1, [&] {
+        RecordStep(UndoHistory::kNoMerge, [&] {
             if (AddAngleMarker(m_angleMarkers, *marker))
                 RedrawDiagram();
         });
@@ -234,7 +234,7 @@ void TForm1::ClearAngleMarkers()
     if (m_angleMarkers.empty())
         return;
     Guarded([this] {
-        RecordStep(QStringLiteral("Usuń znaczniki kątów"), -1, [this] {
+        RecordStep(UndoHistory::kNoMerge, [this] {
             m_angleMarkers.clear();
             RedrawDiagram();
         });
@@ -301,7 +301,7 @@ void TForm1::OpenPath(const QString &path)
         // The whole file is read before anything changes: a file that cannot
         // be read leaves the log and the phasors as they were.
         std::string text = ReadLogFile(path);
-        RecordStep(QStringLiteral("Otwórz"), -1, [&] { Replay(std::move(text), true); });
+        RecordStep(UndoHistory::kNoMerge, [&] { Replay(std::move(text), true); });
     });
 }
 
