@@ -125,7 +125,7 @@ std::string WebSession::runLoggedLine(const std::string &line, bool answer)
 
 void WebSession::beginDecode()
 {
-    m_pending.reset();
+    m_textToOpen.reset();
     m_decodeError.reset();
     m_decoder.emplace(m_session.logCapacity());
 }
@@ -151,7 +151,7 @@ emscripten::val WebSession::finishDecode(bool refuseBinary)
             if (refuseBinary && m_decoder->DataAfterEnd())
                 out.set("binary", true);
             else
-                m_pending = std::move(text);
+                m_textToOpen = std::move(text);
         } catch (const std::exception &e) {
             m_decodeError = BoxText(e);
         }
@@ -169,8 +169,8 @@ std::string WebSession::beginOpen(bool answer)
     m_answer = answer;
     try {
         m_replayed = 0;
-        m_session.BeginOpenLog(m_pending ? std::move(*m_pending) : std::string());
-        m_pending.reset();
+        m_session.BeginOpenLog(m_textToOpen ? std::move(*m_textToOpen) : std::string());
+        m_textToOpen.reset();
         return {};
     } catch (const std::exception &e) {
         return Fail(e);

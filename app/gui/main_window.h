@@ -5,7 +5,7 @@
 #include "model/session.h"
 #include "model/undo_history.h"
 #include "view/diagram/diagram_renderer.h"
-#include "view/phase_clock.h"
+#include "view/animation/phase_clock.h"
 #include "view/qt/image_canvas.h"
 
 #include <QElapsedTimer>

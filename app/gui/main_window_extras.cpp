@@ -16,7 +16,7 @@
 #include "text/errors.h"
 #include "view/animation/animated_gif.h"
 #include "view/diagram/fit_scales.h"
-#include "view/diagram/panel_link.h"
+#include "view/panel_link.h"
 #include "view/qt/frame_labels.h"
 
 #include <QAction>

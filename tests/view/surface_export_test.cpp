@@ -1,6 +1,6 @@
 #include "view/pdf_canvas.h"
 #include "view/qt/image_canvas.h"
-#include "view/qt/painter_canvas.h"
+#include "tests/support/painter_canvas.h"
 #include "view/qt/surface_export.h"
 
 #include "tests/support/file_faults.h"

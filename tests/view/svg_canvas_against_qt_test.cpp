@@ -3,7 +3,7 @@
 #include "model/command_log.h"
 #include "model/session.h"
 #include "view/diagram/diagram_renderer.h"
-#include "view/qt/painter_canvas.h"
+#include "tests/support/painter_canvas.h"
 #include "view/svg_canvas.h"
 #include "view/waveform/waveform_renderer.h"
 
