@@ -38,6 +38,8 @@ namespace fazorys {
 namespace {
 
 constexpr int kAnchoredRightGap = TForm1::kPanel1Width - 8 - 217;
+// Keystrokes in the grid step box merge into one undo step.
+constexpr int kGridStepMergeId = 1;
 
 } // namespace
 
@@ -290,8 +292,7 @@ void TForm1::UpDown2Click()
 void TForm1::SpinEdit1Change()
 {
     Guarded([this] {
-        // Keystrokes in the box merge into one step.
-        RecordStep(1, [this] {
+        RecordStep(kGridStepMergeId, [this] {
             m_session.ClearNote();
             m_gridStep = SpinEdit1->value();
             RedrawDiagram();

@@ -36,8 +36,6 @@ namespace fazorys {
 
 namespace {
 
-constexpr int kGridStepMergeId = 1;
-
 bool IsLogFile(const QUrl &url)
 {
     return url.isLocalFile() && url.toLocalFile().endsWith(QLatin1String(".fzr"), Qt::CaseInsensitive);
