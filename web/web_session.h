@@ -11,8 +11,8 @@
 #include "model/session.h"
 #include "model/state_json.h"
 #include "model/undo_history.h"
-#include "view/diagram/diagram_renderer.h"
 #include "view/animation/phase_clock.h"
+#include "view/diagram/diagram_renderer.h"
 #include "view/scaled_canvas.h"
 #include "web/web_surface.h"
 

@@ -4,8 +4,8 @@
 #include "app/start_settings.h"
 #include "model/session.h"
 #include "model/undo_history.h"
-#include "view/diagram/diagram_renderer.h"
 #include "view/animation/phase_clock.h"
+#include "view/diagram/diagram_renderer.h"
 #include "view/qt/image_canvas.h"
 
 #include <QElapsedTimer>
