@@ -464,7 +464,7 @@ TEST(NextWord, SplitsOnSpacesOnly)
     }
     std::string_view rest = "  U1 \t 3\t4 ";
     EXPECT_EQ(NextWord(rest), "U1");
-    EXPECT_EQ(rest, " \t 3\t4 ") << "the rest runs on from the space, untrimmed until the next word";
+    EXPECT_EQ(rest, "\t 3\t4") << "the rest starts after the space; the blanks at the line's ends are gone";
 }
 
 TEST(SplitCommandWords, KeepsTenWordsAndDropsTheRest)
