@@ -1,8 +1,8 @@
 // The undo history under repeated opens of a large log: the log opened OPENS
-// times in a row through Session and the core's history with the window's
-// budget, each time with a different last line (so that every open changes
-// the log and the phasors, and makes a step), then the last open undone and
-// redone. Prints the resident memory as it goes and at its peak.
+// times in a row through Session and the core's history with the budget the
+// window and the page use, each time with a different last line (so that
+// every open changes the log and the phasors, and makes a step), then the
+// last open undone and redone. Prints the resident memory as it goes and at its peak.
 //   fazorys_bench_undo LOG [OPENS]
 // Prints one "name value unit" line per figure; exits 1 if an undo or a redo
 // does not bring back its log.
@@ -21,9 +21,6 @@
 namespace {
 
 using fazorys::bench::StatusKilobytes;
-
-// The same window budget as TForm1::MakeUndoHistory.
-constexpr std::size_t kWindowBudget = 256u << 20;
 
 } // namespace
 
@@ -45,7 +42,7 @@ int main(int argc, char *argv[])
     std::printf("resident_with_the_text_read %ld kB\n", StatusKilobytes("VmRSS:"));
 
     Session session;
-    UndoHistory history(session.log(), kWindowBudget);
+    UndoHistory history(session.log()); // the front ends' budget
     session.setLogDiscarded([&](std::string text) { history.LogDiscarded(std::move(text)); });
     const auto state = [&] {
         UndoState now;
@@ -57,7 +54,7 @@ int main(int argc, char *argv[])
     for (int i = 1; i <= opens; ++i) {
         history.Begin(state());
         session.OpenLog(logOf(i), {});
-        history.Finish("Otwórz", UndoHistory::kNoMerge, state());
+        history.Finish(UndoHistory::kNoMerge, state());
         if (i % 10 == 0 || i == 1)
             std::printf("after_open_%d resident %ld kB, history %zu steps %zu kB\n", i, StatusKilobytes("VmRSS:"),
                         history.size(), history.bytes() >> 10);

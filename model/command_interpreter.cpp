@@ -101,18 +101,6 @@ std::string_view NextWord(std::string_view &rest)
     return trimmed.substr(0, space);
 }
 
-void NextWord(std::string &rest, std::string &word)
-{
-    std::string_view view = rest;
-    const std::string_view next = NextWord(view);
-    // Both are views into `rest`: the word is copied out before `rest` is
-    // replaced by its own tail.
-    const std::size_t tail = view.empty() ? rest.size() : static_cast<std::size_t>(view.data() - rest.data());
-    word.assign(next);
-    rest.erase(0, tail);
-    rest.resize(view.size());
-}
-
 std::array<std::string_view, kCommandWords> SplitCommandWords(std::string_view line)
 {
     std::array<std::string_view, kCommandWords> words;

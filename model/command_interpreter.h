@@ -25,11 +25,8 @@ inline constexpr std::string_view kConfirmClearQuestion = "Jesteś pewny?";
 inline constexpr std::string_view kConfirmClearTitle = "Confirm";
 
 // Splits the next word off `rest`: characters of code 0 to 32 are trimmed
-// from both ends, and the word runs to the first space.
-void NextWord(std::string &rest, std::string &word);
-
-// NextWord without copies: the word and the new `rest` are views into the
-// text `rest` viewed before.
+// from both ends, and the word runs to the first space. The word and the new
+// `rest` are views into the text `rest` viewed before.
 std::string_view NextWord(std::string_view &rest);
 
 // The number of words a command line is split into.

@@ -43,7 +43,7 @@ void UndoHistory::LogDiscarded(std::string text)
     m_logChange.Discarded(std::move(text));
 }
 
-void UndoHistory::Finish(std::string text, int mergeId, const UndoState &now)
+void UndoHistory::Finish(int mergeId, const UndoState &now)
 {
     if (!recording())
         return;
@@ -65,7 +65,7 @@ void UndoHistory::Finish(std::string text, int mergeId, const UndoState &now)
         last.after = now;
         Count(last, true);
     } else {
-        m_steps.push_back(Step{std::move(text), mergeId, std::move(m_before), now, std::move(log)});
+        m_steps.push_back(Step{mergeId, std::move(m_before), now, std::move(log)});
         Count(m_steps.back(), true);
         while (m_steps.size() > kStepLimit)
             DropOldest();
@@ -102,15 +102,9 @@ std::optional<UndoState> UndoHistory::Redo()
     return step.after;
 }
 
-std::size_t UndoHistory::LogBytesOf(std::size_t step) const
-{
-    const LogChange &log = m_steps.at(step).log;
-    return log.removed.size() + log.added.size();
-}
-
 void UndoHistory::Count(const Step &step, bool add)
 {
-    const std::size_t bytes = sizeof(Step) + step.text.size() + HeldBytes(step.before) + HeldBytes(step.after);
+    const std::size_t bytes = sizeof(Step) + HeldBytes(step.before) + HeldBytes(step.after);
     m_bytes = add ? m_bytes + bytes : m_bytes - bytes;
     Count(step.log.removed, add);
     Count(step.log.added, add);

@@ -48,9 +48,18 @@ public:
     static constexpr std::size_t kStepLimit = 1000;
     // A step that merges with no other.
     static constexpr int kNoMerge = -1;
+    // The bytes the window's and the page's history hold at most: 256 MiB.
+    // With the log's own text at its 64 MiB capacity, the text an open brings
+    // and the file it was read from, the window stays well under 1 GB; the
+    // page's memory (at most 2 GB, never given back) holds it beside an
+    // open's other copies many times over. Either way the last two opens of
+    // such a log can still be undone (each open holds only the text it
+    // brought; the text before it is the last one's).
+    static constexpr std::size_t kDefaultByteBudget = std::size_t{256} << 20;
 
-    // The history of `log`, which undo and redo set back and forth.
-    UndoHistory(CommandLog &log, std::size_t byteBudget);
+    // The history of `log`, which undo and redo set back and forth, holding
+    // at most `byteBudget` bytes.
+    explicit UndoHistory(CommandLog &log, std::size_t byteBudget = kDefaultByteBudget);
 
     // The present state becomes the settled one (start-up, settings set
     // without a step).
@@ -66,7 +75,7 @@ public:
     // may have changed a slot, and it is logged). It becomes a step unless
     // it changed nothing; a step with the same merge id as the last one,
     // neither touching the log, merges into it (keystrokes in one box).
-    void Finish(std::string text, int mergeId, const UndoState &now);
+    void Finish(int mergeId, const UndoState &now);
     bool recording() const { return m_logChange.recording(); }
 
     // Set while a front end restores a state, so that the handlers its
@@ -83,20 +92,13 @@ public:
     // Steps kept, and how many of them are done (the rest are undone).
     std::size_t size() const { return m_steps.size(); }
     std::size_t done() const { return m_done; }
-    const std::string &StepText(std::size_t step) const { return m_steps.at(step).text; }
-    // The bytes of log text step `step` holds, shared texts counted whole.
-    std::size_t LogBytesOf(std::size_t step) const;
     // What the history holds, in bytes: each log text once, however many
     // steps share it, and the states.
     std::size_t bytes() const { return m_bytes; }
-    std::size_t byteBudget() const { return m_byteBudget; }
-    // A new budget, applied at the next step.
-    void setByteBudget(std::size_t budget) { m_byteBudget = budget; }
 
 private:
     struct Step
     {
-        std::string text;
         int mergeId = kNoMerge;
         UndoState before, after;
         LogChange log;
@@ -107,7 +109,7 @@ private:
     void DropOldest();
 
     CommandLog &m_log;
-    std::size_t m_byteBudget;
+    const std::size_t m_byteBudget;
     std::deque<Step> m_steps;
     std::size_t m_done = 0;
     std::size_t m_bytes = 0;

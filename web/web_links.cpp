@@ -2,7 +2,7 @@
 #include "web/web_session.h"
 
 #include "model/share_link.h"
-#include "view/diagram/panel_link.h"
+#include "view/panel_link.h"
 #include "web/js_values.h"
 
 namespace fazorys {
@@ -34,7 +34,7 @@ emscripten::val WebSession::readLink(const std::string &url)
         out.set("labels", link.labels);
         out.set("labelValues", link.labelValues);
         out.set("angles", MarkersToJs(link.angles));
-        m_pending = std::move(link.log);
+        m_textToOpen = std::move(link.log);
     } catch (const std::exception &e) {
         out.set("error", BoxText(e));
     }

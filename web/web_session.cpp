@@ -13,17 +13,6 @@
 
 namespace fazorys {
 
-namespace {
-
-// The page's undo history holds at most 256 MiB. The page's memory is at
-// most 2 GB and never shrinks, so what an open at the log's 64 MiB capacity
-// takes besides the history (the log, the copy the replay reads, the file's
-// bytes and their decoded text) must fit beside it many times over; 256 MiB
-// keeps the last two opens of such a log, as in the window.
-constexpr std::size_t kUndoByteBudget = 256u << 20;
-
-} // namespace
-
 std::string BoxText(const std::exception &e)
 {
     // Out of memory in words, as the system says it on the desktop.
@@ -35,7 +24,7 @@ std::string BoxText(const std::exception &e)
 WebSession::WebSession(std::string separator)
     : m_session(separator)
     , m_diagram(m_settings)
-    , m_undo(m_session.log(), kUndoByteBudget)
+    , m_undo(m_session.log())
 {
     m_settings.decimalSeparator = separator;
     m_session.setConfirm([this] { return m_answer; });
@@ -136,7 +125,7 @@ std::string WebSession::runLoggedLine(const std::string &line, bool answer)
 
 void WebSession::beginDecode()
 {
-    m_pending.reset();
+    m_textToOpen.reset();
     m_decodeError.reset();
     m_decoder.emplace(m_session.logCapacity());
 }
@@ -162,7 +151,7 @@ emscripten::val WebSession::finishDecode(bool refuseBinary)
             if (refuseBinary && m_decoder->DataAfterEnd())
                 out.set("binary", true);
             else
-                m_pending = std::move(text);
+                m_textToOpen = std::move(text);
         } catch (const std::exception &e) {
             m_decodeError = BoxText(e);
         }
@@ -180,8 +169,8 @@ std::string WebSession::beginOpen(bool answer)
     m_answer = answer;
     try {
         m_replayed = 0;
-        m_session.BeginOpenLog(m_pending ? std::move(*m_pending) : std::string());
-        m_pending.reset();
+        m_session.BeginOpenLog(m_textToOpen ? std::move(*m_textToOpen) : std::string());
+        m_textToOpen.reset();
         return {};
     } catch (const std::exception &e) {
         return Fail(e);
@@ -266,9 +255,9 @@ bool WebSession::beginStep(const emscripten::val &panel)
     return m_undo.Begin(StateOf(panel));
 }
 
-void WebSession::endStep(const std::string &text, int mergeId, const emscripten::val &panel)
+void WebSession::endStep(int mergeId, const emscripten::val &panel)
 {
-    m_undo.Finish(text, mergeId, StateOf(panel));
+    m_undo.Finish(mergeId, StateOf(panel));
 }
 
 emscripten::val WebSession::undo()

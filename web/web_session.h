@@ -11,8 +11,8 @@
 #include "model/session.h"
 #include "model/state_json.h"
 #include "model/undo_history.h"
+#include "view/animation/phase_clock.h"
 #include "view/diagram/diagram_renderer.h"
-#include "view/phase_clock.h"
 #include "view/scaled_canvas.h"
 #include "web/web_surface.h"
 
@@ -114,15 +114,30 @@ public:
     void setAnimation(bool on)
     {
         m_clock.SetOn(on);
-        ShowPhase();
+        ShowClockInstant();
     }
     bool animation() const { return m_clock.on(); }
     bool animationPaused() const { return m_clock.paused(); }
     bool animationRunning() const { return m_clock.running(); }
     // False when θ stood (off, paused, no time).
-    bool advanceAnimation(double seconds) { return ShowPhase(m_clock.Advance(seconds)); }
-    bool toggleAnimationPause() { return ShowPhase(m_clock.TogglePause()); }
-    bool stepAnimation(int direction) { return ShowPhase(m_clock.Step(direction)); }
+    bool advanceAnimation(double seconds)
+    {
+        const bool moved = m_clock.Advance(seconds);
+        ShowClockInstant();
+        return moved;
+    }
+    bool toggleAnimationPause()
+    {
+        const bool acted = m_clock.TogglePause();
+        ShowClockInstant();
+        return acted;
+    }
+    bool stepAnimation(int direction)
+    {
+        const bool moved = m_clock.Step(direction);
+        ShowClockInstant();
+        return moved;
+    }
     bool setTurnSeconds(int seconds) { return m_clock.SetSecondsPerTurn(seconds); }
     int turnSeconds() const { return m_clock.secondsPerTurn(); }
     double phaseDegrees() const { return m_clock.degrees(); }
@@ -192,7 +207,7 @@ public:
     bool beginStep(const emscripten::val &panel);
     // The change has ended with the panel as given; mergeId -1 merges with
     // no step.
-    void endStep(const std::string &text, int mergeId, const emscripten::val &panel);
+    void endStep(int mergeId, const emscripten::val &panel);
     // Sets the log, the table and the markers back (forward) and gives the
     // panel's settings to put back, with the markers as `angles`; null when
     // there is nothing to undo (redo).
@@ -253,11 +268,8 @@ public:
     emscripten::val readLink(const std::string &url);
 
 private:
-    bool ShowPhase(bool changed = true)
-    {
-        m_settings.phase = m_clock.View();
-        return changed;
-    }
+    // The pictures drawn next show the clock's instant.
+    void ShowClockInstant() { m_settings.phase = m_clock.View(); }
     // A marker whose phasor was deleted (or renamed away) is gone for good.
     void RepaintDiagram();
     std::string Fail(const std::exception &e);
@@ -275,7 +287,8 @@ private:
     std::string m_gridStepText = "40";
     double m_pixelRatio = 1;
     bool m_answer = true;
-    std::optional<std::string> m_pending;
+    // The text beginOpen opens: a file finishDecode read, or a link's log.
+    std::optional<std::string> m_textToOpen;
     std::optional<LogFileDecoder> m_decoder;
     std::optional<std::string> m_decodeError;
     std::size_t m_replayed = 0;

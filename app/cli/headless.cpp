@@ -12,7 +12,7 @@
 #include "view/diagram/diagram_renderer.h"
 #include "view/diagram/fit_scales.h"
 #include "view/diagram/status_line.h"
-#include "view/diagram/panel_link.h"
+#include "view/panel_link.h"
 #include "view/qt/frame_labels.h"
 #include "view/qt/surface_export.h"
 #include "view/scaled_canvas.h"
@@ -175,25 +175,24 @@ int RunHeadless(const QStringList &arguments, const std::string &decimalSeparato
         return fail("--frames wants a whole number from 1 to 3600, for example 72");
     // With --waveform-size the animation shows the waveforms beside the diagram.
     const bool animateWaveforms = parser.isSet("waveform-size");
-    // A PNG is drawn at the pixel ratio: its device pixels are bounded as a
-    // surface's are, so a large size times the ratio is refused, not allocated.
-    const auto anyPng = [](const QStringList &paths) {
+    // A picture file's device pixels are bounded as a surface's are, so a
+    // large size times the ratio is refused, not allocated.
+    const auto fitsAtRatio = [&](int width, int height, double ratio) {
+        return ScaledPixels(width, ratio) <= kMaxSurfaceSide && ScaledPixels(height, ratio) <= kMaxSurfaceSide;
+    };
+    const auto filesFit = [&](const QStringList &paths, int width, int height) {
         for (const QString &path : paths) {
-            if (ImageFormatForPath(path) == ImageFormat::Png)
-                return true;
+            if (!fitsAtRatio(width, height, FilePixelRatio(*ImageFormatForPath(path), pixelRatio)))
+                return false;
         }
-        return false;
+        return true;
     };
-    const auto fitsAtRatio = [&](int width, int height) {
-        return ScaledPixels(width, pixelRatio) <= kMaxSurfaceSide &&
-            ScaledPixels(height, pixelRatio) <= kMaxSurfaceSide;
-    };
-    if ((anyPng(exportPaths) && !fitsAtRatio(size->width, size->height)) ||
-        (anyPng(waveformPaths) && !fitsAtRatio(waveformSize->width, waveformSize->height)))
+    if (!filesFit(exportPaths, size->width, size->height) ||
+        !filesFit(waveformPaths, waveformSize->width, waveformSize->height))
         return fail("--pixel-ratio makes a PNG larger than 10000x10000 pixels: give a smaller size or ratio");
     if (!animationPaths.isEmpty() &&
-        (!fitsAtRatio(size->width, size->height) ||
-         (animateWaveforms && !fitsAtRatio(waveformSize->width, waveformSize->height))))
+        (!fitsAtRatio(size->width, size->height, pixelRatio) ||
+         (animateWaveforms && !fitsAtRatio(waveformSize->width, waveformSize->height, pixelRatio))))
         return fail(
             "--pixel-ratio makes a GIF's pictures larger than 10000x10000 pixels: give a smaller size or ratio");
     // The GIF's work is bounded before anything is drawn: frames times the
@@ -359,12 +358,9 @@ int RunHeadless(const QStringList &arguments, const std::string &decimalSeparato
 
     const std::vector<std::string> listing = diagram.Listing();
     int status = failure ? 1 : 0;
-    // The pixel ratio applies to raster files; SVG and PDF stay in logical
-    // units.
-    const auto ratioFor = [&](ImageFormat format) { return format == ImageFormat::Png ? pixelRatio : 1.0; };
     for (const QString &path : exportPaths) {
         const ImageFormat format = *ImageFormatForPath(path);
-        const double ratio = ratioFor(format);
+        const double ratio = FilePixelRatio(format, pixelRatio);
         const QString problem =
             ExportSurface(path, format, ScaledPixels(settings.width, ratio), ScaledPixels(settings.height, ratio),
                           [&](Canvas &canvas) { diagram.Draw(canvas, ratio); });
@@ -380,7 +376,7 @@ int RunHeadless(const QStringList &arguments, const std::string &decimalSeparato
     for (const QString &path : waveformPaths) {
         std::optional<std::string> waveformError;
         const ImageFormat format = *ImageFormatForPath(path);
-        waveform.pixelRatio = ratioFor(format);
+        waveform.pixelRatio = FilePixelRatio(format, pixelRatio);
         const QString problem = ExportSurface(path, format, ScaledPixels(waveform.width, waveform.pixelRatio),
                                               ScaledPixels(waveform.height, waveform.pixelRatio), [&](Canvas &canvas) {
                                                   try {

@@ -38,6 +38,8 @@ namespace fazorys {
 namespace {
 
 constexpr int kAnchoredRightGap = TForm1::kPanel1Width - 8 - 217;
+// Keystrokes in the grid step box merge into one undo step.
+constexpr int kGridStepMergeId = 1;
 
 } // namespace
 
@@ -257,7 +259,7 @@ void TForm1::Panel1Resize()
 
 void TForm1::CheckSiatkaClick()
 {
-    Guarded([this] { RecordStep(QStringLiteral("Siatka i osie"), -1, [this] { RedrawDiagram(); }); });
+    Guarded([this] { RecordStep(UndoHistory::kNoMerge, [this] { RedrawDiagram(); }); });
 }
 
 void TForm1::SetScaleText(QLineEdit *box, const UpDown *upDown)
@@ -268,7 +270,7 @@ void TForm1::SetScaleText(QLineEdit *box, const UpDown *upDown)
 void TForm1::UpDown1Click()
 {
     Guarded([this] {
-        RecordStep(QStringLiteral("Skala napięcia"), -1, [this] {
+        RecordStep(UndoHistory::kNoMerge, [this] {
             m_session.ClearNote(); // a new scale answers the last command's note
             SetScaleText(skalau, UpDown1);
             RedrawDiagram();
@@ -279,7 +281,7 @@ void TForm1::UpDown1Click()
 void TForm1::UpDown2Click()
 {
     Guarded([this] {
-        RecordStep(QStringLiteral("Skala prądu"), -1, [this] {
+        RecordStep(UndoHistory::kNoMerge, [this] {
             m_session.ClearNote();
             SetScaleText(skalai, UpDown2);
             RedrawDiagram();
@@ -290,8 +292,7 @@ void TForm1::UpDown2Click()
 void TForm1::SpinEdit1Change()
 {
     Guarded([this] {
-        // Keystrokes in the box merge into one step.
-        RecordStep(QStringLiteral("Skala siatki"), 1, [this] {
+        RecordStep(kGridStepMergeId, [this] {
             m_session.ClearNote();
             m_gridStep = SpinEdit1->value();
             RedrawDiagram();
@@ -303,7 +304,7 @@ void TForm1::komendaKeyPress()
 {
     m_historyIndex = -1;
     Guarded([this] {
-        RecordStep(QStringLiteral("Polecenie"), -1, [this] {
+        RecordStep(UndoHistory::kNoMerge, [this] {
             const std::string line = komenda->text().toStdString();
             m_session.RunTypedLine(line); // logged before it runs
             ShowLog();

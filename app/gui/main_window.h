@@ -4,8 +4,8 @@
 #include "app/start_settings.h"
 #include "model/session.h"
 #include "model/undo_history.h"
+#include "view/animation/phase_clock.h"
 #include "view/diagram/diagram_renderer.h"
-#include "view/phase_clock.h"
 #include "view/qt/image_canvas.h"
 
 #include <QElapsedTimer>
@@ -227,12 +227,11 @@ private:
     void PaintPicture(std::vector<std::string> &listing);
     bool HandleCommandKey(QEvent *event);
     void ShowHistoryLine(int index);
-    std::unique_ptr<UndoHistory> MakeUndoHistory();
     UndoState CaptureState() const;
     // Puts a state the history gave back into the controls and repaints.
     void RestoreState(const UndoState &state);
     // Runs a change as one undo step (also when it fails part-way).
-    void RecordStep(const QString &text, int mergeId, const std::function<void()> &change);
+    void RecordStep(int mergeId, const std::function<void()> &change);
     static QFont UiFont(int pixelSize, bool bold = false);
     static QFont MonoFont(int pixelSize);
 

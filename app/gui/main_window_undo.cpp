@@ -11,17 +11,6 @@
 
 namespace fazorys {
 
-std::unique_ptr<UndoHistory> TForm1::MakeUndoHistory()
-{
-    // The window's history holds at most 256 MiB: with the log's own text at
-    // its 64 MiB capacity, the text an open brings and the file it was read
-    // from, the window stays well under 1 GB, and the last two opens of
-    // such a log can still be undone (each open holds only the text it
-    // brought; the text before it is the last one's).
-    constexpr std::size_t kByteBudget = 256u << 20;
-    return std::make_unique<UndoHistory>(m_session.log(), kByteBudget);
-}
-
 UndoState TForm1::CaptureState() const
 {
     UndoState state;
@@ -73,13 +62,13 @@ void TForm1::Redo()
         RestoreState(*state);
 }
 
-void TForm1::RecordStep(const QString &text, int mergeId, const std::function<void()> &change)
+void TForm1::RecordStep(int mergeId, const std::function<void()> &change)
 {
     if (!m_undo->Begin(CaptureState())) {
         change(); // part of the step being recorded, or of a restore
         return;
     }
-    const auto finish = [&] { m_undo->Finish(text.toStdString(), mergeId, CaptureState()); };
+    const auto finish = [&] { m_undo->Finish(mergeId, CaptureState()); };
     try {
         change();
     } catch (...) {

@@ -59,7 +59,7 @@ void ExportPicture(QWidget *parent, const std::function<ExportChoice()> &choose,
         ShowErrorBox(parent, QStringLiteral("Nieznany format obrazu: %1 (PNG, SVG albo PDF)").arg(path));
         return;
     }
-    const double ratio = *format == ImageFormat::Png ? choice.pixelRatio : 1.0;
+    const double ratio = FilePixelRatio(*format, choice.pixelRatio);
     const QString problem =
         ExportSurface(path, *format, ScaledPixels(width, ratio), ScaledPixels(height, ratio), [&](Canvas &canvas) {
             try {

@@ -47,9 +47,6 @@ protected:
         QApplication::processEvents();
     }
 
-    // The bytes of log text the last step holds.
-    std::size_t TopStepLogBytes() const { return form->undoHistory().LogBytesOf(form->undoHistory().size() - 1); }
-
     QTemporaryDir dir;
 };
 
@@ -57,34 +54,45 @@ TEST_F(LargeLogTest, StepsAfterAnOpenKeepOnlyWhatTheyChanged)
 {
     OpenLarge(25000); // 1 MB
     ASSERT_EQ(form->session().log().LineCount(), 25001u);
-    Type("k U2");
-    EXPECT_EQ(TopStepLogBytes(), std::string("k U2\r\n").size()) << "a typed line keeps its own text";
-    form->CheckSiatka->click();
-    EXPECT_EQ(TopStepLogBytes(), 0u) << "a click of Siatka keeps no log";
-    form->SpinEdit1->setText("30");
-    EXPECT_EQ(TopStepLogBytes(), 0u);
+    const UndoHistory &history = form->undoHistory();
+    // Each step after the open adds far less than the log to the history:
+    // none of them holds a copy of it.
+    const std::size_t logBytes = form->session().log().Text().size();
+    const auto stepAdds = [&](const std::function<void()> &step) {
+        const std::size_t before = history.bytes(), steps = history.size();
+        step();
+        EXPECT_EQ(history.size(), steps + 1);
+        return history.bytes() - before;
+    };
+    EXPECT_LT(stepAdds([&] { Type("k U2"); }), logBytes / 100) << "a typed line keeps its own text";
+    EXPECT_LT(stepAdds([&] { form->CheckSiatka->click(); }), logBytes / 100) << "a click of Siatka keeps no log";
+    EXPECT_LT(stepAdds([&] { form->SpinEdit1->setText("30"); }), logBytes / 100);
+    form->Undo();
+    form->Undo();
+    form->Undo();
+    EXPECT_EQ(form->session().log().LineCount(), 25001u);
 }
 
-TEST_F(LargeLogTest, OpensPastTheUndoBudgetDropTheOldestStepsAndTheLastOneUndoes)
+TEST_F(LargeLogTest, EachOpenHoldsTheLogItBroughtOnceAndUndoesBackThroughThem)
 {
-    UndoHistory &history = form->undoHistory();
-    history.setByteBudget(7 * LargeLog(25000).size() / 2); // three of these logs and a half
-    for (int i = 1; i <= 6; ++i) {
+    const UndoHistory &history = form->undoHistory();
+    const std::size_t logBytes = LargeLog(25000).size();
+    for (int i = 1; i <= 4; ++i)
         OpenLarge(25000, "U1 " + QByteArray::number(i) + " 0");
-        EXPECT_LE(history.bytes(), history.byteBudget()) << "after open " << i;
-    }
-    ASSERT_EQ(history.size(), 2u) << "each open holds the log it brought; the log before it is the last one's";
+    ASSERT_EQ(history.size(), 4u);
+    // Four logs in all: each open holds the log it brought, and the log
+    // before it is the last open's, not a copy.
+    EXPECT_GT(history.bytes(), 4 * logBytes);
+    EXPECT_LT(history.bytes(), 4 * logBytes + logBytes / 2);
     form->Undo();
-    EXPECT_TRUE(form->session().log().Text().ends_with("U1 5 0\r\n"));
-    EXPECT_EQ(form->session().table()[1].re, 5.0);
+    EXPECT_TRUE(form->session().log().Text().ends_with("U1 3 0\r\n"));
+    EXPECT_EQ(form->session().table()[1].re, 3.0);
     form->Undo();
+    EXPECT_TRUE(form->session().log().Text().ends_with("U1 2 0\r\n"));
+    form->Redo();
+    form->Redo();
     EXPECT_TRUE(form->session().log().Text().ends_with("U1 4 0\r\n"));
-    form->Undo();
-    EXPECT_TRUE(form->session().log().Text().ends_with("U1 4 0\r\n")) << "the older opens are dropped";
-    form->Redo();
-    form->Redo();
-    EXPECT_TRUE(form->session().log().Text().ends_with("U1 6 0\r\n"));
-    EXPECT_TRUE(Log().endsWith("U1 6 0\n")) << "the log box follows";
+    EXPECT_TRUE(Log().endsWith("U1 4 0\n")) << "the log box follows";
 }
 
 TEST_F(LargeLogTest, TypedLinesAreAppendedToTheLogBox)

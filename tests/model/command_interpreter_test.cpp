@@ -455,19 +455,16 @@ TEST(NextWord, SplitsOnSpacesOnly)
                  {"U1\t 3", {"U1\t", "3", "", "", ""}},
                  {"\x01\x1f", {"", "", "", "", ""}}};
     for (const auto &c : cases) {
-        // The copying form and the viewing form split alike, rest for rest.
-        std::string rest = c.line;
-        std::string_view restView = c.line;
-        std::string word = "stale";
+        std::string_view rest = c.line;
         std::vector<std::string> words;
-        for (int i = 0; i < 5; ++i) {
-            NextWord(rest, word);
-            words.push_back(word);
-            EXPECT_EQ(NextWord(restView), word) << c.line << ", word " << i + 1;
-            EXPECT_EQ(restView, rest) << c.line << ", word " << i + 1;
-        }
+        for (int i = 0; i < 5; ++i)
+            words.emplace_back(NextWord(rest));
         EXPECT_EQ(words, c.words) << c.line;
+        EXPECT_TRUE(rest.empty()) << c.line;
     }
+    std::string_view rest = "  U1 \t 3\t4 ";
+    EXPECT_EQ(NextWord(rest), "U1");
+    EXPECT_EQ(rest, "\t 3\t4") << "the rest starts after the space; the blanks at the line's ends are gone";
 }
 
 TEST(SplitCommandWords, KeepsTenWordsAndDropsTheRest)

@@ -25,7 +25,7 @@ std::string LogOf(int seed, std::size_t bytes)
 class UndoHistoryTest : public testing::Test
 {
 protected:
-    explicit UndoHistoryTest(std::size_t budget = 1u << 30)
+    explicit UndoHistoryTest(std::size_t budget = UndoHistory::kDefaultByteBudget)
         : history(session.log(), budget)
     {
         session.setLogDiscarded([this](std::string text) { history.LogDiscarded(std::move(text)); });
@@ -45,7 +45,7 @@ protected:
     {
         ASSERT_TRUE(history.Begin(Now()));
         change();
-        history.Finish("step", mergeId, Now());
+        history.Finish(mergeId, Now());
     }
     void Type(const std::string &line)
     {
@@ -142,7 +142,7 @@ TEST_F(UndoHistoryTest, NoStepInsideAnotherOrWhileRestoring)
     EXPECT_FALSE(history.Begin(Now()));
     EXPECT_FALSE(history.Undo()) << "no undo in the middle of a step";
     session.RunTypedLine("U1 1 1");
-    history.Finish("step", UndoHistory::kNoMerge, Now());
+    history.Finish(UndoHistory::kNoMerge, Now());
     history.setRestoring(true);
     EXPECT_FALSE(history.Begin(Now()));
     history.setRestoring(false);
@@ -166,7 +166,6 @@ TEST_F(UndoHistoryTest, AnOpenedTextIsHeldOnceByTheStepsAroundIt)
     Open(b);
     Open(c);
     ASSERT_EQ(history.size(), 3u);
-    EXPECT_EQ(history.LogBytesOf(1), a.size() + b.size()) << "the open of b holds a and b";
     const std::size_t texts = a.size() + b.size() + c.size();
     EXPECT_GE(history.bytes(), texts);
     EXPECT_LT(history.bytes(), texts + n / 2) << "each text once, not as the text after one open and before the next";
@@ -182,6 +181,13 @@ TEST_F(UndoHistoryTest, AnOpenedTextIsHeldOnceByTheStepsAroundIt)
     EXPECT_EQ(Log(), c + "U2 5 5\r\nU3 6 6\r\n");
     ASSERT_TRUE(Redo());
     EXPECT_EQ(Log(), c);
+
+    // Every step still brings back the text before it, shared or not.
+    for (const std::string &before : {c + "U2 5 5\r\nU3 6 6\r\n", c + "U2 5 5\r\n", c, b, a, std::string()}) {
+        ASSERT_TRUE(Undo());
+        EXPECT_EQ(Log(), before);
+    }
+    EXPECT_FALSE(Undo());
 }
 
 // The budget: repeated opens of different logs keep the history within it,
@@ -190,8 +196,9 @@ class UndoBudgetTest : public UndoHistoryTest
 {
 protected:
     static constexpr std::size_t kLogBytes = 50000;
+    static constexpr std::size_t kBudget = 7 * kLogBytes / 2; // two opens of such logs, not three
     UndoBudgetTest()
-        : UndoHistoryTest(7 * kLogBytes / 2) // two opens of such logs, not three
+        : UndoHistoryTest(kBudget)
     {
     }
 };
@@ -202,7 +209,7 @@ TEST_F(UndoBudgetTest, RepeatedOpensStayWithinTheBudget)
     for (int i = 0; i < 20; ++i) {
         logs.push_back(LogOf(i + 1, kLogBytes));
         Open(logs.back());
-        EXPECT_LE(history.bytes(), history.byteBudget()) << "after open " << i + 1;
+        EXPECT_LE(history.bytes(), kBudget) << "after open " << i + 1;
     }
     ASSERT_GE(history.size(), 1u);
     ASSERT_LT(history.size(), 20u);
@@ -225,7 +232,7 @@ TEST_F(UndoBudgetTest, TheLastOpenUndoesWhenItAloneExceedsTheBudget)
     Type("U2 1 1");
     Open(large);
     EXPECT_EQ(history.size(), 1u) << "only the open is kept";
-    EXPECT_GT(history.bytes(), history.byteBudget());
+    EXPECT_GT(history.bytes(), kBudget);
     ASSERT_TRUE(Undo());
     EXPECT_EQ(Log(), small + "U2 1 1\r\n");
     EXPECT_FALSE(Undo());

@@ -1,4 +1,4 @@
-#include "view/phase_clock.h"
+#include "view/animation/phase_clock.h"
 
 #include <gtest/gtest.h>
 

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -34,8 +35,21 @@ TEST(PixelRatio, LengthsPensAndTypeRoundHalfUp)
                          {6, 1.25, 8, 8},
                          {-3, 1.5, -4, 1},
                          {0, 3, 0, 1},
-                         {15, 4, 60, 60}})
+                         {15, 4, 60, 60}}) {
         EXPECT_EQ(ScaledPixels(c.logical, c.ratio), c.device) << c.logical << " at " << c.ratio;
+        // A pen of `logical` pixels through the scaled canvas: its line is
+        // `pen` device pixels across on the rasterizer.
+        const int W = 8000, H = 3;
+        std::vector<std::uint32_t> pixels(static_cast<std::size_t>(W) * H, 0);
+        RasterCanvas raster(pixels.data(), W, H, W);
+        ScaledCanvas canvas(raster, c.ratio);
+        canvas.SetPenColor(0x00FF0000);
+        canvas.SetPenWidth(c.logical);
+        canvas.MoveTo(1500, -50);
+        canvas.LineTo(1500, 50);
+        const auto across = std::count(pixels.begin() + W, pixels.begin() + 2 * W, 0xFF0000FFu);
+        EXPECT_EQ(across, c.pen) << "a pen of " << c.logical << " at " << c.ratio;
+    }
     EXPECT_EQ(ScaledPenWidth(1, 1.25), 1);
     EXPECT_EQ(ScaledPenWidth(1, 1.5), 2);
     EXPECT_EQ(ScaledPenWidth(0, 4), 1) << "a pen keeps at least one pixel";

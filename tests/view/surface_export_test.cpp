@@ -1,9 +1,9 @@
 #include "view/pdf_canvas.h"
 #include "view/qt/image_canvas.h"
-#include "view/qt/painter_canvas.h"
 #include "view/qt/surface_export.h"
 
 #include "tests/support/file_faults.h"
+#include "tests/support/painter_canvas.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 // and rendered by the same SVG renderer, must give the same pixels.
 #include "model/command_log.h"
 #include "model/session.h"
+#include "tests/support/painter_canvas.h"
 #include "view/diagram/diagram_renderer.h"
-#include "view/qt/painter_canvas.h"
 #include "view/svg_canvas.h"
 #include "view/waveform/waveform_renderer.h"
 

@@ -131,7 +131,7 @@ DiagramScales::DiagramScales(const DiagramSettings &settings)
 {
 }
 
-double DiagramScales::Of(const VectorRecord &record)
+double DiagramScales::ScaleFor(const VectorRecord &record)
 {
     // A conversion depends on nothing but the text and the separator, so the
     // value kept is the value every later conversion would give.
@@ -226,7 +226,7 @@ void DiagramPainter::DrawVectorArrow(const VectorRecord &record)
 
     // The scale of the phasor's kind is read for every phasor (converted once
     // per repaint); its pen is selected before 1 / scale is formed.
-    const double scale = m_scales.Of(record);
+    const double scale = m_scales.ScaleFor(record);
     const int pen = record.kind == Voltage ? PenVoltage : PenCurrent;
     SelectDiagramPen(pen);
     if (scale == 0)
@@ -377,7 +377,7 @@ void CheckDiagramScales(const VectorTable &table, const DiagramSettings &setting
         bool &seen = record.kind == Voltage ? voltageSeen : currentSeen;
         if (seen)
             continue;
-        if (scales.Of(record) == 0)
+        if (scales.ScaleFor(record) == 0)
             throw ZeroDivideError();
         seen = true;
     }

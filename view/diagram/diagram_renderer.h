@@ -6,25 +6,13 @@
 #include "view/diagram/labels.h"
 #include "view/diagram/pen_table.h"
 #include "view/diagram/phase_turn.h"
+#include "view/phase_view.h"
 
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace fazorys {
-
-// The instant ωt a picture shows. Without `shown` the picture is the static
-// one, pixel for pixel; with it, every phasor is drawn turned by `degrees`
-// (any real, counter-clockwise) about the centre and the instant is marked:
-// the corner text, the dashed rises on the diagram, the cursor and the discs
-// on the waveforms. The table, the listing and the log never change with it.
-struct PhaseView
-{
-    bool shown = false;
-    double degrees = 0;
-
-    bool operator==(const PhaseView &) const = default;
-};
 
 // What a diagram repaint reads besides the table. The scale texts are kept as
 // typed; a repaint converts each when the first phasor of its kind is drawn.
@@ -101,7 +89,7 @@ public:
 
     // The scale of the record's kind: `scaleU` for a voltage, `scaleI`
     // otherwise. Throws what TextToDouble throws for that text.
-    double Of(const VectorRecord &record);
+    double ScaleFor(const VectorRecord &record);
 
 private:
     const DiagramSettings &m_settings;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "view/canvas.h"
+#include "view/image_format.h"
 
 #include <QString>
 
@@ -10,9 +11,6 @@
 #include <string_view>
 
 namespace fazorys {
-
-// The file formats a drawing can be saved in.
-enum class ImageFormat { Png, Svg, Pdf };
 
 // The format named by the path's ending (.png, .svg, .pdf, case-insensitive), or nullopt.
 std::optional<ImageFormat> ImageFormatForPath(const QString &path);

@@ -4,6 +4,7 @@
 #include "text/errors.h"
 #include "text/number_text.h"
 #include "view/clipped_path.h"
+#include "view/diagram/diagram_renderer.h"
 #include "view/scaled_canvas.h"
 
 #include <algorithm>

@@ -1,15 +1,18 @@
 #pragma once
 
+#include "extended/extended.h"
 #include "model/vector_table.h"
 #include "view/canvas.h"
-#include "view/diagram/diagram_renderer.h"
 #include "view/diagram/labels.h"
 #include "view/diagram/pen_table.h"
+#include "view/phase_view.h"
 
 #include <string>
 #include <vector>
 
 namespace fazorys {
+
+struct DiagramSettings;
 
 // What a waveform repaint reads besides the table. The grid step and the
 // scales are kept as typed and converted afresh at every use.

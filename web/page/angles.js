@@ -46,13 +46,13 @@ export async function markAngle() {
     if (await runBox('AngleBox', '') !== 'ok')
         return;
     const from = angleFrom.value, to = angleTo.value;
-    report(undo.record('Zaznacz kąt', null, () => core.addAngleMarker(from, to) || redrawDiagram()));
+    report(undo.record(null, () => core.addAngleMarker(from, to) || redrawDiagram()));
 }
 
 export function clearAngleMarkers() {
     if (core.angleMarkers().length === 0)
         return;
-    report(undo.record('Usuń znaczniki kątów', null, () => {
+    report(undo.record(null, () => {
         core.setAngleMarkers([]);
         return redrawDiagram();
     }));

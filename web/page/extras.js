@@ -84,7 +84,7 @@ export async function copyCanvas(canvas) {
 
 // "Dopasuj skale" as one step of the undo; returns the error text or ''.
 export function fitScales() {
-    return undo.record('Dopasuj skale', null, () => {
+    return undo.record(null, () => {
         pushSettings();
         setFittedScales(core.fitScales());
         return redrawDiagram();

@@ -119,7 +119,7 @@ export async function openBytes(bytes, answer, { decoded = false, askFirst = tru
     };
     setOpening(true);
     try {
-        await undo.recordAsync('Otwórz', async () => {
+        await undo.recordAsync(async () => {
             const first = askFirst ? await answerQuestion() : true;
             if (before)
                 before();

@@ -30,18 +30,18 @@ export function startPanel() {
 }
 
 function CheckSiatkaClick() {
-    report(undo.record('Siatka i osie', null, () => redrawDiagram()));
+    report(undo.record(null, () => redrawDiagram()));
 }
 
 function UpDown1Click() {
-    report(undo.record('Skala napięcia', null, () => {
+    report(undo.record(null, () => {
         setScaleFromUpDown(true);
         return redrawDiagram();
     }));
 }
 
 function UpDown2Click() {
-    report(undo.record('Skala prądu', null, () => {
+    report(undo.record(null, () => {
         setScaleFromUpDown(false);
         return redrawDiagram();
     }));
@@ -49,7 +49,7 @@ function UpDown2Click() {
 
 function SpinEdit1Change() {
     // Keystrokes in the box merge into one step.
-    report(undo.record('Skala siatki', 'grid-step', () => redrawDiagram()));
+    report(undo.record('grid-step', () => redrawDiagram()));
 }
 
 // The line typed into the command box, run as Enter runs it.
@@ -58,7 +58,7 @@ export async function runTypedLine() {
     const komenda = $('komenda');
     const line = komenda.value;
     let error = '';
-    await undo.recordAsync('Polecenie', async () => {
+    await undo.recordAsync(async () => {
         error = core.logTypedLine(line); // logged before it runs
         if (error)
             return;

@@ -23,7 +23,7 @@ function scaleBySpread(start, spread, mergeId) {
     const currentMoved = upDown2 !== before.upDown2;
     if (!voltageMoved && !currentMoved)
         return;
-    report(undo.record('Skala', mergeId, () => {
+    report(undo.record(mergeId, () => {
         setSettings({ upDown1, upDown2 });
         if (voltageMoved)
             setScaleFromUpDown(true);

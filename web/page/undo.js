@@ -27,23 +27,23 @@ export class UndoStack {
 
     // Runs a change as one step (also when it fails part-way); returns what
     // the change returns. Inside another step it is part of that one.
-    record(text, mergeId, change) {
+    record(mergeId, change) {
         if (!this.core.beginStep(this.capture()))
             return change();
         try {
             return change();
         } finally {
-            this.core.endStep(text, this.mergeNumber(mergeId), this.capture());
+            this.core.endStep(this.mergeNumber(mergeId), this.capture());
         }
     }
 
-    async recordAsync(text, change) {
+    async recordAsync(change) {
         if (!this.core.beginStep(this.capture()))
             return change();
         try {
             return await change();
         } finally {
-            this.core.endStep(text, -1, this.capture());
+            this.core.endStep(-1, this.capture());
         }
     }
 

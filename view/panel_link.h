@@ -8,7 +8,10 @@
 namespace fazorys {
 
 // The link of a log and the panel a diagram is drawn with: the settings'
-// boxes, the grid step's text as typed and the up-downs' positions.
+// boxes, the grid step's text as typed and the up-downs' positions. The link
+// itself and its codec are the model's (model/share_link.h); this is where
+// the view's DiagramSettings meet it, so it lives in view/, which the model
+// does not see.
 inline ShareLink PanelLink(std::string log, const DiagramSettings &settings, std::string gridStepText, int upDownU,
                            int upDownI)
 {

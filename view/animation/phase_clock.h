@@ -1,6 +1,6 @@
 #pragma once
 
-#include "view/diagram/diagram_renderer.h"
+#include "view/phase_view.h"
 
 #include <array>
 
@@ -42,6 +42,7 @@ public:
     PhaseView View() const { return {m_on, m_on ? m_degrees : 0.0}; }
 
 private:
+    // θ moved by `degrees` and brought back into [0, 360).
     void Turn(double degrees);
 
     bool m_on = false;

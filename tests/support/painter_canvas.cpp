@@ -1,4 +1,4 @@
-#include "view/qt/painter_canvas.h"
+#include "tests/support/painter_canvas.h"
 
 #include "view/qt/label_text.h"
 #include "view/vector_geometry.h"

@@ -1,4 +1,6 @@
-#include "view/phase_clock.h"
+#include "view/animation/phase_clock.h"
+
+#include "view/diagram/phase_turn.h"
 
 #include <algorithm>
 #include <cmath>
@@ -49,14 +51,7 @@ bool PhaseClock::Step(int direction)
 
 void PhaseClock::Turn(double degrees)
 {
-    // θ in [0, 360): fmod is exact, and a tiny negative result must not
-    // round up to 360 itself.
-    double theta = std::fmod(m_degrees + degrees, 360.0);
-    if (theta < 0)
-        theta += 360;
-    if (theta >= 360)
-        theta = 0;
-    m_degrees = theta;
+    m_degrees = DegreesInTurn(m_degrees + degrees);
 }
 
 } // namespace fazorys
