@@ -7,6 +7,7 @@
 //   panel.js      the panel's handlers and the undo of their changes
 //   repaint.js    the diagram and listing, the error box
 //   log_box.js    the log box
+//   log_view.js   the log box of a large log: only the rows in sight
 //   history.js    the command line's history
 //   open.js       save, open and replay
 //   waveforms.js  the waveforms' tool window
@@ -36,6 +37,7 @@ import { initExport } from './export.js';
 import { fitScales, initExtras } from './extras.js';
 import { initLayout } from './layout.js';
 import { initLink, openLinkAtStart } from './link.js';
+import { initLogView } from './log_view.js';
 import { initOpen } from './open.js';
 import { initPanel, startPanel } from './panel.js';
 import { initPinch } from './pinch.js';
@@ -52,6 +54,7 @@ try {
     initRepaint();
     initPanel();
     initOpen();
+    initLogView();
     initWaveforms();
     initExtras();
     // The menus list the items in the order these add them.
