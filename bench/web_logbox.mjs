@@ -106,7 +106,9 @@ try {
         };
         requestAnimationFrame(watch);
     }, lastLine);
-    // "Otwórz" and the file picked, as the user opens it.
+    // "Otwórz" and the file picked, as the user opens it, its question
+    // answered Yes.
+    await page.evaluate(() => window.fazorys.setAnswerer(() => 'yes'));
     await page.setInputFiles('#openFile', options.log);
     await page.waitForFunction(() => window.benchTimes.shown !== null, null, { timeout: 600000, polling: 200 });
     const open = await page.evaluate(async () => {

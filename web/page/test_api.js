@@ -59,7 +59,7 @@ import { animationFrame } from './animation.js';
 import { setLabelValues } from './angles.js';
 import { core, pageReady } from './core.js';
 import { setScriptedAnswer } from './dialogs.js';
-import { fitScales } from './extras.js';
+import { fitScales } from './fit.js';
 import { makeLink, openLink } from './link.js';
 import { logViewShown, logViewState, scrollLogToLine } from './log_view.js';
 import { openBytes } from './open.js';
