@@ -97,10 +97,10 @@ try {
                 window.benchTimes.replayEnd = performance.now();
             return done;
         };
-        const watch = now => {
+        const watch = () => {
             const view = window.fazorys.logView();
             if (window.benchTimes.replayEnd !== null && view && view.shown.some(row => row && lastLine.endsWith(row)))
-                window.benchTimes.shown = now;
+                window.benchTimes.shown = performance.now();
             else
                 requestAnimationFrame(watch);
         };

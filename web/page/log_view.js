@@ -201,6 +201,8 @@ function scrollRowsTo(to) {
 
 function scrolled() {
     const box = view();
+    if (box.hidden || !rowStart)
+        return;
     if (box.scrollTop !== scrollSet) {
         const most = box.scrollHeight - box.clientHeight;
         // The ends of the bar are the ends of the log.
@@ -384,6 +386,7 @@ export function initLogView() {
         fingerY = y;
     }, { passive: false });
     // The mouse selects; the box keeps its focus for the keys.
+    let lastPress = { time: -1e9, line: -1 };
     box.addEventListener('pointerdown', event => {
         if (event.pointerType !== 'mouse' || event.button !== 0)
             return;
@@ -393,7 +396,10 @@ export function initLogView() {
         event.preventDefault();
         box.focus({ preventScroll: true });
         cursor = spotAt(event.clientX, event.clientY);
-        if (event.detail === 2) {
+        // A second press soon on the same line takes the whole line.
+        const again = event.timeStamp - lastPress.time < 500 && lastPress.line === cursor.line;
+        lastPress = { time: again ? -1e9 : event.timeStamp, line: cursor.line };
+        if (again && !event.shiftKey) {
             anchor = { line: cursor.line, column: 0 };
             cursor = { line: cursor.line, column: lineCount ? charsOf(cursor.line) : 0 };
         } else if (!event.shiftKey) {
