@@ -7,10 +7,11 @@ import { chromiumArgs, servePage as serve } from './support.mjs';
 
 export { servePage } from './support.mjs';
 
-export function launchChromium() {
+// `extraArgs`: switches added to the usual ones.
+export function launchChromium(extraArgs = []) {
     return chromium.launch({
         executablePath: process.env.FAZORYS_CHROMIUM || '/usr/bin/chromium',
-        args: chromiumArgs,
+        args: [...chromiumArgs, ...extraArgs],
         headless: true,
     });
 }

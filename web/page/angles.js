@@ -4,9 +4,9 @@
 // the labels read name, magnitude and angle. The core keeps the markers
 // beside the table, draws them and drops those whose phasors are gone; the
 // undo keeps them with the panel's settings.
+import { addMenuItem } from './context_menus.js';
 import { $, core } from './core.js';
 import { runBox } from './dialogs.js';
-import { addMenuItem } from './extras.js';
 import { undo } from './panel.js';
 import { redrawDiagram, report } from './repaint.js';
 

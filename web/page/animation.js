@@ -3,9 +3,9 @@
 // time since the last one and shows the pictures at its instant (not the
 // listing). Space pauses and resumes on a focused picture, Left and Right
 // step while paused. While a modal box is open the clock stands.
+import { addMenuItem } from './context_menus.js';
 import { core } from './core.js';
 import { modalBoxOpen } from './dialogs.js';
-import { addMenuItem } from './extras.js';
 import { showDiagramFrame } from './repaint.js';
 import { diagramCanvas, waveformCanvas } from './state.js';
 import { showWaveformsFrame } from './waveforms.js';

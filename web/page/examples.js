@@ -6,8 +6,8 @@
 // their names in examples/index.json. Browsers driven by a test (the
 // WebDriver flag) do not show it unasked.
 import { $, core } from './core.js';
+import { fitScales } from './fit.js';
 import { isLinkFragment } from './link.js';
-import { fitScales } from './extras.js';
 import { openFile } from './open.js';
 import { report } from './repaint.js';
 import { opening, setSeparator } from './state.js';

@@ -4,7 +4,7 @@
 // suggests.
 import { core } from './core.js';
 import { showErrorBox } from './dialogs.js';
-import { addMenuItem } from './extras.js';
+import { addMenuItem } from './context_menus.js';
 import { download } from './open.js';
 import { clampedView, drawLabels, flushPicture } from './repaint.js';
 import { waveformSize, waveformsShown } from './waveforms.js';

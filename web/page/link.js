@@ -5,9 +5,10 @@
 // the address changes to another link (with the question of "Otwórz", as any
 // open over the table asks it). The fragment never reaches a server.
 import { setLabelValues } from './angles.js';
+import { addMenuItem } from './context_menus.js';
 import { core } from './core.js';
 import { runWhenNoModalBox, showMessage } from './dialogs.js';
-import { addMenuItem, addShortcut } from './extras.js';
+import { addShortcut } from './keys.js';
 import { openBytes } from './open.js';
 import { applySettings } from './panel.js';
 import { pushSettings, redrawDiagram, report } from './repaint.js';

@@ -1,6 +1,11 @@
 // The log box: the log's text as the core holds it, line breaks as the
-// browser's text box shows them.
+// browser's text box shows them. A log longer than kPlainBytes is shown by
+// log_view.js instead, which lays out only the rows in sight: the text box
+// takes seconds to lay out a few megabytes and minutes for the largest log.
 import { $, core } from './core.js';
+import { hideLogView, showLogView } from './log_view.js';
+
+const kPlainBytes = 256 * 1024;
 
 let shownLogLength = 0;
 let logShownWhole = false;
@@ -15,7 +20,18 @@ export function showLog() {
     const length = core.logLength();
     if (logShownWhole && length === shownLogLength)
         return;
+    if (length > kPlainBytes) {
+        $('Memo1').value = '';
+        showLogView(!logShownWhole || length < shownLogLength);
+        shownLogLength = length;
+        logShownWhole = true;
+        return;
+    }
     const Memo1 = $('Memo1');
+    if (!$('LogView').hidden) {
+        hideLogView();
+        logShownWhole = false;
+    }
     if (logShownWhole && length > shownLogLength) {
         const added = shownText(core.logText(shownLogLength));
         Memo1.setRangeText(added, Memo1.value.length, Memo1.value.length, 'end');

@@ -7,11 +7,15 @@
 //   panel.js      the panel's handlers and the undo of their changes
 //   repaint.js    the diagram and listing, the error box
 //   log_box.js    the log box
+//   log_view.js   the log box of a large log: only the rows in sight
 //   history.js    the command line's history
 //   open.js       save, open and replay
 //   waveforms.js  the waveforms' tool window
-//   extras.js     context menus, image export and copy, fit, the command
-//                 line's keys, shortcuts, dropped files
+//   context_menus.js  the diagram's and the waveforms' context menus
+//   picture.js    the diagram's PNG, the pictures copied
+//   fit.js        fitting the scales
+//   keys.js       the command line's keys and the shortcuts
+//   drop.js       dropped files
 //   link.js       links that carry the log and the settings
 //   export.js     the pictures' SVG and PDF files
 //   angles.js     angle markers and value labels in the diagram's menu
@@ -30,12 +34,16 @@
 // listeners, and starts the page.
 import { initAnimation } from './animation.js';
 import { initAngles } from './angles.js';
+import { initContextMenus } from './context_menus.js';
 import { $, loadCore, module } from './core.js';
+import { initDrop } from './drop.js';
 import { initExamples, offerExamplesAtStart } from './examples.js';
 import { initExport } from './export.js';
-import { fitScales, initExtras } from './extras.js';
+import { fitScales } from './fit.js';
+import { initKeys } from './keys.js';
 import { initLayout } from './layout.js';
 import { initLink, openLinkAtStart } from './link.js';
+import { initLogView } from './log_view.js';
 import { initOpen } from './open.js';
 import { initPanel, startPanel } from './panel.js';
 import { initPinch } from './pinch.js';
@@ -52,8 +60,11 @@ try {
     initRepaint();
     initPanel();
     initOpen();
+    initLogView();
     initWaveforms();
-    initExtras();
+    initContextMenus();
+    initKeys();
+    initDrop();
     // The menus list the items in the order these add them.
     initAngles();
     initExport();

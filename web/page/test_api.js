@@ -46,6 +46,11 @@
 //                              the user: 'OK', 'yes', 'no' or 'cancel'.
 //   animation()                the animation's clock: {on, paused, degrees,
 //                              turnSeconds}.
+//   logView()                  the log box of a large log: {lines, rows,
+//                              perRow, rowHeight, top, mostTop, scale,
+//                              shown: the rows' texts in the page, selected}
+//                              or null while #Memo1 shows the log.
+//   scrollLogTo(line)          that box scrolled to line `line` (from 0).
 //   animationFrame(seconds)    one frame as the page's animation draws it,
 //                              `seconds` after the last: what a benchmark
 //                              times.
@@ -54,8 +59,9 @@ import { animationFrame } from './animation.js';
 import { setLabelValues } from './angles.js';
 import { core, pageReady } from './core.js';
 import { setScriptedAnswer } from './dialogs.js';
-import { fitScales } from './extras.js';
+import { fitScales } from './fit.js';
 import { makeLink, openLink } from './link.js';
+import { logViewShown, logViewState, scrollLogToLine } from './log_view.js';
 import { openBytes } from './open.js';
 import { applySettings } from './panel.js';
 import {
@@ -162,6 +168,12 @@ export function installTestInterface() {
         },
         animationFrame(seconds) {
             animationFrame(seconds);
+        },
+        logView() {
+            return logViewShown() ? logViewState() : null;
+        },
+        scrollLogTo(line) {
+            scrollLogToLine(line);
         },
     });
 }

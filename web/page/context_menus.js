@@ -1,0 +1,56 @@
+// The context menus of the diagram and the waveforms: their items, which
+// other modules add to, and how they open.
+import { $ } from './core.js';
+import { fitScales } from './fit.js';
+import { initMenu, openMenu, openOnLongPress, openOnMenuKey } from './menu.js';
+import { download } from './open.js';
+import { copyCanvas, copyDiagram, exportDiagram } from './picture.js';
+import { redrawDiagram, report } from './repaint.js';
+import { diagramCanvas, labelsShown, setLabels, waveformCanvas } from './state.js';
+
+// The context menus' items, in order: {id, text, run, checked}, where
+// checked (optional) is a function giving the item's check mark when the
+// menu opens.
+const menus = {
+    diagram: [
+        { id: 'labelsAction', text: 'Etykiety', checked: () => labelsShown(), run: () => {
+            setLabels(!labelsShown());
+            report(redrawDiagram());
+        } },
+        { id: 'exportAction', text: 'Eksportuj obraz…', run: () => exportDiagram() },
+        { id: 'copyAction', text: 'Kopiuj obraz', run: () => copyDiagram() },
+        { id: 'fitAction', text: 'Dopasuj skale', run: () => report(fitScales()) },
+    ],
+    waveforms: [
+        { id: 'waveExportAction', text: 'Eksportuj obraz…', run: () => waveformCanvas().toBlob(b => download(b, 'przebiegi.png'), 'image/png') },
+        { id: 'waveCopyAction', text: 'Kopiuj obraz', run: () => copyCanvas(waveformCanvas()) },
+    ],
+};
+
+// Adds an item to the context menu of the diagram ('diagram') or of the
+// waveforms ('waveforms'): before the item with id `beforeId`, or last.
+export function addMenuItem(menuName, item, beforeId = null) {
+    const items = menus[menuName];
+    const at = items.findIndex(i => i.id === beforeId);
+    items.splice(at < 0 ? items.length : at, 0, item);
+}
+
+// The menus open on their canvases by a right click, a long press or the
+// Menu key, and the diagram's also by the menu button; they close on a press
+// elsewhere or Escape.
+export function initContextMenus() {
+    initMenu();
+    for (const [canvas, items] of [[diagramCanvas(), menus.diagram], [waveformCanvas(), menus.waveforms]]) {
+        canvas.addEventListener('contextmenu', event => {
+            event.preventDefault();
+            openMenu(items, event.clientX, event.clientY, canvas);
+        });
+        openOnLongPress(canvas, (x, y) => openMenu(items, x, y, canvas));
+        openOnMenuKey(canvas, (x, y) => openMenu(items, x, y, canvas));
+    }
+    const button = $('MenuButton');
+    button.addEventListener('click', () => {
+        const rect = button.getBoundingClientRect();
+        openMenu(menus.diagram, rect.right, rect.bottom, button);
+    });
+}
