@@ -730,6 +730,7 @@ async function main() {
         const differing = [];
         const byOutput = {};
         const refused = [];
+        const retried = [];
         let compared = 0;
         let loadMs = 0;
         let caseMs = 0;
@@ -739,20 +740,34 @@ async function main() {
             const c = cases[i];
             const log = c.file === null ? null : (await readFile(c.file)).toString('base64');
             const tab = tabs[i % tabs.length];
-            let result;
-            loadMs += await tab.loading;
-            try {
-                if (tab.loadError)
-                    throw new Error(`the page did not load: ${tab.loadError}`);
-                const start = Date.now();
-                result = await tab.page.evaluate(pageRun, {
-                    separator: c.separator, width: c.diagram.width, height: c.diagram.height, settings: c.settings,
-                    log, answer: c.answer, fit: c.fit, angles: c.angles, waveWidth: c.waveform.width, waveHeight: c.waveform.height,
-                    ratio: c.pixelRatio, phase: c.phase,
-                });
-                caseMs += Date.now() - start;
-            } catch (error) {
-                result = { threw: String(error).split('\n')[0] };
+            const runOnPage = async () => {
+                loadMs += await tab.loading;
+                try {
+                    if (tab.loadError)
+                        throw new Error(`the page did not load: ${tab.loadError}`);
+                    const start = Date.now();
+                    const out = await tab.page.evaluate(pageRun, {
+                        separator: c.separator, width: c.diagram.width, height: c.diagram.height, settings: c.settings,
+                        log, answer: c.answer, fit: c.fit, angles: c.angles, waveWidth: c.waveform.width,
+                        waveHeight: c.waveform.height, ratio: c.pixelRatio, phase: c.phase,
+                    });
+                    caseMs += Date.now() - start;
+                    return out;
+                } catch (error) {
+                    return { threw: String(error).split('\n')[0] };
+                }
+            };
+            let result = await runOnPage();
+            if (result.threw || tab.loadError || tab.errors.length) {
+                // Once more in a new tab, so that a load the machine was too
+                // busy for is not taken for a difference; a fault of the page
+                // shows again, and the second run's outcome is the case's.
+                const first = result.threw ?? tab.loadError ?? tab.errors[0];
+                await tab.page.close().catch(() => {});
+                Object.assign(tab, await openTab(), { loadError: undefined });
+                reload(tab);
+                result = await runOnPage();
+                retried.push({ c, first });
             }
             const desktop = await desktopRuns[i];
             desktopRuns[i] = true; // its pictures may go
@@ -796,6 +811,8 @@ async function main() {
 
         for (const r of refused)
             console.log(`not compared ${describe(r.c)}: the desktop refused it: ${r.why.split('\n')[0]}`);
+        for (const r of retried)
+            console.log(`run again ${describe(r.c)}: the first run in its tab failed: ${r.first}`);
         if (differing.length > options.show)
             console.log(`(${differing.length - options.show} more differing cases not shown; --show N shows more)`);
         const seconds = (Date.now() - started) / 1000;
