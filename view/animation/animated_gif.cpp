@@ -1,6 +1,7 @@
 #include "view/animation/animated_gif.h"
 
 #include "text/errors.h"
+#include "view/animation/gif_lzw.h"
 #include "view/animation/gif_palette.h"
 #include "view/raster/raster_canvas.h"
 #include "view/scaled_canvas.h"
@@ -290,6 +291,8 @@ void WriteAnimatedGif(const VectorTable &table, const DiagramSettings &diagram, 
         GifFailed(gif->Error, &call);
 
     std::vector<GifByteType> line(static_cast<std::size_t>(size.width));
+    // The images' data by GifLzwEncoder, the same bytes as EGifPutLine's.
+    GifLzwEncoder lzw(bits);
     // Each row's changed columns in the frame being encoded.
     struct Span
     {
@@ -331,6 +334,7 @@ void WriteAnimatedGif(const VectorTable &table, const DiagramSettings &diagram, 
             EGifPutImageDesc(gif.get(), left, top, width, bottom - top + 1, false, nullptr) == GIF_ERROR)
             GifFailed(gif->Error, &call);
         const bool keepsUnchanged = index > 0 && transparent >= 0;
+        lzw.Begin();
         for (int y = top; y <= bottom; ++y) {
             const std::uint32_t *row = frame.data() + static_cast<std::size_t>(y) * size.width;
             const std::uint32_t *before = previous.data() + static_cast<std::size_t>(y) * size.width;
@@ -355,9 +359,15 @@ void WriteAnimatedGif(const VectorTable &table, const DiagramSettings &diagram, 
                 }
                 line[static_cast<std::size_t>(x - left)] = lastIndex;
             }
-            if (EGifPutLine(gif.get(), line.data(), width) == GIF_ERROR)
+            lzw.Put(line.data(), static_cast<std::size_t>(width));
+        }
+        const std::vector<std::uint8_t> &blocks = lzw.End();
+        for (std::size_t at = 0; at < blocks.size(); at += blocks[at] + 1u) {
+            if (EGifPutCodeNext(gif.get(), blocks.data() + at) == GIF_ERROR)
                 GifFailed(gif->Error, &call);
         }
+        if (EGifPutCodeNext(gif.get(), nullptr) == GIF_ERROR)
+            GifFailed(gif->Error, &call);
         std::swap(frame, previous);
     }
     GifFileType *open = gif.release();

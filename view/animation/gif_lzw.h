@@ -1,0 +1,154 @@
+#pragma once
+
+// The LZW code stream of a GIF image, byte for byte what giflib's EGifPutLine
+// forms, at a fraction of its time.
+//
+// Why not giflib's own encoder: it looks every pixel up in a hashed table
+// through a function call per pixel, and with the changed boxes of a turn's
+// frames that was about half of an animation's time (perf, Release). This
+// encoder finds a string's extension by one indexed load in a dense table
+// (stamped, so that clearing it costs nothing), inline.
+// giflib still writes everything else of the file (the screen, the colours,
+// each image's descriptor and the size of its codes); this gives it the
+// image's data blocks through EGifPutCodeNext. The codes, the moments their
+// width grows and the table's clearing follow EGifCompressLine exactly, so
+// the file is the same bytes as giflib's (the tests compare the two).
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace fazorys {
+
+class GifLzwEncoder
+{
+public:
+    // Codes for pixels of `bitsPerPixel` bits (the colour table's, 1 to 8;
+    // as giflib, at least 2).
+    explicit GifLzwEncoder(int bitsPerPixel)
+        : m_bits(bitsPerPixel < 2 ? 2 : bitsPerPixel)
+        , m_clear(1 << m_bits)
+        , m_end(m_clear + 1)
+        , m_next(static_cast<std::size_t>(kMaxCode + 1) << m_bits, 0)
+    {
+    }
+
+    // The size of the codes, written before an image's data.
+    int CodeSize() const { return m_bits; }
+
+    // Starts an image: an empty table and the clear code.
+    void Begin()
+    {
+        m_blocks.clear();
+        m_block[0] = 0;
+        m_shift = 0;
+        m_shiftBits = 0;
+        Reset();
+        m_current = kNone;
+        Output(m_clear);
+    }
+
+    // Adds pixels (entries below 2^bits) to the image.
+    void Put(const std::uint8_t *pixels, std::size_t count)
+    {
+        std::size_t i = 0;
+        if (count == 0)
+            return;
+        std::uint32_t current = m_current;
+        if (current == kNone)
+            current = pixels[i++];
+        while (i < count) {
+            const std::uint32_t pixel = pixels[i++];
+            std::uint32_t &slot = m_next[(static_cast<std::size_t>(current) << m_bits) | pixel];
+            if ((slot >> kCodeBits) == m_stamp) {
+                current = slot & kCodeMask;
+                continue;
+            }
+            Output(current);
+            if (m_running >= kMaxCode) {
+                Output(m_clear);
+                Reset();
+            } else {
+                slot = (m_stamp << kCodeBits) | m_running++;
+            }
+            current = pixel;
+        }
+        m_current = current;
+    }
+
+    // Ends the image; its data blocks (each its length, then up to 255
+    // bytes), the empty block that ends them left to the caller.
+    const std::vector<std::uint8_t> &End()
+    {
+        if (m_current != kNone)
+            Output(m_current);
+        Output(m_end);
+        while (m_shiftBits > 0) {
+            Byte(static_cast<std::uint8_t>(m_shift));
+            m_shift >>= 8;
+            m_shiftBits = m_shiftBits > 8 ? m_shiftBits - 8 : 0;
+        }
+        if (m_block[0] != 0)
+            m_blocks.insert(m_blocks.end(), m_block, m_block + m_block[0] + 1);
+        return m_blocks;
+    }
+
+private:
+    static constexpr std::uint32_t kMaxCode = 4095;
+    static constexpr std::uint32_t kNone = 0xFFFFFFFFu;
+    static constexpr int kCodeBits = 12;
+    static constexpr std::uint32_t kCodeMask = (1u << kCodeBits) - 1;
+
+    // A table with no strings: the entries of an older stamp are stale.
+    void Reset()
+    {
+        m_running = m_end + 1;
+        m_width = m_bits + 1;
+        m_limit = 1u << m_width;
+        if (++m_stamp == (1u << (32 - kCodeBits))) {
+            std::fill(m_next.begin(), m_next.end(), 0);
+            m_stamp = 1;
+        }
+    }
+
+    void Output(std::uint32_t code)
+    {
+        m_shift |= static_cast<std::uint64_t>(code) << m_shiftBits;
+        m_shiftBits += m_width;
+        while (m_shiftBits >= 8) {
+            Byte(static_cast<std::uint8_t>(m_shift));
+            m_shift >>= 8;
+            m_shiftBits -= 8;
+        }
+        // As giflib: the width grows once a code no longer fits it, on the
+        // code after the one that filled it.
+        if (m_running >= m_limit && code <= kMaxCode)
+            m_limit = 1u << ++m_width;
+    }
+
+    void Byte(std::uint8_t byte)
+    {
+        if (m_block[0] == 255) {
+            m_blocks.insert(m_blocks.end(), m_block, m_block + 256);
+            m_block[0] = 0;
+        }
+        m_block[++m_block[0]] = byte;
+    }
+
+    const int m_bits;
+    const std::uint32_t m_clear, m_end;
+    // By (string's code << bits | pixel): the stamp and the code of the
+    // string extended by the pixel.
+    std::vector<std::uint32_t> m_next;
+    std::uint32_t m_stamp = 0;
+    std::uint32_t m_running = 0, m_limit = 0;
+    int m_width = 0;
+    std::uint32_t m_current = kNone;
+    std::uint64_t m_shift = 0;
+    int m_shiftBits = 0;
+    std::uint8_t m_block[256] = {};
+    std::vector<std::uint8_t> m_blocks;
+};
+
+} // namespace fazorys
