@@ -276,14 +276,14 @@ TEST(AnimatedGif, APainterNamesEachFrameAndManyColoursFallToTheNearestOfTheMostU
     };
     const auto firstOnly = [](int x, int y) { return 0xFF7F0001u | (static_cast<std::uint32_t>(x * 8 + y) << 8); };
     const FrameLabelPainter painter = [&](std::uint32_t *pixels, std::ptrdiff_t stride, int width, int height,
-                                          const std::vector<FrameLabel> &labels) {
+                                          const std::vector<CanvasLabel> &labels) {
         EXPECT_EQ(width, settings.width);
         EXPECT_EQ(height, settings.height);
         EXPECT_EQ(stride, width);
-        for (const FrameLabel &label : labels)
+        for (const CanvasLabel &label : labels)
             if (label.text.rfind("ωt = ", 0) == 0)
                 corners.push_back(label.text);
-        EXPECT_TRUE(std::any_of(labels.begin(), labels.end(), [](const FrameLabel &l) { return l.text == "U1"; }));
+        EXPECT_TRUE(std::any_of(labels.begin(), labels.end(), [](const CanvasLabel &l) { return l.text == "U1"; }));
         if (!corners.empty() && corners.back() == "ωt = 0°") {
             for (int y = 0; y < 8; ++y)
                 for (int x = 0; x < 8; ++x)
@@ -430,7 +430,7 @@ TEST(AnimatedGif, WorkBeyondTheBoundIsRefusedBeforeDrawingAndThePageRatioStaysWi
     EXPECT_TRUE(AnimationWorkFits(80, huge, nullptr));
     EXPECT_FALSE(AnimationWorkFits(81, huge, nullptr));
     bool painted = false;
-    const FrameLabelPainter painter = [&](std::uint32_t *, std::ptrdiff_t, int, int, const std::vector<FrameLabel> &) {
+    const FrameLabelPainter painter = [&](std::uint32_t *, std::ptrdiff_t, int, int, const std::vector<CanvasLabel> &) {
         painted = true;
     };
     EXPECT_THROW(AnimatedGif(SeriesRl(), huge, nullptr, 81, painter), std::invalid_argument);

@@ -6,8 +6,11 @@
 // Why not giflib's own encoder: it looks every pixel up in a hashed table
 // through a function call per pixel, and with the changed boxes of a turn's
 // frames that was about half of an animation's time (perf, Release). This
-// encoder finds a string's extension by one indexed load in a dense table
-// (stamped, so that clearing it costs nothing), inline.
+// encoder looks the strings up inline in a table of one word per string
+// (the string's prefix code, its last pixel and its own code packed
+// together), 32 KB that stay in the processor's nearest cache; a table indexed
+// by code and pixel would be 4 MB at 256 colours, and its cache misses cost
+// more than giflib's hashing.
 // giflib still writes everything else of the file (the screen, the colours,
 // each image's descriptor and the size of its codes); this gives it the
 // image's data blocks through EGifPutCodeNext. The codes, the moments their
@@ -30,7 +33,7 @@ public:
         : m_bits(bitsPerPixel < 2 ? 2 : bitsPerPixel)
         , m_clear(1 << m_bits)
         , m_end(m_clear + 1)
-        , m_next(static_cast<std::size_t>(kMaxCode + 1) << m_bits, 0)
+        , m_table(kTableSize, kEmpty)
     {
     }
 
@@ -56,13 +59,29 @@ public:
         if (count == 0)
             return;
         std::uint32_t current = m_current;
-        if (current == kNone)
+        if (current == kNone) {
             current = pixels[i++];
+            m_last = current;
+        }
+        std::uint32_t last = m_last;
         while (i < count) {
             const std::uint32_t pixel = pixels[i++];
-            std::uint32_t &slot = m_next[(static_cast<std::size_t>(current) << m_bits) | pixel];
-            if ((slot >> kCodeBits) == m_stamp) {
-                current = slot & kCodeMask;
+            // A run of one entry (the transparent pixels of a box, the white
+            // around a picture) goes along the strings that repeat the
+            // string's last pixel, found by the code alone.
+            const bool repeats = pixel == last;
+            last = pixel;
+            if (repeats && m_repeated[current] != kNoCode) {
+                current = m_repeated[current];
+                continue;
+            }
+            const std::uint32_t key = current << 8 | pixel;
+            std::uint32_t at = (key * 0x9E3779B1u) >> (32 - kTableBits);
+            std::uint32_t entry;
+            while ((entry = m_table[at]) != kEmpty && entry >> kCodeBits != key)
+                at = (at + 1) & (kTableSize - 1);
+            if (entry != kEmpty) {
+                current = entry & kCodeMask;
                 continue;
             }
             Output(current);
@@ -70,10 +89,13 @@ public:
                 Output(m_clear);
                 Reset();
             } else {
-                slot = (m_stamp << kCodeBits) | m_running++;
+                if (repeats)
+                    m_repeated[current] = static_cast<std::uint16_t>(m_running);
+                m_table[at] = key << kCodeBits | m_running++;
             }
             current = pixel;
         }
+        m_last = last;
         m_current = current;
     }
 
@@ -99,17 +121,21 @@ private:
     static constexpr std::uint32_t kNone = 0xFFFFFFFFu;
     static constexpr int kCodeBits = 12;
     static constexpr std::uint32_t kCodeMask = (1u << kCodeBits) - 1;
+    // Twice as many entries as strings, at most 4093 of them.
+    static constexpr int kTableBits = 13;
+    static constexpr std::uint32_t kTableSize = 1u << kTableBits;
+    // No string's word: its prefix code would be 4095, never given.
+    static constexpr std::uint32_t kEmpty = 0xFFFFFFFFu;
+    static constexpr std::uint16_t kNoCode = 0xFFFF;
 
-    // A table with no strings: the entries of an older stamp are stale.
+    // A table with no strings.
     void Reset()
     {
         m_running = m_end + 1;
         m_width = m_bits + 1;
         m_limit = 1u << m_width;
-        if (++m_stamp == (1u << (32 - kCodeBits))) {
-            std::fill(m_next.begin(), m_next.end(), 0);
-            m_stamp = 1;
-        }
+        std::fill(m_table.begin(), m_table.end(), kEmpty);
+        std::fill(std::begin(m_repeated), std::end(m_repeated), kNoCode);
     }
 
     void Output(std::uint32_t code)
@@ -138,10 +164,13 @@ private:
 
     const int m_bits;
     const std::uint32_t m_clear, m_end;
-    // By (string's code << bits | pixel): the stamp and the code of the
-    // string extended by the pixel.
-    std::vector<std::uint32_t> m_next;
-    std::uint32_t m_stamp = 0;
+    // Each string's word, (prefix code << 8 | last pixel) << 12 | its code,
+    // open-addressed by the first part.
+    std::vector<std::uint32_t> m_table;
+    // By a string's code: the code of the string with its last pixel
+    // repeated, or kNoCode. A string's last pixel is the pixel put last.
+    std::uint16_t m_repeated[kMaxCode + 1];
+    std::uint32_t m_last = 0;
     std::uint32_t m_running = 0, m_limit = 0;
     int m_width = 0;
     std::uint32_t m_current = kNone;
