@@ -16,6 +16,11 @@
 # a worktree under the build directory); NEW defaults to this checkout's
 # Release build. FAZORYS_BENCH_CALLGRIND=1 adds the instructions each takes
 # for a 200,000-line log under valgrind (a few minutes).
+#
+# The animated GIF side by side with the build of commit bdce0c8:
+#   bench/run.sh --gif [REPETITIONS]
+# runs bench/gif.sh bdce0c8 (the default 72-frame GIF with the waveforms
+# beside it: time, peak memory at 72 and 720 frames, and the bytes).
 set -eu
 
 here=$(cd "$(dirname "$0")/.." && pwd)
@@ -41,6 +46,12 @@ fazorys_of() {
     cmake --build "$tree/build" -j "$jobs" --target fazorys >&2
     echo "$tree/build/app/fazorys"
 }
+
+if [ "${1:-}" = "--gif" ]; then
+    "$here/tools/install-packages.sh" cmake make g++ pkg-config qt6-base-dev qt6-svg-dev libgl-dev libgif-dev time \
+        fonts-liberation fonts-dejavu-core python3-fonttools
+    exec "$here/bench/gif.sh" bdce0c8 ${2:+"$2"}
+fi
 
 if [ "${1:-}" = "--replay" ]; then
     [ $# -ge 2 ] || { echo "usage: bench/run.sh --replay BASE [NEW] [REPETITIONS]" >&2; exit 2; }

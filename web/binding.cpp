@@ -86,6 +86,7 @@ EMSCRIPTEN_BINDINGS(fazorys_core)
         .function("waveformSvg", &WebSession::waveformSvg)
         .function("waveformPdf", &WebSession::waveformPdf)
         .function("diagramGif", &WebSession::diagramGif)
+        .function("animationFrames", &WebSession::animationFrames)
         .function("waveformLabels", &WebSession::waveformLabels)
         .function("listing", &WebSession::listing)
         // The listing's lines as an array and the diagram's text alternative,

@@ -2,12 +2,10 @@
 
 namespace fazorys {
 
-namespace {
-
-template <typename Label> emscripten::val LabelList(const std::vector<Label> &labels)
+emscripten::val LabelsOf(const std::vector<CanvasLabel> &labels)
 {
     emscripten::val list = emscripten::val::array();
-    for (const Label &label : labels) {
+    for (const CanvasLabel &label : labels) {
         emscripten::val item = emscripten::val::object();
         item.set("x", label.x);
         item.set("y", label.y);
@@ -18,18 +16,6 @@ template <typename Label> emscripten::val LabelList(const std::vector<Label> &la
         list.call<void>("push", item);
     }
     return list;
-}
-
-} // namespace
-
-emscripten::val LabelsOf(const WebSurface &surface)
-{
-    return LabelList(surface.labels());
-}
-
-emscripten::val LabelsOf(const std::vector<FrameLabel> &labels)
-{
-    return LabelList(labels);
 }
 
 emscripten::val MarkersToJs(const std::vector<AngleMarker> &markers)

@@ -3,8 +3,7 @@
 // The core's values as the page's JavaScript takes them.
 
 #include "model/angle_markers.h"
-#include "view/animation/animated_gif.h"
-#include "web/web_surface.h"
+#include "view/raster/label_raster_canvas.h"
 
 #include <emscripten/val.h>
 
@@ -12,10 +11,9 @@
 
 namespace fazorys {
 
-// The names a surface's DrawLabel placed: [{x, y, width, height, text, color}].
-emscripten::val LabelsOf(const WebSurface &surface);
-// The same list for the names of an animation's frame.
-emscripten::val LabelsOf(const std::vector<FrameLabel> &labels);
+// The names a canvas's DrawLabel placed, a picture's or an animation
+// frame's: [{x, y, width, height, text, color}].
+emscripten::val LabelsOf(const std::vector<CanvasLabel> &labels);
 
 // Angle markers as [[from, to], ...], and back.
 emscripten::val MarkersToJs(const std::vector<AngleMarker> &markers);

@@ -56,9 +56,9 @@ bool WebSession::drawDiagram()
     drawn.pixelRatio = m_pixelRatio;
     m_diagramSurface.Resize(ScaledPixels(m_settings.width, m_pixelRatio),
                             ScaledPixels(m_settings.height, m_pixelRatio));
-    m_diagramSurface.Begin();
+    LabelRasterCanvas &canvas = m_diagramSurface.Begin();
     m_drawn.reset(); // until this picture and its listing are whole
-    m_diagram.Draw(m_diagramSurface, m_pixelRatio, &m_drawnListing);
+    m_diagram.Draw(canvas, m_pixelRatio, &m_drawnListing);
     m_diagramSurface.Finish();
     m_drawn.emplace(stamps, std::move(drawn));
     return true;
@@ -66,21 +66,20 @@ bool WebSession::drawDiagram()
 
 emscripten::val WebSession::diagramLabels() const
 {
-    return LabelsOf(m_diagramSurface);
+    return LabelsOf(m_diagramSurface.labels());
 }
 
 std::string WebSession::drawWaveforms(int width, int height)
 {
     m_waveSurface.Resize(ScaledPixels(width, m_pixelRatio), ScaledPixels(height, m_pixelRatio));
-    m_waveSurface.Begin();
-    std::string error = DrawWaveformsOn(m_waveSurface, width, height, m_pixelRatio);
+    std::string error = DrawWaveformsOn(m_waveSurface.Begin(), width, height, m_pixelRatio);
     m_waveSurface.Finish();
     return error;
 }
 
 emscripten::val WebSession::waveformLabels() const
 {
-    return LabelsOf(m_waveSurface);
+    return LabelsOf(m_waveSurface.labels());
 }
 
 std::string WebSession::diagramSvg() const
@@ -124,15 +123,11 @@ emscripten::val WebSession::diagramGif(int waveWidth, int waveHeight, int frames
 {
     // At the canvas's device pixels, as the PNG, or at the largest ratio
     // below within the bound of an animation's work.
-    DiagramSettings settings = m_settings;
-    WaveformSettings waveforms = WaveformSettingsFrom(settings, m_gridStepText);
+    WaveformSettings waveforms = WaveformSettingsFrom(m_settings, m_gridStepText);
     waveforms.width = waveWidth;
     waveforms.height = waveHeight;
     const bool beside = waveWidth > 0 && waveHeight > 0;
-    const double ratio =
-        AnimationPixelRatioWithin(frames, settings, beside ? &waveforms : nullptr, m_pixelRatio);
-    settings.pixelRatio = ratio;
-    waveforms.pixelRatio = ratio;
+    const AnimationChoice gif = ChooseAnimation(m_settings, beside ? &waveforms : nullptr, m_pixelRatio, frames);
     // The frame's 0xFFRRGGBB words as the RGBA bytes of an ImageData, and
     // back after the page's canvas painted the names over them.
     std::vector<std::uint32_t> rgba;
@@ -140,7 +135,7 @@ emscripten::val WebSession::diagramGif(int waveWidth, int waveHeight, int frames
         return (c & 0xFF00FF00u) | ((c >> 16) & 0xFFu) | ((c & 0xFFu) << 16);
     };
     const FrameLabelPainter painter = [&](std::uint32_t *pixels, std::ptrdiff_t stride, int width, int height,
-                                          const std::vector<FrameLabel> &labels) {
+                                          const std::vector<CanvasLabel> &labels) {
         if (labels.empty())
             return;
         rgba.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
@@ -162,7 +157,7 @@ emscripten::val WebSession::diagramGif(int waveWidth, int waveHeight, int frames
     std::string bytes;
     const std::string problem = BoxTextOf([&] {
         WriteAnimatedGif(
-            m_diagram.Painted(), settings, beside ? &waveforms : nullptr, frames,
+            m_diagram.Painted(), gif.diagram, gif.beside(), gif.frames,
             [&](const unsigned char *data, std::size_t count) {
                 bytes.append(reinterpret_cast<const char *>(data), count);
                 return true;
@@ -175,6 +170,11 @@ emscripten::val WebSession::diagramGif(int waveWidth, int waveHeight, int frames
         return emscripten::val(problem);
     }
     return KeepFile(std::move(bytes));
+}
+
+int WebSession::animationFrames() const
+{
+    return kDefaultAnimationFrames;
 }
 
 emscripten::val WebSession::KeepFile(std::string bytes)

@@ -252,6 +252,9 @@ public:
     // pictures, lowered where the frames' work would pass its bound. When the
     // GIF cannot be formed: the error box's text instead of the bytes.
     emscripten::val diagramGif(int waveWidth, int waveHeight, int frames, const emscripten::val &paintLabels);
+    // The frames of the GIF "Eksportuj animację" writes: the core's choice,
+    // as the window's and the command line's.
+    int animationFrames() const;
     std::vector<std::string> listing() const;
     // The diagram's text alternative: its phasors as the listing writes them.
     std::string diagramDescription() const { return DiagramDescription(listing()); }

@@ -1,5 +1,7 @@
 #include "app/cli/command_line_options.h"
 
+#include "view/animation/animated_gif.h"
+
 #include <QCommandLineParser>
 #include <QFileInfo>
 
@@ -60,7 +62,7 @@ void AddCommandLineOptions(QCommandLineParser &parser)
         {"frames",
          "Frames of --animation-export: 1 to 3600, 360/N degrees apart. A turn lasts 4 s up to 200 frames; above, "
          "every frame lasts 0.02 s (a turn N/50 s). N times the device pixels of a frame is at most 8000000000.",
-         "N", "72"},
+         "N", QString::number(kDefaultAnimationFrames)},
         {"pixel-ratio",
          "Device pixels per pixel of the PNG and GIF files --export, --waveform-export and --animation-export write "
          "(1 to 4, fractions included): a picture of the size times R, sharp for slides and print.",

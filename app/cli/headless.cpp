@@ -401,13 +401,11 @@ int RunHeadless(const QStringList &arguments, const std::string &decimalSeparato
         // the last repaint, the waveforms from the state the replay ended in.
         // Each file is written as its GIF is formed; a GIF that cannot be
         // formed (too little memory for its frames) fails that file alone.
-        DiagramSettings turning = settings;
-        turning.pixelRatio = pixelRatio;
-        waveform.pixelRatio = pixelRatio;
+        const AnimationChoice gif =
+            ChooseAnimation(settings, animateWaveforms ? &waveform : nullptr, pixelRatio, frames);
         for (const QString &path : animationPaths) {
             const QString problem = ExportAnimationFile(path, [&](const GifByteSink &sink) {
-                WriteAnimatedGif(diagram.Painted(), turning, animateWaveforms ? &waveform : nullptr, frames, sink,
-                                 PaintFrameLabels);
+                WriteAnimatedGif(diagram.Painted(), gif.diagram, gif.beside(), gif.frames, sink, PaintFrameLabels);
             });
             if (!problem.isEmpty())
                 status = fail(problem.toStdString());

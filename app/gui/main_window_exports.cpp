@@ -26,16 +26,10 @@ void TForm1::ExportDiagram()
 void TForm1::ExportAnimation()
 {
     const VectorTable table = m_paintedTable.table();
-    DiagramSettings settings = m_paintedSettings;
-    settings.pixelRatio = 1;
-    std::optional<WaveformSettings> waveforms;
-    if (Form3->isVisible()) {
-        waveforms = Form3->paintedSettings();
-        waveforms->pixelRatio = 1;
-    }
+    const AnimationChoice gif =
+        ChooseAnimation(m_paintedSettings, Form3->isVisible() ? &Form3->paintedSettings() : nullptr, 1);
     fazorys::ExportAnimation(this, m_chooseAnimation, [&](const GifByteSink &sink) {
-        WriteAnimatedGif(table, settings, waveforms ? &*waveforms : nullptr, kDefaultAnimationFrames, sink,
-                         PaintFrameLabels);
+        WriteAnimatedGif(table, gif.diagram, gif.beside(), gif.frames, sink, PaintFrameLabels);
     });
 }
 

@@ -23,6 +23,11 @@ struct DecodedGif
     std::vector<int> delays;
     std::vector<int> disposals;
     std::vector<int> transparent; // each frame's transparent entry, or -1
+    struct Box
+    {
+        int left, top, width, height;
+    };
+    std::vector<Box> boxes; // each frame's rectangle of pixels in the file
     bool loopsForever = false;
 };
 
@@ -68,6 +73,7 @@ inline DecodedGif DecodeGif(const std::string &bytes)
         out.disposals.push_back(control.DisposalMode);
         out.transparent.push_back(control.TransparentColor);
         const GifImageDesc &d = image.ImageDesc;
+        out.boxes.push_back({d.Left, d.Top, d.Width, d.Height});
         EXPECT_LE(d.Left + d.Width, out.width);
         EXPECT_LE(d.Top + d.Height, out.height);
         for (int y = 0; y < d.Height; ++y) {

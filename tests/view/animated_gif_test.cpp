@@ -3,6 +3,7 @@
 #include "view/animation/animated_gif.h"
 
 #include "tests/support/gif_frames.h"
+#include "view/animation/gif_lzw.h"
 #include "view/scaled_canvas.h"
 #include "view_test_support.h"
 
@@ -12,9 +13,11 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <random>
 #include <set>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace fazorys {
@@ -76,6 +79,64 @@ VectorTable SeriesRl()
     return TableOf({"U1 2 0 b", "I1 1.5 -40 b", "U2 1 50 b", "T U2 U1"});
 }
 
+// One image of `width` x `height` entries of `bits` bits as a GIF, its data
+// formed by giflib's EGifPutLine or by GifLzwEncoder.
+std::string OneImageGif(const std::vector<std::uint8_t> &pixels, int width, int height, int bits, bool ownEncoder)
+{
+    std::string bytes;
+    int error = 0;
+    GifFileType *gif = EGifOpen(&bytes, [](GifFileType *file, const GifByteType *data, int count) {
+        static_cast<std::string *>(file->UserData)->append(reinterpret_cast<const char *>(data), count);
+        return count;
+    }, &error);
+    ColorMapObject *map = GifMakeMapObject(1 << bits, nullptr);
+    EXPECT_EQ(EGifPutScreenDesc(gif, width, height, 8, 0, map), GIF_OK);
+    GifFreeMapObject(map);
+    EXPECT_EQ(EGifPutImageDesc(gif, 0, 0, width, height, false, nullptr), GIF_OK);
+    GifLzwEncoder lzw(bits);
+    lzw.Begin();
+    for (int y = 0; y < height; ++y) {
+        std::vector<std::uint8_t> row(pixels.begin() + y * width, pixels.begin() + (y + 1) * width);
+        if (ownEncoder)
+            lzw.Put(row.data(), row.size());
+        else
+            EXPECT_EQ(EGifPutLine(gif, row.data(), width), GIF_OK);
+    }
+    if (ownEncoder) {
+        const std::vector<std::uint8_t> &blocks = lzw.End();
+        for (std::size_t at = 0; at < blocks.size(); at += blocks[at] + 1u)
+            EXPECT_EQ(EGifPutCodeNext(gif, blocks.data() + at), GIF_OK);
+        EXPECT_EQ(EGifPutCodeNext(gif, nullptr), GIF_OK);
+    }
+    EXPECT_EQ(EGifCloseFile(gif, &error), GIF_OK);
+    return bytes;
+}
+
+TEST(GifLzwEncoder, FormsGiflibsBytesAtEveryWidthThroughTheTablesClearing)
+{
+    std::mt19937 random(7);
+    // Noise fills the table (4096 codes) many times over; runs of one entry
+    // make long strings; one pixel and one entry are the smallest images.
+    struct Case
+    {
+        int bits, width, height;
+        int runs; // 0: noise, else runs up to this long
+    };
+    for (const Case c : {Case{1, 1, 1, 0}, Case{1, 97, 61, 0}, Case{2, 300, 200, 0}, Case{3, 1, 5000, 0},
+                         Case{4, 640, 480, 40}, Case{5, 333, 777, 3}, Case{8, 512, 300, 0}, Case{8, 1024, 700, 500}}) {
+        std::vector<std::uint8_t> pixels(static_cast<std::size_t>(c.width) * c.height);
+        std::uniform_int_distribution<int> entry(0, (1 << c.bits) - 1), run(1, std::max(1, c.runs));
+        for (std::size_t i = 0; i < pixels.size();) {
+            const auto value = static_cast<std::uint8_t>(entry(random));
+            for (int n = c.runs ? run(random) : 1; n > 0 && i < pixels.size(); --n)
+                pixels[i++] = value;
+        }
+        const std::string giflib = OneImageGif(pixels, c.width, c.height, c.bits, false);
+        EXPECT_EQ(OneImageGif(pixels, c.width, c.height, c.bits, true), giflib)
+            << c.bits << " bits, " << c.width << "x" << c.height;
+    }
+}
+
 TEST(AnimatedGif, EveryFrameIsTheDiagramAtItsInstant)
 {
     const VectorTable seriesRl = SeriesRl();
@@ -91,6 +152,59 @@ TEST(AnimatedGif, EveryFrameIsTheDiagramAtItsInstant)
         EXPECT_EQ(gif.delays[static_cast<std::size_t>(i)], 50) << "one turn in 4 s";
         EXPECT_EQ(gif.disposals[static_cast<std::size_t>(i)], DISPOSE_DO_NOT);
         EXPECT_EQ(gif.transparent[static_cast<std::size_t>(i)] >= 0, i > 0) << "unchanged pixels are see-through";
+    }
+}
+
+TEST(AnimatedGif, ALaterFrameHoldsOnlyTheBoxThatChangedAndShowsTheWholePicture)
+{
+    // The waveforms beside the diagram: their cursor and the diagram's arrows
+    // change, the axes, the grid's edges and the white below do not.
+    const VectorTable seriesRl = SeriesRl();
+    const DiagramSettings settings = SmallDiagram();
+    WaveformSettings waveforms = WaveformSettingsFrom(settings, "20");
+    waveforms.width = 150;
+    waveforms.height = 200;
+    const int frames = 12;
+    const Decoded gif = DecodeGif(AnimatedGif(seriesRl, settings, &waveforms, frames));
+    ASSERT_EQ(gif.frames.size(), static_cast<std::size_t>(frames));
+    EXPECT_EQ(gif.boxes[0].width * gif.boxes[0].height, gif.width * gif.height);
+    std::vector<std::uint32_t> before;
+    for (int i = 0; i < frames; ++i) {
+        // The picture as the renderers draw it at the frame's instant.
+        std::vector<std::uint32_t> picture(static_cast<std::size_t>(gif.width) * gif.height, 0xFFFFFFFFu);
+        const auto diagram = Diagram(seriesRl, settings, 30.0 * i);
+        const auto wave = Waveforms(seriesRl, waveforms, 30.0 * i);
+        for (int y = 0; y < gif.height; ++y) {
+            for (int x = 0; x < gif.width; ++x) {
+                std::uint32_t &p = picture[static_cast<std::size_t>(y) * gif.width + x];
+                if (x < settings.width && y < settings.height)
+                    p = diagram[static_cast<std::size_t>(y) * settings.width + x];
+                else if (x >= settings.width)
+                    p = wave[static_cast<std::size_t>(y) * waveforms.width + x - settings.width];
+            }
+        }
+        ASSERT_EQ(gif.frames[static_cast<std::size_t>(i)], picture) << "frame " << i;
+        if (i > 0) {
+            // The frame's box: the smallest that holds every changed pixel.
+            int left = gif.width, top = gif.height, right = -1, bottom = -1;
+            for (int y = 0; y < gif.height; ++y) {
+                for (int x = 0; x < gif.width; ++x) {
+                    const std::size_t at = static_cast<std::size_t>(y) * gif.width + x;
+                    if (picture[at] != before[at]) {
+                        left = std::min(left, x), right = std::max(right, x);
+                        top = std::min(top, y), bottom = std::max(bottom, y);
+                    }
+                }
+            }
+            ASSERT_GE(right, 0) << "frame " << i << " changes";
+            const Decoded::Box box = gif.boxes[static_cast<std::size_t>(i)];
+            EXPECT_EQ(box.left, left) << "frame " << i;
+            EXPECT_EQ(box.top, top) << "frame " << i;
+            EXPECT_EQ(box.width, right - left + 1) << "frame " << i;
+            EXPECT_EQ(box.height, bottom - top + 1) << "frame " << i;
+            EXPECT_LT(box.width * box.height, gif.width * gif.height) << "frame " << i;
+        }
+        before = std::move(picture);
     }
 }
 
@@ -162,14 +276,14 @@ TEST(AnimatedGif, APainterNamesEachFrameAndManyColoursFallToTheNearestOfTheMostU
     };
     const auto firstOnly = [](int x, int y) { return 0xFF7F0001u | (static_cast<std::uint32_t>(x * 8 + y) << 8); };
     const FrameLabelPainter painter = [&](std::uint32_t *pixels, std::ptrdiff_t stride, int width, int height,
-                                          const std::vector<FrameLabel> &labels) {
+                                          const std::vector<CanvasLabel> &labels) {
         EXPECT_EQ(width, settings.width);
         EXPECT_EQ(height, settings.height);
         EXPECT_EQ(stride, width);
-        for (const FrameLabel &label : labels)
+        for (const CanvasLabel &label : labels)
             if (label.text.rfind("ωt = ", 0) == 0)
                 corners.push_back(label.text);
-        EXPECT_TRUE(std::any_of(labels.begin(), labels.end(), [](const FrameLabel &l) { return l.text == "U1"; }));
+        EXPECT_TRUE(std::any_of(labels.begin(), labels.end(), [](const CanvasLabel &l) { return l.text == "U1"; }));
         if (!corners.empty() && corners.back() == "ωt = 0°") {
             for (int y = 0; y < 8; ++y)
                 for (int x = 0; x < 8; ++x)
@@ -316,7 +430,7 @@ TEST(AnimatedGif, WorkBeyondTheBoundIsRefusedBeforeDrawingAndThePageRatioStaysWi
     EXPECT_TRUE(AnimationWorkFits(80, huge, nullptr));
     EXPECT_FALSE(AnimationWorkFits(81, huge, nullptr));
     bool painted = false;
-    const FrameLabelPainter painter = [&](std::uint32_t *, std::ptrdiff_t, int, int, const std::vector<FrameLabel> &) {
+    const FrameLabelPainter painter = [&](std::uint32_t *, std::ptrdiff_t, int, int, const std::vector<CanvasLabel> &) {
         painted = true;
     };
     EXPECT_THROW(AnimatedGif(SeriesRl(), huge, nullptr, 81, painter), std::invalid_argument);

@@ -1,8 +1,8 @@
 #include "view/animation/animated_gif.h"
 
 #include "text/errors.h"
+#include "view/animation/gif_lzw.h"
 #include "view/animation/gif_palette.h"
-#include "view/raster/raster_canvas.h"
 #include "view/scaled_canvas.h"
 
 #include <gif_lib.h>
@@ -21,54 +21,38 @@ namespace fazorys {
 
 namespace {
 
-// The rasterizer's canvas, keeping the names asked for in the frame's pixels.
-class FrameCanvas final : public Canvas
-{
-public:
-    FrameCanvas(std::uint32_t *bits, int left, int width, int height, std::ptrdiff_t stride,
-                std::vector<FrameLabel> &labels)
-        : m_raster(bits + left, width, height, stride)
-        , m_left(left)
-        , m_labels(labels)
-    {
-    }
-
-    void SetPenColor(PenColor color) override { m_raster.SetPenColor(color); }
-    void SetPenWidth(int width) override { m_raster.SetPenWidth(width); }
-    void MoveTo(int x, int y) override { m_raster.MoveTo(x, y); }
-    void LineTo(int x, int y) override { m_raster.LineTo(x, y); }
-    void Rectangle(int x1, int y1, int x2, int y2) override { m_raster.Rectangle(x1, y1, x2, y2); }
-    void PolylineTo(const CanvasPoint *points, std::size_t count) override { m_raster.PolylineTo(points, count); }
-    void DrawLabel(int x, int y, int width, int height, std::string_view text, PenColor color) override
-    {
-        m_labels.push_back({x + m_left, y, width, height, std::string(text), color});
-    }
-
-private:
-    RasterCanvas m_raster;
-    int m_left;
-    std::vector<FrameLabel> &m_labels;
-};
-
 double FrameDegrees(int index, int frames)
 {
     return 360.0 * index / frames;
 }
 
-// The first and last columns where two rows differ, or false when they do not.
+// The first and last columns where two rows differ, or false when they do
+// not. Blocks of 16 pixels are compared four at a time, in vector registers
+// (GCC's and Clang's vector types: SSE2 on the desktop, scalar words or
+// WebAssembly's SIMD in the page).
 bool ChangedColumns(const std::uint32_t *now, const std::uint32_t *before, int width, int &first, int &last)
 {
-    constexpr int kBlock = 8;
-    constexpr std::size_t kBlockBytes = kBlock * sizeof(std::uint32_t);
-    if (std::memcmp(now, before, static_cast<std::size_t>(width) * sizeof *now) == 0)
-        return false;
+    constexpr int kBlock = 16;
+    using Four = std::uint32_t __attribute__((vector_size(16)));
+    const auto differs = [&](int from) {
+        Four difference{};
+        for (int k = 0; k < kBlock; k += 4) {
+            Four a, b;
+            std::memcpy(&a, now + from + k, sizeof a);
+            std::memcpy(&b, before + from + k, sizeof b);
+            difference |= a ^ b;
+        }
+        return (difference[0] | difference[1] | difference[2] | difference[3]) != 0;
+    };
     first = 0;
-    while (first + kBlock <= width && std::memcmp(now + first, before + first, kBlockBytes) == 0)
+    while (first + kBlock <= width && !differs(first))
         first += kBlock;
-    while (now[first] == before[first])
+    while (first < width && now[first] == before[first])
         ++first;
+    if (first == width)
+        return false;
     last = width - 1;
-    while (last - kBlock + 1 > first && std::memcmp(now + last - kBlock + 1, before + last - kBlock + 1, kBlockBytes) == 0)
+    while (last - kBlock + 1 > first && !differs(last - kBlock + 1))
         last -= kBlock;
     while (now[last] == before[last])
         --last;
@@ -131,37 +115,48 @@ FrameSize AnimationFrameSize(const DiagramSettings &diagram, const WaveformSetti
     return size;
 }
 
-std::vector<FrameLabel> DrawAnimationFrame(const VectorTable &table, const DiagramSettings &diagram,
+std::vector<CanvasLabel> DrawAnimationFrame(const VectorTable &table, const DiagramSettings &diagram,
                                            const WaveformSettings *waveforms, int index, int frames,
                                            std::uint32_t *pixels, std::ptrdiff_t stride)
 {
     const FrameSize size = AnimationFrameSize(diagram, waveforms);
-    for (int y = 0; y < size.height; ++y)
-        std::fill_n(pixels + y * stride, size.width, 0xFFFFFFFFu);
+    // White where neither picture reaches; each canvas whitens its own part
+    // as it writes its rows.
+    const auto whiten = [&](int left, int width, int fromRow) {
+        for (int y = std::max(fromRow, 0); y < size.height; ++y)
+            std::fill_n(pixels + y * stride + left, width, 0xFFFFFFFFu);
+    };
     const PhaseView phase{true, FrameDegrees(index, frames)};
-    std::vector<FrameLabel> labels;
     DiagramSettings turned = diagram;
     turned.phase = phase;
     const int diagramWidth = ScaledPixels(diagram.width, diagram.pixelRatio);
-    {
-        FrameCanvas canvas(pixels, 0, diagramWidth, ScaledPixels(diagram.height, diagram.pixelRatio), stride, labels);
-        std::vector<std::string> listing;
-        try {
-            RedrawDiagram(table, turned, canvas, listing);
-        } catch (const FazorysError &) {
-            // The picture of a repaint that stopped.
-        }
+    const int diagramHeight = ScaledPixels(diagram.height, diagram.pixelRatio);
+    whiten(0, diagramWidth, diagramHeight);
+    LabelRasterCanvas canvas(pixels, diagramWidth, diagramHeight, stride);
+    canvas.Fill(0xFFFFFFFFu);
+    std::vector<std::string> listing;
+    try {
+        RedrawDiagram(table, turned, canvas, listing);
+    } catch (const FazorysError &) {
+        // The picture of a repaint that stopped.
     }
+    canvas.Flush();
+    std::vector<CanvasLabel> labels = canvas.TakeLabels();
     if (waveforms) {
         WaveformSettings at = *waveforms;
         at.phase = phase;
-        FrameCanvas canvas(pixels, diagramWidth, ScaledPixels(at.width, at.pixelRatio),
-                           ScaledPixels(at.height, at.pixelRatio), stride, labels);
+        const int width = ScaledPixels(at.width, at.pixelRatio), height = ScaledPixels(at.height, at.pixelRatio);
+        whiten(diagramWidth, width, height);
+        LabelRasterCanvas beside(pixels + diagramWidth, width, height, stride, diagramWidth);
+        beside.Fill(0xFFFFFFFFu);
         try {
-            RedrawWaveforms(table, at, canvas);
+            RedrawWaveforms(table, at, beside);
         } catch (const FazorysError &) {
             // The partial picture, as an exported one.
         }
+        beside.Flush();
+        for (CanvasLabel &label : beside.TakeLabels())
+            labels.push_back(std::move(label));
     }
     return labels;
 }
@@ -207,6 +202,19 @@ double AnimationPixelRatioWithin(int frames, DiagramSettings diagram, const Wave
     return low;
 }
 
+AnimationChoice ChooseAnimation(const DiagramSettings &diagram, const WaveformSettings *shownWaveforms,
+                                double pixelRatio, int frames)
+{
+    AnimationChoice choice{frames, diagram, std::nullopt};
+    if (shownWaveforms)
+        choice.waveforms = *shownWaveforms;
+    const double ratio = AnimationPixelRatioWithin(frames, diagram, shownWaveforms, pixelRatio);
+    choice.diagram.pixelRatio = ratio;
+    if (choice.waveforms)
+        choice.waveforms->pixelRatio = ratio;
+    return choice;
+}
+
 void WriteAnimatedGif(const VectorTable &table, const DiagramSettings &diagram, const WaveformSettings *waveforms,
                       int frames, const GifByteSink &sink, const FrameLabelPainter &paintLabels)
 {
@@ -228,7 +236,7 @@ void WriteAnimatedGif(const VectorTable &table, const DiagramSettings &diagram, 
     const std::size_t count = static_cast<std::size_t>(size.width) * static_cast<std::size_t>(size.height);
     std::vector<std::uint32_t> frame(count), previous(count);
     const auto draw = [&](int index, std::vector<std::uint32_t> &into) {
-        const std::vector<FrameLabel> labels =
+        const std::vector<CanvasLabel> labels =
             DrawAnimationFrame(table, diagram, waveforms, index, frames, into.data(), size.width);
         if (paintLabels)
             paintLabels(into.data(), size.width, size.width, size.height, labels);
@@ -238,18 +246,32 @@ void WriteAnimatedGif(const VectorTable &table, const DiagramSettings &diagram, 
     // frames in the file), then the frames, drawn (and named) again rather
     // than kept: a turn of large frames would not fit in memory.
     // A frame's colours are counted where it differs from the frame before.
+    // Each frame's box of changed pixels is kept from the first pass (16
+    // bytes a frame): the second compares only the rows and columns inside.
+    struct Box
+    {
+        int left, top, right, bottom;
+    };
+    std::vector<Box> boxes(static_cast<std::size_t>(frames), Box{0, 0, size.width - 1, size.height - 1});
     Palette palette;
     for (int index = 0; index < frames; ++index) {
         draw(index, frame);
+        Box changed{size.width, size.height, -1, -1};
         for (int y = 0; y < size.height; ++y) {
             const std::uint32_t *now = frame.data() + static_cast<std::size_t>(y) * size.width;
             const std::uint32_t *before = previous.data() + static_cast<std::size_t>(y) * size.width;
             int first = 0, last = 0;
-            if (index == 0)
+            if (index == 0) {
                 palette.CountRow(now, size.width);
-            else if (ChangedColumns(now, before, size.width, first, last))
+            } else if (ChangedColumns(now, before, size.width, first, last)) {
                 palette.CountChange(now, before, first, last);
+                changed = {std::min(changed.left, first), std::min(changed.top, y), std::max(changed.right, last), y};
+            }
         }
+        // A frame after the first holds the box of the pixels that changed
+        // (one pixel when none did); the rest stays from the frame before.
+        if (index > 0)
+            boxes[static_cast<std::size_t>(index)] = changed.right < 0 ? Box{0, 0, 0, 0} : changed;
         palette.EndFrame(index == 0);
         std::swap(frame, previous);
     }
@@ -290,35 +312,11 @@ void WriteAnimatedGif(const VectorTable &table, const DiagramSettings &diagram, 
         GifFailed(gif->Error, &call);
 
     std::vector<GifByteType> line(static_cast<std::size_t>(size.width));
-    // Each row's changed columns in the frame being encoded.
-    struct Span
-    {
-        int first, last;
-    };
-    std::vector<Span> spans(static_cast<std::size_t>(size.height));
+    // The images' data by GifLzwEncoder, the same bytes as EGifPutLine's.
+    GifLzwEncoder lzw(bits);
     for (int index = 0; index < frames; ++index) {
         draw(index, frame);
-        // A frame after the first holds the box of the pixels that changed
-        // (one pixel when none did); the rest stays from the frame before.
-        int left = 0, top = 0, right = size.width - 1, bottom = size.height - 1;
-        if (index > 0) {
-            left = size.width, top = size.height, right = -1, bottom = -1;
-            for (int y = 0; y < size.height; ++y) {
-                Span &span = spans[static_cast<std::size_t>(y)];
-                if (!ChangedColumns(frame.data() + static_cast<std::size_t>(y) * size.width,
-                                    previous.data() + static_cast<std::size_t>(y) * size.width, size.width,
-                                    span.first, span.last)) {
-                    span = {size.width, -1};
-                    continue;
-                }
-                left = std::min(left, span.first);
-                right = std::max(right, span.last);
-                top = std::min(top, y);
-                bottom = y;
-            }
-            if (right < 0)
-                left = top = right = bottom = 0;
-        }
+        const auto [left, top, right, bottom] = boxes[static_cast<std::size_t>(index)];
         GraphicsControlBlock control{};
         control.DisposalMode = DISPOSE_DO_NOT;
         control.UserInputFlag = false;
@@ -331,6 +329,7 @@ void WriteAnimatedGif(const VectorTable &table, const DiagramSettings &diagram, 
             EGifPutImageDesc(gif.get(), left, top, width, bottom - top + 1, false, nullptr) == GIF_ERROR)
             GifFailed(gif->Error, &call);
         const bool keepsUnchanged = index > 0 && transparent >= 0;
+        lzw.Begin();
         for (int y = top; y <= bottom; ++y) {
             const std::uint32_t *row = frame.data() + static_cast<std::size_t>(y) * size.width;
             const std::uint32_t *before = previous.data() + static_cast<std::size_t>(y) * size.width;
@@ -338,8 +337,10 @@ void WriteAnimatedGif(const VectorTable &table, const DiagramSettings &diagram, 
             // box is transparent.
             int from = left, to = right;
             if (keepsUnchanged) {
-                from = std::max(left, spans[static_cast<std::size_t>(y)].first);
-                to = std::min(right, spans[static_cast<std::size_t>(y)].last);
+                if (ChangedColumns(row + left, before + left, width, from, to))
+                    from += left, to += left;
+                else
+                    from = right + 1, to = right;
                 std::fill(line.begin(), line.begin() + width, static_cast<GifByteType>(transparent));
             }
             // Runs of one colour are the rule: its entry is looked up once a run.
@@ -355,9 +356,15 @@ void WriteAnimatedGif(const VectorTable &table, const DiagramSettings &diagram, 
                 }
                 line[static_cast<std::size_t>(x - left)] = lastIndex;
             }
-            if (EGifPutLine(gif.get(), line.data(), width) == GIF_ERROR)
+            lzw.Put(line.data(), static_cast<std::size_t>(width));
+        }
+        const std::vector<std::uint8_t> &blocks = lzw.End();
+        for (std::size_t at = 0; at < blocks.size(); at += blocks[at] + 1u) {
+            if (EGifPutCodeNext(gif.get(), blocks.data() + at) == GIF_ERROR)
                 GifFailed(gif->Error, &call);
         }
+        if (EGifPutCodeNext(gif.get(), nullptr) == GIF_ERROR)
+            GifFailed(gif->Error, &call);
         std::swap(frame, previous);
     }
     GifFileType *open = gif.release();

@@ -3,11 +3,13 @@
 #include "model/vector_table.h"
 #include "view/canvas.h"
 #include "view/diagram/diagram_renderer.h"
+#include "view/raster/label_raster_canvas.h"
 #include "view/waveform/waveform_renderer.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -34,20 +36,13 @@ int AnimationFrameDelay(int index, int frames);
 // frames of the default diagram with the waveforms beside it fit).
 inline constexpr std::uint64_t kMaxAnimationWork = 8'000'000'000;
 
-// A name a renderer asked to draw on a frame, in the frame's device pixels.
-// The rasterizer's pixels leave the names out: they are drawn by each front
-// end's own fonts, as in its PNG, through a FrameLabelPainter.
-struct FrameLabel
-{
-    int x, y, width, height;
-    std::string text;
-    PenColor color;
-};
-
+// The rasterizer's pixels of a frame leave its names (CanvasLabel, in the
+// frame's device pixels) out: they are drawn by each front end's own fonts,
+// as in its PNG, through a FrameLabelPainter.
 // Paints a frame's names over its pixels (0xFFRRGGBB, rows `stride` words
 // apart, width x height), as the front end paints them on its pictures.
 using FrameLabelPainter = std::function<void(std::uint32_t *pixels, std::ptrdiff_t stride, int width, int height,
-                                             const std::vector<FrameLabel> &labels)>;
+                                             const std::vector<CanvasLabel> &labels)>;
 
 // The size of a frame: the diagram at its pixel ratio, and with waveforms the
 // waveforms at theirs to its right, the taller of the two giving the height.
@@ -66,6 +61,22 @@ bool AnimationWorkFits(int frames, const DiagramSettings &diagram, const Wavefor
 double AnimationPixelRatioWithin(int frames, DiagramSettings diagram, const WaveformSettings *waveforms,
                                  double wanted);
 
+// What a front end's GIF shows unless told otherwise: one turn in `frames`
+// frames (kDefaultAnimationFrames), the diagram as painted and, when the
+// waveforms are shown, the waveforms beside it, both at `pixelRatio` lowered
+// where the frames' work would pass kMaxAnimationWork
+// (AnimationPixelRatioWithin).
+struct AnimationChoice
+{
+    int frames;
+    DiagramSettings diagram;
+    std::optional<WaveformSettings> waveforms;
+
+    const WaveformSettings *beside() const { return waveforms ? &*waveforms : nullptr; }
+};
+AnimationChoice ChooseAnimation(const DiagramSettings &diagram, const WaveformSettings *shownWaveforms,
+                                double pixelRatio, int frames = kDefaultAnimationFrames);
+
 // Takes the GIF's bytes as they are formed; false stops the export.
 using GifByteSink = std::function<bool(const unsigned char *bytes, std::size_t count)>;
 
@@ -74,7 +85,7 @@ using GifByteSink = std::function<bool(const unsigned char *bytes, std::size_t c
 // 360 * index / frames degrees with the instant shown, and the waveforms at
 // the same instant beside it. A repaint that stops at an error leaves what it
 // drew, as an exported picture does. Returns the names drawn.
-std::vector<FrameLabel> DrawAnimationFrame(const VectorTable &table, const DiagramSettings &diagram,
+std::vector<CanvasLabel> DrawAnimationFrame(const VectorTable &table, const DiagramSettings &diagram,
                                            const WaveformSettings *waveforms, int index, int frames,
                                            std::uint32_t *pixels, std::ptrdiff_t stride);
 
@@ -92,8 +103,8 @@ std::vector<FrameLabel> DrawAnimationFrame(const VectorTable &table, const Diagr
 // std::invalid_argument for a count of frames out of range or work beyond
 // kMaxAnimationWork (before drawing anything), std::runtime_error when the
 // sink refuses bytes, and std::bad_alloc when the frames do not fit in memory.
-// The bytes go to `sink` as they are formed: the memory taken does not grow
-// with the number of frames.
+// The bytes go to `sink` as they are formed: the memory taken grows with the
+// number of frames only by each frame's box (16 bytes, 57 KB at 3600 frames).
 void WriteAnimatedGif(const VectorTable &table, const DiagramSettings &diagram, const WaveformSettings *waveforms,
                       int frames, const GifByteSink &sink, const FrameLabelPainter &paintLabels = {});
 

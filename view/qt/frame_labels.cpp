@@ -7,7 +7,7 @@
 namespace fazorys {
 
 void PaintFrameLabels(std::uint32_t *pixels, std::ptrdiff_t stride, int width, int height,
-                      const std::vector<FrameLabel> &labels)
+                      const std::vector<CanvasLabel> &labels)
 {
     if (labels.empty() || width <= 0 || height <= 0)
         return;
@@ -16,7 +16,7 @@ void PaintFrameLabels(std::uint32_t *pixels, std::ptrdiff_t stride, int width, i
     QImage image(reinterpret_cast<uchar *>(pixels), width, height,
                  static_cast<qsizetype>(stride) * static_cast<qsizetype>(sizeof(std::uint32_t)), QImage::Format_RGB32);
     QPainter painter(&image);
-    for (const FrameLabel &label : labels)
+    for (const CanvasLabel &label : labels)
         PaintLabel(painter, label.x, label.y, label.width, label.height, label.text, label.color);
 }
 

@@ -12,6 +12,6 @@ namespace fazorys {
 // export paints them on its image: the frame's 0xFFRRGGBB words are a
 // QImage::Format_RGB32 image in place, not a copy. A FrameLabelPainter.
 void PaintFrameLabels(std::uint32_t *pixels, std::ptrdiff_t stride, int width, int height,
-                      const std::vector<FrameLabel> &labels);
+                      const std::vector<CanvasLabel> &labels);
 
 } // namespace fazorys

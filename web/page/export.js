@@ -65,15 +65,16 @@ function paintFrameLabels(rgba, width, height, labels) {
 }
 
 // One turn of the diagram as the command line's --animation-export writes
-// it (the core's GIF, 72 frames), the names in the page's font, with the
-// waveforms beside it at the size their panel shows them while it is open.
+// it (the core's GIF, in the frames the core chooses), the names in the
+// page's font, with the waveforms beside it at the size their panel shows
+// them while it is open.
 // The core draws it at the canvas's device pixels, as the PNG, lowering the
 // ratio where the frames' work would pass its bound; a GIF it cannot form
 // comes back as the error box's text.
 export function exportAnimation() {
     flushPicture();
     const { width, height } = waveformsShown() ? waveformSize() : { width: 0, height: 0 };
-    const bytes = core.diagramGif(width, height, 72, paintFrameLabels);
+    const bytes = core.diagramGif(width, height, core.animationFrames(), paintFrameLabels);
     if (typeof bytes === 'string') {
         showErrorBox(bytes);
         return;
