@@ -96,6 +96,27 @@ test('the mouse selects, a double click takes a line, Ctrl+A all; Ctrl+C copies'
     assert.equal(all, lines.join('\n'));
 });
 
+test('on a phone the rows lie inside the box, wherever the narrow layout puts it', async () => {
+    await ready();
+    await page.setViewportSize({ width: 390, height: 844 });
+    try {
+        await page.evaluate(() => window.fazorys.scrollLogTo(20000));
+        await page.locator('#LogView').scrollIntoViewIfNeeded();
+        const { box, rows } = await page.evaluate(() => {
+            const rect = (e) => { const r = e.getBoundingClientRect(); return { top: r.top, bottom: r.bottom, left: r.left, right: r.right }; };
+            return { box: rect(document.getElementById('LogView')), rows: rect(document.querySelector('#LogView .rows')) };
+        });
+        assert.ok(box.right <= 390 && box.left >= 0, `the box ${JSON.stringify(box)} inside the screen`);
+        assert.ok(rows.top >= box.top && rows.bottom <= box.bottom && rows.left >= box.left && rows.right <= box.right,
+            `the rows ${JSON.stringify(rows)} inside the box ${JSON.stringify(box)}`);
+        const hit = await page.evaluate(({ x, y }) => document.elementFromPoint(x, y)?.textContent,
+            { x: box.left + 10, y: box.top + 12 });
+        assert.match(hit ?? '', /U?2000\d/, 'a row of the scrolled-to place is what shows there');
+    } finally {
+        await page.setViewportSize({ width: 1366, height: 745 });
+    }
+});
+
 test('a typed line is followed at the end; a short log goes back to the text box', async () => {
     await ready();
     await page.fill('#komenda', 'U7 1 1');
