@@ -110,6 +110,22 @@ function smallControls(page, what, { splitter: withSplitter = false } = {}) {
     }, [what, withSplitter]);
 }
 
+// Whether the element lies wholly inside the viewport and inside the visible
+// box of every scrolling box it is in.
+const inSight = (page, selector) => page.evaluate(s => {
+    const e = document.querySelector(s), r = e.getBoundingClientRect();
+    if (r.top < 0 || r.left < 0 || r.bottom > innerHeight + 0.5 || r.right > innerWidth + 0.5)
+        return false;
+    for (let box = e.parentElement; box && box !== document.body; box = box.parentElement) {
+        if (box.scrollHeight <= box.clientHeight || !/auto|scroll/.test(getComputedStyle(box).overflowY))
+            continue;
+        const v = box.getBoundingClientRect(), bottom = v.top + box.clientTop + box.clientHeight;
+        if (r.top < v.top + box.clientTop - 0.5 || r.bottom > bottom + 0.5)
+            return false;
+    }
+    return true;
+}, selector);
+
 const inside = (rect, { width, height }) => rect.left >= 0 && rect.top >= 0 && rect.right <= width && rect.bottom <= height;
 
 // The layout the device gets, without sideways scrolling, and the Menu
@@ -297,7 +313,10 @@ async function checkNewcomerPicture(page) {
     assert.equal(await arrowsInside(page), false, 'at 1 V a division 230 V runs off the picture');
     // At the example's fitted scales the current runs off too.
     assert.equal(await page.textContent('#StatusText'), 'Wskazy U1, I1 wychodzą poza rysunek.');
-    await page.locator('#StatusFit').scrollIntoViewIfNeeded();
+    // Said where the eye is: the words, their button and the command box in
+    // sight as they are, with no scrolling of the newcomer's.
+    for (const selector of ['#StatusText', '#StatusFit', '#komenda'])
+        assert.equal(await inSight(page, selector), true, `${selector} in sight after a typed line`);
     await press(page, '#StatusFit');
     await settle(page);
     assert.equal(await arrowsInside(page), true, '"Dopasuj skale" brings every arrow in');

@@ -134,8 +134,11 @@ describe('the status line', () => {
         text: document.getElementById('StatusText').textContent,
         fit: !document.getElementById('StatusFit').hidden,
     })));
+    // The controls' places in the layout; the panel may scroll to show the
+    // words, which moves no control within it.
     const places = () => page.evaluate(() => ['komenda', 'Memo1', 'Memo2', 'BitBtn3', 'separatorChoice', 'w']
-        .map(id => JSON.stringify(document.getElementById(id).getBoundingClientRect())));
+        .map(id => document.getElementById(id))
+        .map(e => [e.offsetLeft, e.offsetTop, e.offsetWidth, e.offsetHeight].join(' ')));
 
     test('says which phasor leaves the picture and offers the fit, moving no control', async () => {
         const before = await places();

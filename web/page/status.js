@@ -14,6 +14,7 @@ export function showStatus() {
     // The page's separator lies under the panel: the note says where.
     if (status.separator)
         text += ' Zmienisz go w polu „Separator:” na dole panelu.';
+    const changed = text !== shownText || status.offersFit !== shownFit;
     if (text !== shownText) {
         $('StatusText').textContent = text;
         $('StatusLine').classList.toggle('said', text !== '');
@@ -23,6 +24,23 @@ export function showStatus() {
         $('StatusFit').hidden = !status.offersFit;
         shownFit = status.offersFit;
     }
+    if (changed && text !== '')
+        bringIntoSight();
+}
+
+// Where the panel is lower than its controls it scrolls, and a new word under
+// them would be said out of sight: the panel scrolls just far enough to show
+// it, but never past the command box, where the hand is typing.
+function bringIntoSight() {
+    const panel = $('Panel1');
+    if (panel.scrollHeight <= panel.clientHeight)
+        return;
+    const view = panel.getBoundingClientRect();
+    const below = $('StatusLine').getBoundingClientRect().bottom - (view.top + panel.clientHeight);
+    const room = $('komenda').getBoundingClientRect().top - view.top - 4;
+    const by = Math.min(below, room);
+    if (by > 0)
+        panel.scrollTop += by;
 }
 
 // `fit` runs "Dopasuj skale".
