@@ -1,6 +1,7 @@
 #include "model/angle_markers.h"
 
 #include "extended/extended_math.h"
+#include "text/core_words.h"
 #include "text/number_text.h"
 #include "text/utf8.h"
 
@@ -29,8 +30,7 @@ std::pair<std::string, std::string> MarkerPair(const AngleMarker &marker)
 } // namespace
 
 TooManyAngleMarkersError::TooManyAngleMarkersError()
-    : FazorysError("Za dużo znaczników kątów: można zaznaczyć najwyżej 400 kątów, po jednym dla każdej pary "
-                   "wektorów. Usuń znaczniki kątów i zaznacz potrzebne kąty od nowa.")
+    : FazorysError(std::string(words::kTooManyAngleMarkers))
 {
 }
 
@@ -151,13 +151,18 @@ std::vector<MarkerWithoutPhasor> TakeMarkersWithoutPhasors(const VectorTable &ta
     return left;
 }
 
-std::string_view PowerCharacterText(PowerCharacter character, Language language)
+CharacterWords CharacterWordsOf(const Catalog &catalog)
+{
+    return {std::string(catalog.Word(words::kInductive)), std::string(catalog.Word(words::kCapacitive))};
+}
+
+std::string_view PowerCharacterText(PowerCharacter character, const CharacterWords &words)
 {
     switch (character) {
     case PowerCharacter::Inductive:
-        return "ind.";
+        return words.inductive;
     case PowerCharacter::Capacitive:
-        return language == Language::Polish ? "poj." : "cap.";
+        return words.capacitive;
     case PowerCharacter::None:
         break;
     }
@@ -165,13 +170,13 @@ std::string_view PowerCharacterText(PowerCharacter character, Language language)
 }
 
 std::vector<std::string> AngleLabelLines(const AngleValue &value, const std::string &decimalSeparator,
-                                         Language language)
+                                         const CharacterWords &words)
 {
     std::vector<std::string> lines{"\u03c6 = " + TypesetFixed2(value.degrees, decimalSeparator) + "\u00b0"};
     if (value.powerFactor) {
         std::string line = "cos \u03c6 = " + TypesetFixed2(*value.powerFactor, decimalSeparator);
         if (value.character != PowerCharacter::None)
-            line += " (" + std::string(PowerCharacterText(value.character, language)) + ")";
+            line += " (" + std::string(PowerCharacterText(value.character, words)) + ")";
         lines.push_back(std::move(line));
     }
     return lines;

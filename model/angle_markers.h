@@ -1,7 +1,8 @@
 #pragma once
 
-#include "model/language.h"
 #include "model/vector_table.h"
+#include "text/catalog.h"
+#include "text/core_words.h"
 #include "text/errors.h"
 
 #include <cstddef>
@@ -132,13 +133,26 @@ struct MarkerWithoutPhasor
 std::vector<MarkerWithoutPhasor> TakeMarkersWithoutPhasors(const VectorTable &table,
                                                            std::vector<AngleMarker> &markers);
 
-// "ind.", "poj." or nothing; in English "ind.", "cap." or nothing.
-std::string_view PowerCharacterText(PowerCharacter character, Language language);
+// The words of a power factor's character, "ind." and "poj." in Polish; a
+// front end gives them in the language in force (CharacterWordsOf).
+struct CharacterWords
+{
+    std::string inductive{words::kInductive};
+    std::string capacitive{words::kCapacitive};
+
+    bool operator==(const CharacterWords &) const = default;
+};
+
+// The two words in the catalog's language ("ind." and "cap." in English).
+CharacterWords CharacterWordsOf(const Catalog &catalog);
+
+// The character's word, or nothing.
+std::string_view PowerCharacterText(PowerCharacter character, const CharacterWords &words);
 
 // The marker's label lines: "φ = −36,87°" and, for a voltage and a current,
-// "cos φ = 0,80 (ind.)", with two decimals and the given separator; the
-// character's word in the given language.
+// "cos φ = 0,80 (ind.)", with two decimals and the given separator and the
+// character's word of `words`.
 std::vector<std::string> AngleLabelLines(const AngleValue &value, const std::string &decimalSeparator,
-                                         Language language);
+                                         const CharacterWords &words);
 
 } // namespace fazorys

@@ -1,6 +1,7 @@
 #include "model/command_note.h"
 
 #include "model/command_interpreter.h"
+#include "text/core_words.h"
 #include "text/errors.h"
 #include "text/number_text.h"
 
@@ -117,43 +118,35 @@ CommandNote NoteOfMarkersLeftOut(const std::vector<MarkerWithoutPhasor> &left)
     return note;
 }
 
-std::string CommandNoteText(const CommandNote &note, Language language)
+std::string CommandNoteText(const CommandNote &note, const Catalog &catalog)
 {
-    const bool pl = language == Language::Polish;
-    const std::string &w = note.word, &o = note.other;
+    const std::string_view w = note.word, o = note.other;
+    const auto say = [&](std::string_view text, std::initializer_list<std::string_view> args = {}) {
+        return Filled(catalog.Word(text), args);
+    };
     switch (note.kind) {
     case Kind::None:
         return {};
     case Kind::UnknownCommand:
-        return pl ? "Nieznane polecenie „" + w + "” — nic się nie zmieniło."
-                  : "Unknown command “" + w + "”: nothing changed.";
+        return say(words::kUnknownCommand, {w});
     case Kind::NoSuchPhasor:
-        return pl ? "Nie ma wskazu " + w + " — nic się nie zmieniło." : "There is no phasor " + w + ": nothing changed.";
+        return say(words::kNoSuchPhasor, {w});
     case Kind::MissingName:
-        return pl ? "Brakuje nazwy wskazu — nic się nie zmieniło." : "A phasor's name is missing: nothing changed.";
+        return say(words::kMissingName);
     case Kind::StartsAtCentre:
-        return pl ? "T z jedną nazwą: wskaz " + w + " zaczyna się znów w środku."
-                  : "T with one name: " + w + " starts at the centre again.";
+        return say(words::kStartsAtCentre, {w});
     case Kind::SumIsCopy:
-        return pl ? "Suma z jednym składnikiem: " + w + " jest kopią " + o + "."
-                  : "A sum of one term: " + w + " is a copy of " + o + ".";
+        return say(words::kSumIsCopy, {w, o});
     case Kind::AlreadyDeleted:
-        return pl ? "Wskaz " + w + " był już usunięty — nic się nie zmieniło."
-                  : w + " was deleted already: nothing changed.";
+        return say(words::kAlreadyDeleted, {w});
     case Kind::UsesDeleted:
-        return pl ? "Użyto ostatnich wartości usuniętego wskazu " + w + "."
-                  : "The last values of the deleted phasor " + w + " were used.";
+        return say(words::kUsesDeleted, {w});
     case Kind::SeparatorRefused:
-        return pl ? "Separator dziesiętny to „" + w + "”." : "The decimal separator is “" + w + "”.";
+        return say(words::kSeparatorRefused, {w});
     case Kind::MarkerLeftOut: {
-        std::string text = pl ? "Link zaznacza kąt " + w + ", ale nie ma wskazu " + o + "; pominięto ten znacznik."
-                              : "The link marks the angle " + w + ", but there is no phasor " + o +
-                "; the marker is left out.";
+        std::string text = say(words::kMarkerLeftOut, {w, o});
         if (note.more > 0)
-            text += pl ? "\nPominięto też inne znaczniki linku, którym brakuje wskazów (" + std::to_string(note.more) +
-                    ")."
-                       : "\nThe link's other markers without their phasors are left out too (" +
-                    std::to_string(note.more) + ").";
+            text += "\n" + say(words::kMoreMarkersLeftOut, {std::to_string(note.more)});
         return text;
     }
     }

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "model/angle_markers.h"
-#include "model/language.h"
 #include "model/vector_table.h"
+#include "text/catalog.h"
 
 #include <cstddef>
 #include <string>
@@ -49,7 +49,7 @@ CommandNote NoteOfRefusedWord(std::string_view word, std::string_view separator)
 // `left` is empty.
 CommandNote NoteOfMarkersLeftOut(const std::vector<MarkerWithoutPhasor> &left);
 
-// The note's words in `language`; empty for none.
-std::string CommandNoteText(const CommandNote &note, Language language);
+// The note's words in the catalog's language; empty for none.
+std::string CommandNoteText(const CommandNote &note, const Catalog &catalog);
 
 } // namespace fazorys

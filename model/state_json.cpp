@@ -48,9 +48,10 @@ std::string StateJson(const VectorTable &table, const CommandLog &log, const std
     out += "  \"listing\": " + StringArray(listing) + ",\n";
     if (angles) {
         out += "  \"angles\": [";
+        const CharacterWords polish; // the JSON's words are the same in every language
         for (std::size_t i = 0; i < angles->size(); ++i) {
             const ResolvedMarker &m = (*angles)[i];
-            const std::string_view character = PowerCharacterText(m.value.character, Language::Polish); // the same in every language
+            const std::string_view character = PowerCharacterText(m.value.character, polish);
             out += i > 0 ? ",\n    " : "\n    ";
             out += "{\"from\": " + JsonString(table[m.fromSlot].name);
             out += ", \"to\": " + JsonString(table[m.toSlot].name);

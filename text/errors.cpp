@@ -1,5 +1,6 @@
 #include "text/errors.h"
 
+#include "text/core_words.h"
 #include "text/utf8.h"
 
 namespace fazorys {
@@ -31,8 +32,7 @@ CapacityError::CapacityError()
 }
 
 TableFullError::TableFullError()
-    : FazorysError("Tabela wektorów jest pełna: można zdefiniować najwyżej 20 wektorów. "
-                   "Usuń wektor poleceniem K albo wyczyść tabelę poleceniem C.")
+    : FazorysError(std::string(words::kTableFull))
 {
 }
 

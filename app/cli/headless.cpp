@@ -1,6 +1,7 @@
 #include "app/cli/headless.h"
 
 #include "app/cli/command_line_options.h"
+#include "app/languages.h"
 #include "app/log_file.h"
 #include "model/session.h"
 #include "model/share_link.h"
@@ -131,6 +132,13 @@ int RunHeadless(const QStringList &arguments, const std::string &decimalSeparato
             return fail("--lang wants pl or en");
         language = *chosen;
     }
+    // The words the core says and draws in the language in force (the full
+    // table's message, the markers' "(ind.)" and "(poj.)"), and in English,
+    // the command line's own language, for the status line's words.
+    QTranslator chosenFile, englishFile;
+    const Catalog words = CoreCatalog(LoadLanguage(chosenFile, LanguageCode(language)) ? &chosenFile : nullptr);
+    const Catalog english = CoreCatalog(LoadLanguage(englishFile, "en") ? &englishFile : nullptr);
+    const auto said = [&words](const char *what) { return ErrorBoxText(std::string(words.Word(what))); };
     const auto size = ParseSize(parser.value("size"));
     if (!size)
         return fail("--size wants WxH in pixels up to 10000x10000, for example 1128x743");
@@ -260,7 +268,7 @@ int RunHeadless(const QStringList &arguments, const std::string &decimalSeparato
     settings.labels = start.labels;
     settings.labelValues = start.labelValues;
     settings.angleMarkers = markers;
-    settings.language = language;
+    settings.characterWords = CharacterWordsOf(words);
     if (phase)
         settings.phase = {true, *phase};
     int upDownU = start.upDownU, upDownI = start.upDownI;
@@ -288,7 +296,7 @@ int RunHeadless(const QStringList &arguments, const std::string &decimalSeparato
         try {
             session.OpenLog(std::move(text), repaint, false);
         } catch (const FazorysError &e) {
-            failure = ReplayFailure{session.failedLine(), ErrorBoxText(e.what())};
+            failure = ReplayFailure{session.failedLine(), said(e.what())};
             err << "line " << failure->line << ": " << TerminalMessage(failure->message) << "\n";
         }
     }
@@ -319,7 +327,7 @@ int RunHeadless(const QStringList &arguments, const std::string &decimalSeparato
             repaint();
         } catch (const FazorysError &e) {
             if (!failure) {
-                failure = ReplayFailure{0, ErrorBoxText(e.what())};
+                failure = ReplayFailure{0, said(e.what())};
                 err << "fit: " << TerminalMessage(failure->message) << "\n";
             }
         }
@@ -328,7 +336,7 @@ int RunHeadless(const QStringList &arguments, const std::string &decimalSeparato
     // What the window's status line would say, in the command line's English.
     if (parser.isSet("verbose")) {
         const StatusLine status =
-            FormStatusLine(session.note(), FindPhasorsOutside(session.table(), settings), Language::English);
+            FormStatusLine(session.note(), FindPhasorsOutside(session.table(), settings), english);
         std::string_view rest = status.text;
         while (!rest.empty()) {
             const std::size_t end = rest.find('\n');
@@ -345,7 +353,7 @@ int RunHeadless(const QStringList &arguments, const std::string &decimalSeparato
     // anything is written.
     if (linkMarkers) {
         for (const MarkerWithoutPhasor &left : TakeMarkersWithoutPhasors(session.table(), markers))
-            err << "fazorys: " << TerminalMessage(CommandNoteText(NoteOfMarkersLeftOut({left}), Language::English))
+            err << "fazorys: " << TerminalMessage(CommandNoteText(NoteOfMarkersLeftOut({left}), english))
                 << "\n";
     }
     for (const AngleMarker &marker : markers) {
@@ -383,7 +391,7 @@ int RunHeadless(const QStringList &arguments, const std::string &decimalSeparato
                                                       RedrawWaveforms(session.table(), waveform, canvas);
                                                   } catch (const FazorysError &e) {
                                                       // The partial picture is written all the same.
-                                                      waveformError = ErrorBoxText(e.what());
+                                                      waveformError = said(e.what());
                                                   }
                                               });
         if (waveformError && !waveformErrorShown) {
@@ -423,7 +431,7 @@ int RunHeadless(const QStringList &arguments, const std::string &decimalSeparato
         try {
             WriteLogFile(path, text);
         } catch (const FazorysError &e) {
-            status = fail(ErrorBoxText(e.what()));
+            status = fail(said(e.what()));
         }
     }
     if (parser.isSet("listing")) {
@@ -439,7 +447,7 @@ int RunHeadless(const QStringList &arguments, const std::string &decimalSeparato
         try {
             out << MakeShareUrl(parser.value("page-url").toStdString(), made) << "\n";
         } catch (const FazorysError &e) {
-            status = fail(ErrorBoxText(e.what()));
+            status = fail(said(e.what()));
         }
     }
     out.flush();

@@ -182,7 +182,7 @@ void TForm1::BuildControls()
     StatusLabel->setGeometry(8, 705, 217, 14);
     StatusLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
     StatusLabel->hide();
-    StatusFitButton = new QPushButton(FromUtf8(FitButtonText(Language::Polish)), Panel1);
+    StatusFitButton = new QPushButton(FromUtf8(FitButtonText(Catalog{})), Panel1);
     StatusFitButton->setObjectName(QStringLiteral("StatusFitButton"));
     StatusFitButton->setGeometry(8, 721, 120, 21);
     StatusFitButton->hide();
@@ -208,7 +208,7 @@ void TForm1::BuildControls()
 void TForm1::ShowStatus()
 {
     const StatusLine status = FormStatusLine(
-        m_session.note(), FindPhasorsOutside(m_paintedTable.table(), m_paintedSettings), Language::Polish);
+        m_session.note(), FindPhasorsOutside(m_paintedTable.table(), m_paintedSettings), Catalog{});
     const int panelFloor = BitBtn3->geometry().bottom() + 1 + kPanelBottomGap;
     if (status.text.empty()) {
         StatusLabel->hide();

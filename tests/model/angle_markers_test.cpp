@@ -48,7 +48,7 @@ TEST_P(AngleBetweenTest, GivesTheHandWorkedAngleAndPowerFactor)
         EXPECT_NEAR(*value.powerFactor, *c.powerFactor, 1e-12);
     }
     EXPECT_EQ(value.character, c.character);
-    EXPECT_EQ(AngleLabelLines(value, ",", Language::Polish), c.label);
+    EXPECT_EQ(AngleLabelLines(value, ",", CharacterWords{}), c.label);
 }
 
 const PowerCharacter None = PowerCharacter::None, Ind = PowerCharacter::Inductive, Poj = PowerCharacter::Capacitive;

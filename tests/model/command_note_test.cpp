@@ -3,6 +3,7 @@
 // for the status line.
 #include "model/command_note.h"
 #include "model/session.h"
+#include "tests/support/language_file.h"
 #include "text/errors.h"
 
 #include <gtest/gtest.h>
@@ -137,8 +138,8 @@ TEST(CommandNote, ReadsInBothLanguages)
          "The link's other markers without their phasors are left out too (3)."},
     };
     for (const auto &c : cases) {
-        EXPECT_EQ(CommandNoteText(c.note, Language::Polish), c.polish);
-        EXPECT_EQ(CommandNoteText(c.note, Language::English), c.english);
+        EXPECT_EQ(CommandNoteText(c.note, Catalog{}), c.polish);
+        EXPECT_EQ(CommandNoteText(c.note, language_files::English()), c.english);
     }
 }
 

@@ -1,3 +1,4 @@
+#include "text/catalog.h"
 #include "text/errors.h"
 #include "text/utf8.h"
 
@@ -50,6 +51,30 @@ TEST(Utf8, Utf16LengthCountsAsQStringDoes)
     EXPECT_EQ(Utf16Length("Uąę∠"), 4u) << "two- and three-byte characters are one unit";
     EXPECT_EQ(Utf16Length("x\xF0\x9F\x98\x80y"), 4u) << "a character beyond U+FFFF is two";
     EXPECT_EQ(Utf16Length("a\xE9\xFF"), 3u) << "a malformed byte is one";
+}
+
+TEST(Catalog, GivesTheTranslationOrTheSourceAndFillsNumberedPlaces)
+{
+    Catalog catalog;
+    EXPECT_EQ(catalog.Word("Otwórz"), "Otwórz") << "Polish: every text as it stands";
+    catalog.Add("Otwórz", "Open");
+    catalog.Add("Zapisz", ""); // an empty translation is none
+    EXPECT_EQ(catalog.Word("Otwórz"), "Open");
+    EXPECT_EQ(catalog.Word("Zapisz"), "Zapisz");
+    const struct
+    {
+        std::string_view text;
+        std::initializer_list<std::string_view> args;
+        std::string filled;
+    } cases[] = {
+        {"Suma: %1 jest kopią %2.", {"U3", "U1"}, "Suma: U3 jest kopią U1."},
+        {"%2 before %1", {"a", "b"}, "b before a"},
+        {"%1 once, an argument's own %1 stays", {"%1"}, "%1 once, an argument's own %1 stays"},
+        {"100% and %3 with no third, a lone %", {"x"}, "100% and %3 with no third, a lone %"},
+        {"%1%1", {"ab"}, "abab"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(Filled(c.text, c.args), c.filled) << c.text;
 }
 
 } // namespace

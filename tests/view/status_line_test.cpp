@@ -2,6 +2,7 @@
 // (the fit's own test), whether "Dopasuj skale" brings them in, and the
 // words for it with the last command's note.
 #include "model/session.h"
+#include "tests/support/language_file.h"
 #include "view/diagram/status_line.h"
 
 #include <gtest/gtest.h>
@@ -78,10 +79,11 @@ TEST(StatusLine, SaysTheNoteThenThePhasorsOutsideAndOffersTheFitOnlyWhereItHelps
          {"Unknown command “hello”: nothing changed.\nU1 lies outside the picture.", true}},
     };
     for (const auto &c : cases) {
-        EXPECT_EQ(FormStatusLine(c.note, c.outside, Language::Polish), c.polish);
-        EXPECT_EQ(FormStatusLine(c.note, c.outside, Language::English), c.english);
+        EXPECT_EQ(FormStatusLine(c.note, c.outside, Catalog{}), c.polish);
+        EXPECT_EQ(FormStatusLine(c.note, c.outside, language_files::English()), c.english);
     }
-    EXPECT_EQ(FitButtonText(Language::Polish), "Dopasuj skale");
+    EXPECT_EQ(FitButtonText(Catalog{}), "Dopasuj skale");
+    EXPECT_EQ(FitButtonText(language_files::English()), "Fit scales");
 }
 
 } // namespace

@@ -30,7 +30,7 @@ constexpr double kArcLabelGap = 4;
 
 std::vector<ArcOnSurface> MarkerArcs(const VectorTable &table, const std::vector<AngleMarker> &markers,
                                      const std::vector<ArrowOnSurface> &arrows, const std::vector<int> &arrowSlots,
-                                     const std::string &decimalSeparator, Language language, double turnDegrees)
+                                     const std::string &decimalSeparator, const CharacterWords &words, double turnDegrees)
 {
     std::vector<ArcOnSurface> arcs;
     if (markers.empty())
@@ -56,7 +56,7 @@ std::vector<ArcOnSurface> MarkerArcs(const VectorTable &table, const std::vector
         if (!IsNaN(from->startX) && !IsNaN(from->startY))
             sameCenter = arcsAround[{from->startX, from->startY}]++;
         arcs.push_back({from->startX, from->startY, kArcRadius + kArcRadiusStep * sameCenter, start,
-                        NormalizedDegrees(end - start), AngleLabelLines(marker.value, decimalSeparator, language)});
+                        NormalizedDegrees(end - start), AngleLabelLines(marker.value, decimalSeparator, words)});
     }
     return arcs;
 }

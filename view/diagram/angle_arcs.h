@@ -33,7 +33,7 @@ inline constexpr int kArcRadiusStep = 10;
 // their words `language`.
 std::vector<ArcOnSurface> MarkerArcs(const VectorTable &table, const std::vector<AngleMarker> &markers,
                                      const std::vector<ArrowOnSurface> &arrows, const std::vector<int> &arrowSlots,
-                                     const std::string &decimalSeparator, Language language, double turnDegrees = 0);
+                                     const std::string &decimalSeparator, const CharacterWords &words, double turnDegrees = 0);
 
 // An arc's polyline: its two ends exactly on the two directions and a point
 // at least every 3 degrees between; a single point for an arc of no sweep.

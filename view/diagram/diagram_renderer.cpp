@@ -331,7 +331,7 @@ void RedrawDiagram(const VectorTable &table, const DiagramSettings &settings, Ca
     const auto drawOverlays = [&] {
         const std::vector<ArcOnSurface> arcs =
             MarkerArcs(table, settings.angleMarkers, painter.arrows(), drawnSlots, settings.decimalSeparator,
-                       settings.language, settings.phase.shown ? DegreesInTurn(settings.phase.degrees) : 0);
+                       settings.characterWords, settings.phase.shown ? DegreesInTurn(settings.phase.degrees) : 0);
         DrawArcs(canvas, arcs, g.width, g.height);
         std::vector<PlacedLabel> placed;
         if (settings.labels || settings.labelValues)

@@ -30,7 +30,7 @@ struct DiagramSettings
     bool labels = false;                   // each phasor's name beside its arrow
     bool labelValues = false;              // labels read "name = magnitude∠angle°" (and are drawn)
     std::vector<AngleMarker> angleMarkers; // drawn for the pairs found among the active phasors
-    Language language = Language::Polish;  // of the words drawn: the markers' "(ind.)" and "(poj.)"
+    CharacterWords characterWords;         // the markers' "(ind.)" and "(poj.)" in the language in force
     // Device pixels per logical pixel of a raster surface (1 to 4): the canvas
     // is ScaledPixels(width) x ScaledPixels(height) and every position, length
     // and pen is scaled (ScaledCanvas). The grid step, the scales and the

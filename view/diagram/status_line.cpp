@@ -1,5 +1,6 @@
 #include "view/diagram/status_line.h"
 
+#include "text/core_words.h"
 #include "text/errors.h"
 #include "text/number_text.h"
 #include "view/diagram/fit_scales.h"
@@ -56,30 +57,25 @@ PhasorsOutside FindPhasorsOutside(const VectorTable &table, const DiagramSetting
     return outside;
 }
 
-StatusLine FormStatusLine(const CommandNote &note, const PhasorsOutside &outside, Language language)
+StatusLine FormStatusLine(const CommandNote &note, const PhasorsOutside &outside, const Catalog &catalog)
 {
-    const bool pl = language == Language::Polish;
     StatusLine line;
-    line.text = CommandNoteText(note, language);
+    line.text = CommandNoteText(note, catalog);
     if (!outside.names.empty()) {
         std::string names;
         for (const std::string &name : outside.names)
             names += (names.empty() ? "" : ", ") + name;
         const bool one = outside.names.size() == 1;
-        std::string sentence;
-        if (pl)
-            sentence = (one ? "Wskaz " : "Wskazy ") + names + (one ? " wychodzi" : " wychodzą") + " poza rysunek.";
-        else
-            sentence = names + (one ? " lies" : " lie") + " outside the picture.";
+        const std::string sentence = Filled(catalog.Word(one ? words::kOneOutside : words::kManyOutside), {names});
         line.text += (line.text.empty() ? "" : "\n") + sentence;
         line.offersFit = outside.fitBringsThemIn;
     }
     return line;
 }
 
-std::string FitButtonText(Language language)
+std::string FitButtonText(const Catalog &catalog)
 {
-    return language == Language::Polish ? "Dopasuj skale" : "Fit scales";
+    return std::string(catalog.Word(words::kFitScales));
 }
 
 } // namespace fazorys

@@ -34,9 +34,9 @@ struct StatusLine
     bool operator==(const StatusLine &) const = default;
 };
 
-StatusLine FormStatusLine(const CommandNote &note, const PhasorsOutside &outside, Language language);
+StatusLine FormStatusLine(const CommandNote &note, const PhasorsOutside &outside, const Catalog &catalog);
 
 // The words of the button the status line offers.
-std::string FitButtonText(Language language);
+std::string FitButtonText(const Catalog &catalog);
 
 } // namespace fazorys
