@@ -1,6 +1,7 @@
 // The page's session: its settings, commands, opens, the log and the undo.
 #include "web/web_session.h"
 
+#include "text/core_words.h"
 #include "text/errors.h"
 #include "text/number_text.h"
 #include "view/diagram/fit_scales.h"
@@ -84,10 +85,24 @@ void WebSession::setGridStepText(const std::string &text)
     m_settings.gridStep = SpinValueFromText(text);
 }
 
+void WebSession::setWords(const emscripten::val &texts)
+{
+    Catalog words;
+    if (!texts.isNull() && !texts.isUndefined()) {
+        for (const std::string_view source : words::kAll) {
+            const emscripten::val translation = texts[std::string(source)];
+            if (translation.isString())
+                words.Add(std::string(source), translation.as<std::string>());
+        }
+    }
+    m_words = std::move(words);
+    m_settings.characterWords = CharacterWordsOf(m_words);
+}
+
 emscripten::val WebSession::statusLine() const
 {
     const StatusLine status =
-        FormStatusLine(m_session.note(), FindPhasorsOutside(m_session.table(), m_settings), Catalog{});
+        FormStatusLine(m_session.note(), FindPhasorsOutside(m_session.table(), m_settings), m_words);
     emscripten::val result = emscripten::val::object();
     result.set("text", status.text);
     result.set("offersFit", status.offersFit);

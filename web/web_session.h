@@ -11,6 +11,7 @@
 #include "model/session.h"
 #include "model/state_json.h"
 #include "model/undo_history.h"
+#include "text/catalog.h"
 #include "view/animation/phase_clock.h"
 #include "view/diagram/diagram_renderer.h"
 #include "view/scaled_canvas.h"
@@ -72,6 +73,9 @@ public:
     void setAxes(bool on) { m_settings.axes = on; }
     void setLabels(bool on) { m_settings.labels = on; }
     void setLabelValues(bool on) { m_settings.labelValues = on; }
+    // The core's words in the language in force, from the page's catalog: an
+    // object of Polish texts and their translations (null or none: Polish).
+    void setWords(const emscripten::val &texts);
 
     // The angle markers, kept beside the table: [[from, to], ...].
     emscripten::val angleMarkers() const;
@@ -284,6 +288,7 @@ private:
 
     Session m_session;
     DiagramSettings m_settings;
+    Catalog m_words; // the core's words in the language in force
     PhaseClock m_clock;
     DeferredDiagram m_diagram;
     UndoHistory m_undo;
