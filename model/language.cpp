@@ -32,12 +32,25 @@ bool IsCLocale(std::string_view name)
 
 Language LanguageOfPreferences(const std::vector<std::string> &preferred)
 {
+    return LanguageCodeOfPreferences(preferred, {"pl", "en"}) == "pl" ? Language::Polish : Language::English;
+}
+
+std::string LanguageCodeOfPreferences(const std::vector<std::string> &preferred,
+                                      const std::vector<std::string> &available)
+{
     for (const std::string &tag : preferred) {
         if (tag.empty() || IsCLocale(tag))
             continue;
-        return PrimarySubtag(tag) == "pl" ? Language::Polish : Language::English;
+        const std::string primary = PrimarySubtag(tag);
+        if (primary == "pl")
+            return "pl";
+        for (const std::string &code : available) {
+            if (Lowered(code) == primary)
+                return Lowered(code);
+        }
+        return "en";
     }
-    return Language::Polish;
+    return "pl";
 }
 
 std::vector<std::string> PreferredLanguagesOfEnvironment(std::string_view language, std::string_view lcAll,

@@ -18,6 +18,15 @@ enum class Language { Polish, English };
 // English otherwise.
 Language LanguageOfPreferences(const std::vector<std::string> &preferred);
 
+// The code of the language in force among `available` (codes such as "pl",
+// "en", "fr": the languages the program has words for) for a list of
+// preferred languages, as LanguageOfPreferences decides between Polish and
+// the rest: Polish when the first preferred language names it or when none is
+// preferred; the first preferred language when it is available; otherwise
+// English.
+std::string LanguageCodeOfPreferences(const std::vector<std::string> &preferred,
+                                      const std::vector<std::string> &available);
+
 // The preferred languages a process's environment gives its messages, from
 // the values of LANGUAGE, LC_ALL, LC_MESSAGES and LANG (empty when unset), as
 // the C library chooses: the first of LC_ALL, LC_MESSAGES and LANG that is

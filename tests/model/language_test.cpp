@@ -34,7 +34,18 @@ TEST(Language, PolishWhenItComesFirstOrNothingIsPreferred)
         for (const std::string &tag : c.preferred)
             shown += tag + " ";
         EXPECT_EQ(LanguageOfPreferences(c.preferred), c.expected) << shown;
+        EXPECT_EQ(LanguageCodeOfPreferences(c.preferred, {"pl", "en"}), LanguageCode(c.expected)) << shown;
     }
+}
+
+TEST(Language, AnotherLanguageFileIsChosenWhenItComesFirst)
+{
+    const std::vector<std::string> available{"pl", "en", "fr"};
+    EXPECT_EQ(LanguageCodeOfPreferences({"fr-FR", "en"}, available), "fr");
+    EXPECT_EQ(LanguageCodeOfPreferences({"de-DE", "fr"}, available), "en") << "only the first preference counts";
+    EXPECT_EQ(LanguageCodeOfPreferences({"C", "FR"}, available), "fr");
+    EXPECT_EQ(LanguageCodeOfPreferences({"pl-PL", "fr"}, available), "pl");
+    EXPECT_EQ(LanguageCodeOfPreferences({}, available), "pl");
 }
 
 TEST(Language, TheEnvironmentAsTheCLibraryReadsIt)
