@@ -1,6 +1,7 @@
 // The page's core as JavaScript sees it: WebSession (web_session.h) and the
 // texts and conversions the page shares with the window.
 #include "model/command_interpreter.h"
+#include "model/language.h"
 #include "text/errors.h"
 #include "text/number_text.h"
 #include "text/terminal_text.h"
@@ -24,6 +25,7 @@ EMSCRIPTEN_BINDINGS(fazorys_core)
     class_<WebSession>("WebSession")
         .constructor<std::string>()
         .function("setSeparator", &WebSession::setSeparator)
+        .function("setLanguage", &WebSession::setLanguage)
         .function("setDiagramSize", &WebSession::setDiagramSize)
         .function("setPixelRatio", &WebSession::setPixelRatio)
         .function("setPhase", &WebSession::setPhase)
@@ -114,6 +116,11 @@ EMSCRIPTEN_BINDINGS(fazorys_core)
         .function("endStep", &WebSession::endStep)
         .function("undo", &WebSession::undo)
         .function("redo", &WebSession::redo);
+    // The language in force for the browser's preferred languages
+    // (navigator.languages): "pl" or "en".
+    function("languageOfPreferences", optional_override([](const std::vector<std::string> &preferred) {
+                 return std::string(LanguageCode(LanguageOfPreferences(preferred)));
+             }));
     function("instructionLines", optional_override([] {
                  return std::vector<std::string>(kInstructionLines.begin(), kInstructionLines.end());
              }));

@@ -87,7 +87,7 @@ void WebSession::setGridStepText(const std::string &text)
 emscripten::val WebSession::statusLine() const
 {
     const StatusLine status =
-        FormStatusLine(m_session.note(), FindPhasorsOutside(m_session.table(), m_settings), Language::Polish);
+        FormStatusLine(m_session.note(), FindPhasorsOutside(m_session.table(), m_settings), m_settings.language);
     emscripten::val result = emscripten::val::object();
     result.set("text", status.text);
     result.set("offersFit", status.offersFit);

@@ -8,6 +8,7 @@
 // web_links.cpp (links).
 
 #include "model/command_log.h"
+#include "model/language.h"
 #include "model/session.h"
 #include "model/state_json.h"
 #include "model/undo_history.h"
@@ -54,6 +55,12 @@ public:
 
     // ---- the panel's settings, read by the next repaint (web_session.cpp)
     void setSeparator(const std::string &separator);
+    // The language of the core's words ("pl" or "en"; Polish for any other
+    // code): the status line and the words drawn into the pictures.
+    void setLanguage(const std::string &code)
+    {
+        m_settings.language = LanguageOfCode(code).value_or(Language::Polish);
+    }
     void setDiagramSize(int width, int height)
     {
         m_settings.width = width;

@@ -2,13 +2,14 @@
 // other modules add to, and how they open.
 import { $ } from './core.js';
 import { fitScales } from './fit.js';
+import { languageInForce, offeredLanguages, switchLanguage } from './i18n.js';
 import { initMenu, openMenu, openOnLongPress, openOnMenuKey } from './menu.js';
 import { download } from './open.js';
 import { copyCanvas, copyDiagram, exportDiagram } from './picture.js';
 import { redrawDiagram, report } from './repaint.js';
 import { diagramCanvas, labelsShown, setLabels, waveformCanvas } from './state.js';
 
-// The context menus' items, in order: {id, text, run, checked}, where
+// The context menus' items, in order: {id, text, run, checked, radio}, where
 // checked (optional) is a function giving the item's check mark when the
 // menu opens.
 const menus = {
@@ -40,6 +41,14 @@ export function addMenuItem(menuName, item, beforeId = null) {
 // elsewhere or Escape.
 export function initContextMenus() {
     initMenu();
+    // One item per language, each named in its own language; the last of
+    // the diagram's menu.
+    for (const [code, name] of offeredLanguages()) {
+        addMenuItem('diagram', {
+            id: `language${code[0].toUpperCase()}${code.slice(1)}Action`, text: () => name, radio: true,
+            checked: () => languageInForce() === code, run: () => switchLanguage(code),
+        });
+    }
     for (const [canvas, items] of [[diagramCanvas(), menus.diagram], [waveformCanvas(), menus.waveforms]]) {
         canvas.addEventListener('contextmenu', event => {
             event.preventDefault();

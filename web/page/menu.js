@@ -5,6 +5,7 @@
 // of a finger or pen, the Menu key or Shift+F10 on a canvas, or the menu
 // button.
 import { $ } from './core.js';
+import { t } from './i18n.js';
 
 const kLongPressMs = 500;
 const kLongPressSlop = 10; // CSS pixels a finger may move during a long press
@@ -15,7 +16,8 @@ export function menuShown() {
     return !$('menu').hidden;
 }
 
-// Shows `items` ({id, text, run, checked, radio}) with the menu's top left at
+// Shows `items` ({id, text, run, checked, radio}: `text` the Polish text,
+// shown in the language in force, or a function giving the text) with the menu's top left at
 // (x, y) in the viewport, kept inside it, and focuses the first item; the
 // focus goes back to `from` when the menu closes without running an item.
 export function openMenu(items, x, y, from) {
@@ -23,7 +25,7 @@ export function openMenu(items, x, y, from) {
     menu.replaceChildren();
     for (const item of items) {
         const b = document.createElement('button');
-        b.textContent = item.text;
+        b.textContent = typeof item.text === 'function' ? item.text() : t(item.text);
         b.id = item.id;
         b.tabIndex = -1;
         if (item.checked !== undefined) {
