@@ -55,7 +55,7 @@ for (const screen of screens) {
                 assert.equal(shown.menuInside, true, 'the menu inside the visual viewport');
                 await page.keyboard.press('End');
                 shown = await menuInView(page);
-                assert.deepEqual(shown, { menuInside: true, focused: 'animationTurn16Action', itemInside: true });
+                assert.deepEqual(shown, { menuInside: true, focused: 'languageEnAction', itemInside: true });
                 // Every item can be reached by the arrows, each in view when focused.
                 await page.keyboard.press('Home');
                 const items = await page.evaluate(() => document.getElementById('menu').children.length);

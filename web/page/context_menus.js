@@ -36,19 +36,22 @@ export function addMenuItem(menuName, item, beforeId = null) {
     items.splice(at < 0 ? items.length : at, 0, item);
 }
 
-// The menus open on their canvases by a right click, a long press or the
-// Menu key, and the diagram's also by the menu button; they close on a press
-// elsewhere or Escape.
-export function initContextMenus() {
-    initMenu();
-    // One item per language, each named in its own language; the last of
-    // the diagram's menu.
+// The diagram's menu ends with one item per language, each named in its own
+// language.
+export function addLanguageItems() {
     for (const [code, name] of offeredLanguages()) {
         addMenuItem('diagram', {
             id: `language${code[0].toUpperCase()}${code.slice(1)}Action`, text: () => name, radio: true,
             checked: () => languageInForce() === code, run: () => switchLanguage(code),
         });
     }
+}
+
+// The menus open on their canvases by a right click, a long press or the
+// Menu key, and the diagram's also by the menu button; they close on a press
+// elsewhere or Escape.
+export function initContextMenus() {
+    initMenu();
     for (const [canvas, items] of [[diagramCanvas(), menus.diagram], [waveformCanvas(), menus.waveforms]]) {
         canvas.addEventListener('contextmenu', event => {
             event.preventDefault();

@@ -35,7 +35,7 @@
 // listeners, and starts the page.
 import { initAnimation } from './animation.js';
 import { initAngles } from './angles.js';
-import { initContextMenus } from './context_menus.js';
+import { addLanguageItems, initContextMenus } from './context_menus.js';
 import { $, loadCore, module } from './core.js';
 import { initDrop } from './drop.js';
 import { initExamples, offerExamplesAtStart } from './examples.js';
@@ -73,6 +73,7 @@ try {
     initExport();
     initLink();
     initAnimation();
+    addLanguageItems();
     initLayout();
     initExamples();
     initPinch();
