@@ -39,6 +39,7 @@ export function addMenuItem(menuName, item, beforeId = null) {
 // The diagram's menu ends with one item per language, each named in its own
 // language.
 export function addLanguageItems() {
+    addMenuItem('diagram', { id: 'languageSeparator', separator: true });
     for (const [code, name] of offeredLanguages()) {
         addMenuItem('diagram', {
             id: `language${code[0].toUpperCase()}${code.slice(1)}Action`, text: () => name, radio: true,

@@ -149,10 +149,19 @@ export function translatePageAtStart() {
 export async function switchLanguage(wanted) {
     if (!offered(wanted))
         return;
-    remember(wanted);
-    if (wanted === code)
+    if (wanted === code) {
+        remember(wanted);
         return;
-    setLanguage(wanted, wanted === 'pl' ? null : await fetchCatalog(wanted));
+    }
+    let words = null;
+    try {
+        words = wanted === 'pl' ? null : await fetchCatalog(wanted);
+    } catch (error) {
+        console.warn(`The page keeps its language: the ${wanted} catalog did not load:`, error);
+        return;
+    }
+    remember(wanted);
+    setLanguage(wanted, words);
     for (const renew of renewers)
         renew();
     translateDocument();

@@ -16,7 +16,8 @@ export function menuShown() {
     return !$('menu').hidden;
 }
 
-// Shows `items` ({id, text, run, checked, radio}: `text` the Polish text,
+// Shows `items` ({id, text, run, checked, radio}, or {separator: true} for a
+// line between groups: `text` the Polish text,
 // shown in the language in force, or a function giving the text) with the menu's top left at
 // (x, y) in the viewport, kept inside it, and focuses the first item; the
 // focus goes back to `from` when the menu closes without running an item.
@@ -24,6 +25,13 @@ export function openMenu(items, x, y, from) {
     const menu = $('menu');
     menu.replaceChildren();
     for (const item of items) {
+        if (item.separator) {
+            // A line between groups, as between the languages and the rest.
+            const line = document.createElement('div');
+            line.setAttribute('role', 'separator');
+            menu.appendChild(line);
+            continue;
+        }
         const b = document.createElement('button');
         b.textContent = typeof item.text === 'function' ? item.text() : t(item.text);
         b.id = item.id;
@@ -81,7 +89,7 @@ export function closeMenu(giveFocusBack) {
 }
 
 function menuKey(event) {
-    const items = [...$('menu').children];
+    const items = [...$('menu').querySelectorAll('button')];
     const at = items.indexOf(document.activeElement);
     let next = -1;
     if (event.key === 'ArrowDown')
