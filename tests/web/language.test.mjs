@@ -221,18 +221,24 @@ describe('Polish', () => {
 });
 
 describe('choosing the language', () => {
-    test('?lang= in the address, taken out of it, is remembered over the browser\'s language', async () => {
-        const page = await openPage('en-US', '?lang=pl#keep');
-        try {
-            assert.deepEqual(await buttons(page), ['Otwórz', 'Zapisz', 'Wykresy czasowe', 'Instrukcja']);
-            assert.deepEqual(await page.evaluate(() => [location.search, location.hash]), ['', '#keep']);
-            await load(page, shared.server.url);
-            assert.equal(await page.getAttribute('html', 'lang'), 'pl', 'the choice outlives the address');
-            assert.deepEqual(page.catalogRequests, []);
-        } finally {
-            await page.context().close();
-        }
-    });
+    for (const [locale, wanted, polish] of [['en-US', 'pl', true], ['pl-PL', 'en', false]]) {
+        test(`?lang=${wanted} in a browser of ${locale}, taken out of the address, is remembered over the browser's language`,
+            async () => {
+                const page = await openPage(locale, `?lang=${wanted}#keep`);
+                try {
+                    const words = polish ? ['Otwórz', 'Zapisz', 'Wykresy czasowe', 'Instrukcja']
+                        : ['Open', 'Save', 'Waveforms', 'Instructions'];
+                    assert.deepEqual(await buttons(page), words);
+                    assert.deepEqual(await page.evaluate(() => [location.search, location.hash]), ['', '#keep']);
+                    await load(page, shared.server.url);
+                    assert.deepEqual(await buttons(page), words, 'the choice outlives the address');
+                    assert.equal(await page.getAttribute('html', 'lang'), wanted);
+                    assert.equal(page.catalogRequests.length > 0, !polish, 'the catalog fetched for English only');
+                } finally {
+                    await page.context().close();
+                }
+            });
+    }
 
     test('a browser under the C locale gets Polish', async () => {
         const page = await openPage('en-US', '', laptop, p => p.addInitScript(() =>
