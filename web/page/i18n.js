@@ -25,8 +25,8 @@ let catalog = null;
 const renewers = [];
 // What the document showed before a translation: text node (or element and
 // attribute) -> {polish, shown}. A text changed since it was shown was
-// written by a module in the language then in force.
-// (Made by the first translation.)
+// written by a module in the language then in force. Made by the first
+// translation.
 let shownTexts = null;
 let shownAttributes = null;
 
