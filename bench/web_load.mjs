@@ -5,7 +5,10 @@
 // original when the browser accepts gzip, else the file gzipped on the fly
 // (text, scripts and wasm), else the file as it is.
 //
-//   node bench/web_load.mjs [--page build-web] [--runs 5] [--no-gzip]
+//   node bench/web_load.mjs [--page build-web] [--runs 5] [--no-gzip] [--locale pl-PL]
+//
+// --locale gives the browser's language (Polish by default; en-US loads the
+// English catalog too).
 //
 // Prints, for each run and as medians: the first contentful paint, the first
 // picture (the first frame after the core's pixels are first put on the
@@ -25,13 +28,14 @@ const repo = resolve(dirname(fileURLToPath(import.meta.url)), '..');
 const goals = { fcp: 1000, picture: 2500, bytes: 250 * 1024 };
 
 function parseOptions(argv) {
-    const options = { page: join(repo, 'build-web'), runs: 5, gzip: true };
+    const options = { page: join(repo, 'build-web'), runs: 5, gzip: true, locale: 'pl-PL' };
     for (let i = 0; i < argv.length; ++i) {
         const [name, inline] = argv[i].split(/=(.*)/s);
         const value = () => inline ?? argv[++i];
         if (name === '--page') options.page = resolve(value());
         else if (name === '--runs') options.runs = Number(value());
         else if (name === '--no-gzip') options.gzip = false;
+        else if (name === '--locale') options.locale = value();
         else {
             console.error(`web_load: unknown option ${argv[i]}`);
             process.exit(2);
@@ -104,10 +108,10 @@ function watchFirstPicture() {
     }).observe({ type: 'largest-contentful-paint', buffered: true });
 }
 
-async function oneLoad(browser, url) {
+async function oneLoad(browser, url, locale) {
     const context = await browser.newContext({
         viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true,
-        locale: 'pl-PL', serviceWorkers: 'block',
+        locale, serviceWorkers: 'block',
     });
     const page = await context.newPage();
     await page.addInitScript(watchFirstPicture);
@@ -153,7 +157,7 @@ async function main() {
     try {
         const runs = [];
         for (let i = 0; i < options.runs; ++i) {
-            const run = await oneLoad(browser, server.url);
+            const run = await oneLoad(browser, server.url, options.locale);
             runs.push(run);
             console.log(`run ${i + 1}: FCP ${run.fcp?.toFixed(0)} ms, first picture ${run.picture.toFixed(0)} ms, ` +
                 `LCP ${run.lcp?.toFixed(0) ?? '-'} ms, ${(run.bytes / 1024).toFixed(1)} KB`);
@@ -164,7 +168,7 @@ async function main() {
         const row = (what, value, goal, unit) =>
             `| ${what} | ${value} ${unit} | ≤ ${goal} ${unit} | ${value <= goal ? 'met' : 'not met'} |`;
         console.log(`\nChromium ${browser.version()}, 390 × 844 at ratio 3, mobile and touch, CPU 4 × slower, ` +
-            `1.6 Mbit/s down, 750 kbit/s up, 150 ms RTT, ${options.gzip ? 'gzip' : 'no compression'}, ` +
+            `1.6 Mbit/s down, 750 kbit/s up, 150 ms RTT, ${options.gzip ? 'gzip' : 'no compression'}, ${options.locale}, ` +
             `median of ${runs.length} cold loads`);
         console.log('\n| what | median | goal | |\n|---|---|---|---|');
         console.log(row('first contentful paint', Math.round(median(runs.map((r) => r.fcp))), goals.fcp, 'ms'));

@@ -143,5 +143,215 @@
         <source>Za dużo znaczników kątów: można zaznaczyć najwyżej 400 kątów, po jednym dla każdej pary wektorów. Usuń znaczniki kątów i zaznacz potrzebne kąty od nowa.</source>
         <translation>Too many angle markers: at most 400 angles can be marked, one for each pair of phasors. Remove the angle markers and mark the angles you need again.</translation>
     </message>
+    <message>
+        <source>w górę</source>
+        <translation>up</translation>
+    </message>
+    <message>
+        <source>w dół</source>
+        <translation>down</translation>
+    </message>
+    <message>
+        <source>Dziennik poleceń</source>
+        <translation>Command log</translation>
+    </message>
+    <message>
+        <source>Wyniki</source>
+        <translation>Results</translation>
+    </message>
+    <message>
+        <source>Separator dziesiętny</source>
+        <translation>Decimal separator</translation>
+    </message>
+    <message>
+        <source>Podział okna</source>
+        <translation>Window divider</translation>
+    </message>
+    <message>
+        <source>Wykres wskazowy</source>
+        <translation>Phasor diagram</translation>
+    </message>
+    <message>
+        <source>Przykłady</source>
+        <translation>Examples</translation>
+    </message>
+    <message>
+        <source>Zamknij</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>Zaznacz kąt</source>
+        <translation>Mark an angle</translation>
+    </message>
+    <message>
+        <source>Od:</source>
+        <translation>From:</translation>
+    </message>
+    <message>
+        <source>Do:</source>
+        <translation>To:</translation>
+    </message>
+    <message>
+        <source>Anuluj</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Usuń znaczniki kątów</source>
+        <translation>Remove angle markers</translation>
+    </message>
+    <message>
+        <source>Obrót w %1 s</source>
+        <translation>One turn in %1 s</translation>
+    </message>
+    <message>
+        <source>Eksportuj obraz…</source>
+        <translation>Export image…</translation>
+    </message>
+    <message>
+        <source>Kopiuj obraz</source>
+        <translation>Copy image</translation>
+    </message>
+    <message>
+        <source>Eksportuj rysunek SVG</source>
+        <translation>Export SVG drawing</translation>
+    </message>
+    <message>
+        <source>Eksportuj dokument PDF</source>
+        <translation>Export PDF document</translation>
+    </message>
+    <message>
+        <source>Eksportuj animację</source>
+        <translation>Export animation</translation>
+    </message>
+    <message>
+        <source>Kopiuj</source>
+        <translation>Copy</translation>
+    </message>
+    <message>
+        <source>Zaznacz wszystko</source>
+        <translation>Select all</translation>
+    </message>
+    <message>
+        <source>Przeglądarka nie pozwala skopiować linku do schowka. Link: %1</source>
+        <translation>The browser does not allow copying the link to the clipboard. Link: %1</translation>
+    </message>
+    <message>
+        <source>Przeglądarka nie pozwala skopiować obrazu do schowka. Użyj „Eksportuj obraz…”.</source>
+        <translation>The browser does not allow copying the image to the clipboard. Use “Export image…”.</translation>
+    </message>
+    <message>
+        <source>Zmienisz go w polu „Separator:” na dole panelu.</source>
+        <translation>You can change it in the “Separator:” field at the bottom of the panel.</translation>
+    </message>
+    <message>
+        <source>Fazorys nie uruchomił się w tej przeglądarce.</source>
+        <translation>Fazorys did not start in this browser.</translation>
+    </message>
+    <message>
+        <source>Przeglądarka:</source>
+        <translation>Browser:</translation>
+    </message>
+    <message>
+        <source>Błąd strony</source>
+        <translation>Page error</translation>
+    </message>
+    <message>
+        <source>Nie udało się wczytać skryptów strony</source>
+        <translation>The page's scripts could not be loaded</translation>
+    </message>
+    <message>
+        <source>Nie udało się wczytać rdzenia programu (WebAssembly)</source>
+        <translation>The program's core (WebAssembly) could not be loaded</translation>
+    </message>
+    <message>
+        <source>Nie udało się przygotować strony</source>
+        <translation>The page could not be set up</translation>
+    </message>
+    <message>
+        <source>szeregowy_rl.fzr</source>
+        <translation>Series RL circuit</translation>
+    </message>
+    <message>
+        <source>trojfazowy.fzr</source>
+        <translation>Three-phase set</translation>
+    </message>
+    <message>
+        <source>wektory.fzr</source>
+        <translation>Phasors</translation>
+    </message>
+    <message>
+        <source>Program pozwala na prezentację wykresów wektorowych pradów i napięć 
+w układach prądu zmiennego sinusoidalnego.
+
+POLECENIA:
+Polecenie składa się z kilku słów i liczb oddzielonych spacjami.
+Pierwsza litera polecenia określa jego znaczenie (wielkość litery nie ma 
+znaczenia).
+UWAGA: Program nie jest odporny na błędy składniowe!!! 
+
+--------------------------------------------------------------------
+U - wprowadzanie nowego napięcia:
+     UR 12 -4       - składowe kartezjańskie (sposób domyślny)
+     U1 3 4 k       - składowe kartezjańskie
+     U2 10 60 b     - składowe biegunowe
+
+I - wprowadzanie nowego prądu:
+     Ix 10 30       - składowe kartezjańskie (sposób domyślny)
+     I1 -2 0 k      - składowe kartezjańskie
+     I2 4 -90 b     - składowe biegunowe
+
+S - sumowanie wektorów
+     s Ux U1 U2     - tworzy wektor Ux jako sumę wektorów U1 i U2
+
+T - przesnięcie początku wektora do końca innego wektora
+     t U1 U2        - wektor U1 przesuwany jest do końca wektora U2
+
+K - kasowanie wektora:
+     k U2           - kasowanie wektora U2
+
+C - czyszczenie danych:
+     c              - kasuj wszystkie wektory
+--------------------------------------------------------------------</source>
+        <translation>The program presents phasor diagrams of the currents and voltages 
+in sinusoidal alternating current circuits.
+
+COMMANDS:
+A command is made of a few words and numbers separated by spaces.
+The first letter of a command sets its meaning (the letter's case does 
+not matter).
+NOTE: The program does not withstand syntax errors!!! 
+
+--------------------------------------------------------------------
+U - entering a new voltage:
+     UR 12 -4       - Cartesian components (the default)
+     U1 3 4 k       - Cartesian components
+     U2 10 60 b     - polar components
+
+I - entering a new current:
+     Ix 10 30       - Cartesian components (the default)
+     I1 -2 0 k      - Cartesian components
+     I2 4 -90 b     - polar components
+
+S - adding phasors
+     s Ux U1 U2     - makes the phasor Ux the sum of the phasors U1 and U2
+
+T - moving the start of a phasor to the end of another phasor
+     t U1 U2        - the phasor U1 is moved to the end of the phasor U2
+
+K - deleting a phasor:
+     k U2           - deletes the phasor U2
+
+C - clearing the data:
+     c              - deletes all the phasors
+--------------------------------------------------------------------</translation>
+    </message>
+    <message>
+        <source>Menu</source>
+        <translation>Menu</translation>
+    </message>
+    <message>
+        <source>Separator:</source>
+        <translation>Separator:</translation>
+    </message>
 </context>
 </TS>

@@ -1,6 +1,7 @@
 // The page's core as JavaScript sees it: WebSession (web_session.h) and the
 // texts and conversions the page shares with the window.
 #include "model/command_interpreter.h"
+#include "model/language.h"
 #include "text/errors.h"
 #include "text/number_text.h"
 #include "text/terminal_text.h"
@@ -115,6 +116,12 @@ EMSCRIPTEN_BINDINGS(fazorys_core)
         .function("endStep", &WebSession::endStep)
         .function("undo", &WebSession::undo)
         .function("redo", &WebSession::redo);
+    // The code of the language in force for the browser's preferred
+    // languages (navigator.languages) among the page's languages.
+    function("languageOfPreferences",
+             optional_override([](const std::vector<std::string> &preferred, const std::vector<std::string> &offered) {
+                 return LanguageCodeOfPreferences(preferred, offered);
+             }));
     function("instructionLines", optional_override([] {
                  return std::vector<std::string>(kInstructionLines.begin(), kInstructionLines.end());
              }));

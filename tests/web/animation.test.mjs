@@ -28,7 +28,7 @@ test('"Animacja" in both menus switches one clock, with the time of a turn besid
     let item = await menu('#w', 'animationAction');
     assert.equal(await item.getAttribute('role'), 'menuitemcheckbox');
     assert.equal(await item.getAttribute('aria-checked'), 'false');
-    const turns = page.locator('#menu [role="menuitemradio"]');
+    const turns = page.locator('#menu [role="menuitemradio"][id^="animationTurn"]');
     assert.deepEqual(await turns.allTextContents(), ['Obrót w 2 s', 'Obrót w 4 s', 'Obrót w 8 s', 'Obrót w 16 s']);
     assert.equal(await page.getAttribute('#animationTurn4Action', 'aria-checked'), 'true');
     await item.click();

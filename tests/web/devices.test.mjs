@@ -200,7 +200,7 @@ for (const device of devices) {
                     const state = await menuState();
                     assert.equal(state.shown, true, 'the menu button opens the menu');
                     assert.equal(state.focused, 'labelsAction');
-                    const small = await page.evaluate(() => [...document.querySelectorAll('#menu > *')]
+                    const small = await page.evaluate(() => [...document.querySelectorAll('#menu > button')]
                         .filter(b => b.offsetHeight < 44 || b.offsetWidth < 44).map(b => b.id));
                     assert.deepEqual(small, [], "every item is a finger's target");
                     await page.keyboard.press('Escape');
@@ -212,7 +212,7 @@ for (const device of devices) {
                     const state = await menuState();
                     assert.equal(state.shown, true, key);
                     assert.equal(state.focused, 'labelsAction');
-                    assert.deepEqual([...new Set(state.roles)].sort(), ['menuitem', 'menuitemcheckbox', 'menuitemradio']);
+                    assert.deepEqual([...new Set(state.roles)].sort(), ['menuitem', 'menuitemcheckbox', 'menuitemradio', 'separator']);
                     await page.keyboard.press('ArrowDown');
                     assert.equal((await menuState()).focused, 'labelValuesAction');
                     await page.keyboard.press('End');

@@ -688,7 +688,8 @@ async function main() {
         // page afresh for the next.
         const tabs = [];
         const openTab = async () => {
-            const tab = { page: await browser.newPage(), errors: [] };
+            // Polish, as the desktop speaks under the C locale.
+            const tab = { page: await browser.newPage({ locale: 'pl-PL' }), errors: [] };
             tab.page.on('pageerror', (error) => tab.errors.push(String(error)));
             tab.page.on('crash', () => tab.errors.push('the page crashed'));
             return tab;

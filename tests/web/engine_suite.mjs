@@ -86,10 +86,11 @@ export function engineSuite(engineName) {
         const engines = {};
         // Each engine at each ratio, started once when first asked for.
         const engine = (name, ratio) => (engines[`${name}@${ratio}`] ??= launchEngine(name, { ratio }));
-        // A tab with the comma as the separator, as Polish gives it, whatever
-        // language the engine's machine has.
+        // A tab in Polish (the page's words, as the desktop's under the C
+        // locale) with the comma as the separator, as Polish gives it,
+        // whatever language the engine's machine has.
         const tab = async (ratio = 1) => {
-            const page = await (await engine(engineName, ratio)).newTab(server.url);
+            const page = await (await engine(engineName, ratio)).newTab(server.url + '?lang=pl');
             await page.run(() => {
                 window.fazorys.setSeparator(',');
                 document.getElementById('komenda').focus();

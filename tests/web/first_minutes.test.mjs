@@ -329,7 +329,7 @@ async function checkNewcomerPicture(page) {
         const item = document.activeElement, r = item.getBoundingClientRect(), view = window.visualViewport;
         return { id: item.id, inside: r.top >= 0 && r.bottom <= view.height + 0.5 && r.left >= 0 && r.right <= view.width + 0.5 };
     });
-    assert.deepEqual(last, { id: 'animationTurn16Action', inside: true }, 'the menu\'s last item in reach');
+    assert.deepEqual(last, { id: 'languageEnAction', inside: true }, 'the menu\'s last item in reach');
     await page.keyboard.press('Home');
     await page.keyboard.press('Enter');
     assert.equal(await page.evaluate(() => document.activeElement.id), 'w', 'the focus back on the diagram');

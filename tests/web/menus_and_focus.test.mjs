@@ -55,10 +55,10 @@ for (const screen of screens) {
                 assert.equal(shown.menuInside, true, 'the menu inside the visual viewport');
                 await page.keyboard.press('End');
                 shown = await menuInView(page);
-                assert.deepEqual(shown, { menuInside: true, focused: 'animationTurn16Action', itemInside: true });
+                assert.deepEqual(shown, { menuInside: true, focused: 'languageEnAction', itemInside: true });
                 // Every item can be reached by the arrows, each in view when focused.
                 await page.keyboard.press('Home');
-                const items = await page.evaluate(() => document.getElementById('menu').children.length);
+                const items = await page.evaluate(() => document.querySelectorAll('#menu button').length);
                 for (let i = 1; i < items; i++) {
                     await page.keyboard.press('ArrowDown');
                     assert.equal((await menuInView(page)).itemInside, true, `item ${i + 1} in view`);

@@ -7,7 +7,7 @@ import { execFile } from 'node:child_process';
 import { copyFile, mkdir, mkdtemp, readFile, rm, writeFile } from 'node:fs/promises';
 import { createServer } from 'node:http';
 import { tmpdir } from 'node:os';
-import { extname, join, normalize } from 'node:path';
+import { dirname, extname, join, normalize } from 'node:path';
 import { afterEach, test } from 'node:test';
 import { fileURLToPath } from 'node:url';
 import { promisify } from 'node:util';
@@ -36,6 +36,7 @@ async function writeWorker(folder, names) {
 const types = {
     '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css', '.wasm': 'application/wasm',
     '.webmanifest': 'application/manifest+json', '.svg': 'image/svg+xml', '.png': 'image/png',
+    '.json': 'application/json',
 };
 
 // Serves `folder` as a host that compresses what it sends: every file
@@ -181,8 +182,10 @@ test('an update reaches the page whole on the next load, never mixed with the ol
     const folder = join(site, 'fazorys');
     await mkdir(folder);
     const { names } = await workerFiles(buildFolder);
-    for (const name of names)
+    for (const name of names) {
+        await mkdir(dirname(join(folder, name)), { recursive: true }); // the catalogs' lang/
         await copyFile(join(buildFolder, name), join(folder, name));
+    }
     // A mark in a script and one in the style sheet: a page shows the same
     // mark in both or it runs files of two builds.
     const css = await readFile(join(folder, 'fazorys.css'), 'utf8');

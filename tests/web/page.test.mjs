@@ -478,7 +478,7 @@ describe('panels and extras', () => {
             assert.deepEqual(await items('#w'), ['labelsAction', 'labelValuesAction', 'exportAction', 'exportSvgAction',
                 'exportPdfAction', 'exportAnimationAction', 'copyAction', 'fitAction', 'angleAction', 'clearAnglesAction', 'linkAction',
                 'animationAction', 'animationTurn2Action', 'animationTurn4Action', 'animationTurn8Action',
-                'animationTurn16Action']);
+                'animationTurn16Action', 'languagePlAction', 'languageEnAction']);
             await reordered.click('#BitBtn4');
             assert.deepEqual(await items('#ws'), ['waveExportAction', 'waveExportSvgAction', 'waveExportPdfAction',
                 'waveCopyAction', 'waveAnimationAction', 'waveAnimationTurn2Action', 'waveAnimationTurn4Action',

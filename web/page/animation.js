@@ -6,6 +6,7 @@
 import { addMenuItem } from './context_menus.js';
 import { core } from './core.js';
 import { modalBoxOpen } from './dialogs.js';
+import { t } from './i18n.js';
 import { showDiagramFrame } from './repaint.js';
 import { diagramCanvas, waveformCanvas } from './state.js';
 import { showWaveformsFrame } from './waveforms.js';
@@ -83,7 +84,7 @@ export function initAnimation() {
         });
         for (const seconds of choices) {
             addMenuItem(menu, {
-                id: `${prefix}Turn${seconds}Action`, text: `Obrót w ${seconds} s`, radio: true,
+                id: `${prefix}Turn${seconds}Action`, text: () => t('Obrót w %1 s').replace('%1', seconds), radio: true,
                 checked: () => core.turnSeconds() === seconds, run: () => core.setTurnSeconds(seconds),
             });
         }

@@ -2,13 +2,14 @@
 // other modules add to, and how they open.
 import { $ } from './core.js';
 import { fitScales } from './fit.js';
+import { languageInForce, offeredLanguages, switchLanguage } from './i18n.js';
 import { initMenu, openMenu, openOnLongPress, openOnMenuKey } from './menu.js';
 import { download } from './open.js';
 import { copyCanvas, copyDiagram, exportDiagram } from './picture.js';
 import { redrawDiagram, report } from './repaint.js';
 import { diagramCanvas, labelsShown, setLabels, waveformCanvas } from './state.js';
 
-// The context menus' items, in order: {id, text, run, checked}, where
+// The context menus' items, in order: {id, text, run, checked, radio}, where
 // checked (optional) is a function giving the item's check mark when the
 // menu opens.
 const menus = {
@@ -33,6 +34,18 @@ export function addMenuItem(menuName, item, beforeId = null) {
     const items = menus[menuName];
     const at = items.findIndex(i => i.id === beforeId);
     items.splice(at < 0 ? items.length : at, 0, item);
+}
+
+// The diagram's menu ends with one item per language, each named in its own
+// language.
+export function addLanguageItems() {
+    addMenuItem('diagram', { id: 'languageSeparator', separator: true });
+    for (const [code, name] of offeredLanguages()) {
+        addMenuItem('diagram', {
+            id: `language${code[0].toUpperCase()}${code.slice(1)}Action`, text: () => name, radio: true,
+            checked: () => languageInForce() === code, run: () => switchLanguage(code),
+        });
+    }
 }
 
 // The menus open on their canvases by a right click, a long press or the

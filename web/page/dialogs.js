@@ -2,6 +2,7 @@
 // While one is open the page takes no other input, and work that must not
 // open a box over it waits until it is closed.
 import { module } from './core.js';
+import { t } from './i18n.js';
 
 let openBoxes = 0;
 let waiting = [];
@@ -100,7 +101,7 @@ export async function showErrorBox(text) {
 // The question of C, "Jesteś pewny?" with Yes (the default), No and Cancel;
 // true only for Yes.
 export async function askClearConfirmation() {
-    return (await runBox('ConfirmBox', module.confirmQuestion())) === 'yes';
+    return (await runBox('ConfirmBox', t(module.confirmQuestion()))) === 'yes';
 }
 
 // A message of the page itself (what a browser cannot do).

@@ -7,6 +7,7 @@
 // WebDriver flag) do not show it unasked.
 import { $, core } from './core.js';
 import { fitScales } from './fit.js';
+import { onLanguageChange, t } from './i18n.js';
 import { isLinkFragment } from './link.js';
 import { openFile } from './open.js';
 import { report } from './repaint.js';
@@ -32,7 +33,9 @@ export async function showExamples() {
         const item = document.createElement('li');
         const link = document.createElement('a');
         link.href = 'examples/' + encodeURIComponent(name);
-        link.textContent = name;
+        // In another language a title, the file keeping its name.
+        link.textContent = t(name);
+        link.dataset.name = name;
         link.addEventListener('click', event => {
             event.preventDefault();
             openExample(name, link.href);
@@ -77,6 +80,10 @@ export async function offerExamplesAtStart() {
 // The list closes by its button and once a command is typed.
 export function initExamples() {
     const box = $('Examples');
+    onLanguageChange(() => {
+        for (const link of box.querySelectorAll('a'))
+            link.textContent = t(link.dataset.name);
+    });
     box.querySelector('.close').addEventListener('click', () => {
         hideExamples();
         $('komenda').focus();

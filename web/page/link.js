@@ -8,6 +8,7 @@ import { setLabelValues } from './angles.js';
 import { addMenuItem } from './context_menus.js';
 import { core } from './core.js';
 import { runWhenNoModalBox, showMessage } from './dialogs.js';
+import { t } from './i18n.js';
 import { addShortcut } from './keys.js';
 import { openBytes } from './open.js';
 import { applySettings } from './panel.js';
@@ -42,7 +43,7 @@ async function copyLink() {
             throw new Error('no clipboard');
         await navigator.clipboard.writeText(made.url);
     } catch {
-        await showMessage(`Przeglądarka nie pozwala skopiować linku do schowka. Link: ${made.url}`);
+        await showMessage(t('Przeglądarka nie pozwala skopiować linku do schowka. Link: %1').replace('%1', made.url));
     }
 }
 

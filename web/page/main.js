@@ -2,6 +2,7 @@
 // WebAssembly. The core does the work (commands, log, replay, pictures,
 // listing, texts); the modules wire the controls to it as the window does:
 //   core.js       loads the core, shared by all
+//   i18n.js       the language in force and its catalog: t()
 //   state.js      what the modules share: the panel's controls and settings,
 //                 the separator, the labels' switch, whether an open runs
 //   panel.js      the panel's handlers and the undo of their changes
@@ -34,11 +35,12 @@
 // listeners, and starts the page.
 import { initAnimation } from './animation.js';
 import { initAngles } from './angles.js';
-import { initContextMenus } from './context_menus.js';
+import { addLanguageItems, initContextMenus } from './context_menus.js';
 import { $, loadCore, module } from './core.js';
 import { initDrop } from './drop.js';
 import { initExamples, offerExamplesAtStart } from './examples.js';
 import { initExport } from './export.js';
+import { chooseLanguageAtStart, translatePageAtStart } from './i18n.js';
 import { fitScales } from './fit.js';
 import { initKeys } from './keys.js';
 import { initLayout } from './layout.js';
@@ -57,6 +59,7 @@ let step = 'Nie udało się wczytać rdzenia programu (WebAssembly)';
 try {
     await loadCore();
     step = 'Nie udało się przygotować strony';
+    await chooseLanguageAtStart();
     initRepaint();
     initPanel();
     initOpen();
@@ -70,6 +73,7 @@ try {
     initExport();
     initLink();
     initAnimation();
+    addLanguageItems();
     initLayout();
     initExamples();
     initPinch();
@@ -78,6 +82,7 @@ try {
     document.querySelector('#ErrorBox .caption').textContent = module.applicationTitle();
     document.querySelector('#MessageBox .caption').textContent = module.applicationTitle();
     document.querySelector('#ConfirmBox .caption').textContent = module.confirmTitle();
+    translatePageAtStart();
 
     // Start-up: the first picture as soon as the panel is laid out.
     measureDiagram();

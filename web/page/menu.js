@@ -5,6 +5,7 @@
 // of a finger or pen, the Menu key or Shift+F10 on a canvas, or the menu
 // button.
 import { $ } from './core.js';
+import { t } from './i18n.js';
 
 const kLongPressMs = 500;
 const kLongPressSlop = 10; // CSS pixels a finger may move during a long press
@@ -15,15 +16,24 @@ export function menuShown() {
     return !$('menu').hidden;
 }
 
-// Shows `items` ({id, text, run, checked, radio}) with the menu's top left at
+// Shows `items` ({id, text, run, checked, radio}, or {separator: true} for a
+// line between groups: `text` the Polish text,
+// shown in the language in force, or a function giving the text) with the menu's top left at
 // (x, y) in the viewport, kept inside it, and focuses the first item; the
 // focus goes back to `from` when the menu closes without running an item.
 export function openMenu(items, x, y, from) {
     const menu = $('menu');
     menu.replaceChildren();
     for (const item of items) {
+        if (item.separator) {
+            // A line between groups, as between the languages and the rest.
+            const line = document.createElement('div');
+            line.setAttribute('role', 'separator');
+            menu.appendChild(line);
+            continue;
+        }
         const b = document.createElement('button');
-        b.textContent = item.text;
+        b.textContent = typeof item.text === 'function' ? item.text() : t(item.text);
         b.id = item.id;
         b.tabIndex = -1;
         if (item.checked !== undefined) {
@@ -79,7 +89,7 @@ export function closeMenu(giveFocusBack) {
 }
 
 function menuKey(event) {
-    const items = [...$('menu').children];
+    const items = [...$('menu').querySelectorAll('button')];
     const at = items.indexOf(document.activeElement);
     let next = -1;
     if (event.key === 'ArrowDown')

@@ -4,6 +4,7 @@
 import { $, core, module } from './core.js';
 import { askClearConfirmation } from './dialogs.js';
 import { resetHistory } from './history.js';
+import { onLanguageChange, t } from './i18n.js';
 import { logReplaced, showChangedLog, showLog } from './log_box.js';
 import { flushPicture, pushSettings, redrawDiagram, report, schedulePicture } from './repaint.js';
 import { captureSettings, initState, restoreSettings, setScaleFromUpDown, setSeparator, setSettings } from './state.js';
@@ -98,7 +99,11 @@ export function initPanel() {
     $('CheckOs').addEventListener('click', CheckSiatkaClick);
     const Frame2 = $('Frame2');
     $('BitBtn3').addEventListener('click', () => (Frame2.hidden = !Frame2.hidden));
-    Frame2.querySelector('textarea').value = instructionText();
+    // The instructions are translated whole, as one text.
+    const instructions = Frame2.querySelector('textarea');
+    const text = instructionText();
+    instructions.value = t(text);
+    onLanguageChange(() => (instructions.value = t(text)));
     initSplitter();
 }
 

@@ -1,5 +1,6 @@
 // The diagram's PNG file, and a picture copied to the clipboard.
 import { showMessage } from './dialogs.js';
+import { t } from './i18n.js';
 import { download } from './open.js';
 import { flushPicture } from './repaint.js';
 import { diagramCanvas } from './state.js';
@@ -25,6 +26,6 @@ export async function copyCanvas(canvas) {
             made => (made ? resolve(made) : reject(new Error('no picture'))), 'image/png'));
         await navigator.clipboard.write([new ClipboardItem({ 'image/png': blob })]);
     } catch {
-        await showMessage('Przeglądarka nie pozwala skopiować obrazu do schowka. Użyj „Eksportuj obraz…”.');
+        await showMessage(t('Przeglądarka nie pozwala skopiować obrazu do schowka. Użyj „Eksportuj obraz…”.'));
     }
 }

@@ -3,6 +3,7 @@
 // what failed.
 import { $, core, module } from './core.js';
 import { runWhenNoModalBox, showErrorBox } from './dialogs.js';
+import { onLanguageChange, t } from './i18n.js';
 import { showLog } from './log_box.js';
 import { diagramCanvas, opening, pushPanelSettings } from './state.js';
 import { showStatus } from './status.js';
@@ -132,9 +133,15 @@ export function flushPicture() {
         shownListing = text;
     }
     // The diagram's text alternative names each phasor with its value.
-    const label = description ? 'Wykres wskazowy: ' + description : 'Wykres wskazowy';
+    shownDescription = description;
+    labelDiagram();
+}
+
+function labelDiagram() {
+    const name = t('Wykres wskazowy');
+    const label = shownDescription ? name + ': ' + shownDescription : name;
     if (label !== shownLabel) {
-        w.setAttribute('aria-label', label);
+        diagramCanvas().setAttribute('aria-label', label);
         shownLabel = label;
     }
 }
@@ -143,6 +150,7 @@ export function flushPicture() {
 // given (only this module writes them).
 let shownListing = null;
 let shownLabel = null;
+let shownDescription = '';
 
 // Puts the core's picture on `w`; true when the core drew it anew.
 function paintPicture() {
@@ -241,6 +249,11 @@ export function initRepaint() {
     w = diagramCanvas();
     context = w.getContext('2d', { willReadFrequently: true });
     followElement(w, followElementSize);
+    // The core draws its words ("(ind.)") in the language in force.
+    onLanguageChange(() => {
+        labelDiagram();
+        report(redrawDiagram());
+    });
 }
 
 // Whether the browser observes an element's size in device pixels (some

@@ -4,6 +4,7 @@
 // brings them in. It is a polite live region, empty while there is nothing
 // to say.
 import { $, core } from './core.js';
+import { onLanguageChange, t } from './i18n.js';
 
 let shownText = null;
 let shownFit = false;
@@ -13,7 +14,7 @@ export function showStatus() {
     let text = status.text;
     // The page's separator lies under the panel: the note says where.
     if (status.separator)
-        text += ' Zmienisz go w polu „Separator:” na dole panelu.';
+        text += ' ' + t('Zmienisz go w polu „Separator:” na dole panelu.');
     const changed = text !== shownText || status.offersFit !== shownFit;
     if (text !== shownText) {
         $('StatusText').textContent = text;
@@ -45,6 +46,11 @@ function bringIntoSight() {
 
 // `fit` runs "Dopasuj skale".
 export function initStatus(fit) {
+    // The core words the line in the language in force.
+    onLanguageChange(() => {
+        shownText = null;
+        showStatus();
+    });
     $('StatusFit').addEventListener('click', () => {
         fit();
         // The button goes with the message it answered: the focus stays in the panel.
