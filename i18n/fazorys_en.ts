@@ -79,5 +79,175 @@
         <source>Język: polski</source>
         <translation>Language: English</translation>
     </message>
+    <message>
+        <source>Wykres wskazowy</source>
+        <translation>Phasor diagram</translation>
+    </message>
+    <message>
+        <source>Eksportuj obraz…</source>
+        <translation>Export image…</translation>
+    </message>
+    <message>
+        <source>Eksportuj animację…</source>
+        <translation>Export animation…</translation>
+    </message>
+    <message>
+        <source>Kopiuj obraz</source>
+        <translation>Copy image</translation>
+    </message>
+    <message>
+        <source>Usuń znaczniki kątów</source>
+        <translation>Remove angle markers</translation>
+    </message>
+    <message>
+        <source>Adres strony…</source>
+        <translation>Page address…</translation>
+    </message>
+    <message>
+        <source>Obrót w %1 s</source>
+        <translation>One turn in %1 s</translation>
+    </message>
+    <message>
+        <source>Kopiuj</source>
+        <translation>Copy</translation>
+    </message>
+    <message>
+        <source>Zaznacz wszystko</source>
+        <translation>Select all</translation>
+    </message>
+    <message>
+        <source>Zaznacz kąt</source>
+        <translation>Mark an angle</translation>
+    </message>
+    <message>
+        <source>Anuluj</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Od:</source>
+        <translation>From:</translation>
+    </message>
+    <message>
+        <source>Do:</source>
+        <translation>To:</translation>
+    </message>
+    <message>
+        <source>Adres strony</source>
+        <translation>Page address</translation>
+    </message>
+    <message>
+        <source>Adres strony w linkach:</source>
+        <translation>The page's address in links:</translation>
+    </message>
+    <message>
+        <source>Pliki wektorów (*.fzr)</source>
+        <translation>Phasor files (*.fzr)</translation>
+    </message>
+    <message>
+        <source>Inne pliki (*)</source>
+        <translation>All files (*)</translation>
+    </message>
+    <message>
+        <source>Obraz PNG (*.png)</source>
+        <translation>PNG image (*.png)</translation>
+    </message>
+    <message>
+        <source>Obraz PNG 2× (*.png)</source>
+        <translation>PNG image 2× (*.png)</translation>
+    </message>
+    <message>
+        <source>Obraz PNG 3× (*.png)</source>
+        <translation>PNG image 3× (*.png)</translation>
+    </message>
+    <message>
+        <source>Rysunek SVG (*.svg)</source>
+        <translation>SVG drawing (*.svg)</translation>
+    </message>
+    <message>
+        <source>Dokument PDF (*.pdf)</source>
+        <translation>PDF document (*.pdf)</translation>
+    </message>
+    <message>
+        <source>Animacja GIF (*.gif)</source>
+        <translation>GIF animation (*.gif)</translation>
+    </message>
+    <message>
+        <source>Nieznany format obrazu: %1 (PNG, SVG albo PDF)</source>
+        <translation>Unknown image format: %1 (PNG, SVG or PDF)</translation>
+    </message>
+    <message>
+        <source>Tabela wektorów jest pełna: można zdefiniować najwyżej 20 wektorów. Usuń wektor poleceniem K albo wyczyść tabelę poleceniem C.</source>
+        <translation>The phasor table is full: at most 20 phasors can be defined. Delete a phasor with the K command or clear the table with the C command.</translation>
+    </message>
+    <message>
+        <source>Za dużo znaczników kątów: można zaznaczyć najwyżej 400 kątów, po jednym dla każdej pary wektorów. Usuń znaczniki kątów i zaznacz potrzebne kąty od nowa.</source>
+        <translation>Too many angle markers: at most 400 angles can be marked, one for each pair of phasors. Remove the angle markers and mark the angles you need again.</translation>
+    </message>
+    <message>
+        <source>Program pozwala na prezentację wykresów wektorowych pradów i napięć&#32;
+w układach prądu zmiennego sinusoidalnego.
+
+POLECENIA:
+Polecenie składa się z kilku słów i liczb oddzielonych spacjami.
+Pierwsza litera polecenia określa jego znaczenie (wielkość litery nie ma&#32;
+znaczenia).
+UWAGA: Program nie jest odporny na błędy składniowe!!!&#32;
+
+--------------------------------------------------------------------
+U - wprowadzanie nowego napięcia:
+     UR 12 -4       - składowe kartezjańskie (sposób domyślny)
+     U1 3 4 k       - składowe kartezjańskie
+     U2 10 60 b     - składowe biegunowe
+
+I - wprowadzanie nowego prądu:
+     Ix 10 30       - składowe kartezjańskie (sposób domyślny)
+     I1 -2 0 k      - składowe kartezjańskie
+     I2 4 -90 b     - składowe biegunowe
+
+S - sumowanie wektorów
+     s Ux U1 U2     - tworzy wektor Ux jako sumę wektorów U1 i U2
+
+T - przesnięcie początku wektora do końca innego wektora
+     t U1 U2        - wektor U1 przesuwany jest do końca wektora U2
+
+K - kasowanie wektora:
+     k U2           - kasowanie wektora U2
+
+C - czyszczenie danych:
+     c              - kasuj wszystkie wektory
+--------------------------------------------------------------------</source>
+        <translation>The program shows phasor diagrams of currents and voltages
+in sinusoidal alternating-current circuits.
+
+COMMANDS:
+A command is a few words and numbers separated by spaces.
+The first letter of a command gives its meaning (upper and lower case
+are the same).
+NOTE: The program does not guard against syntax errors!!!
+
+--------------------------------------------------------------------
+U - entering a new voltage:
+     UR 12 -4       - Cartesian components (the default)
+     U1 3 4 k       - Cartesian components
+     U2 10 60 b     - polar components
+
+I - entering a new current:
+     Ix 10 30       - Cartesian components (the default)
+     I1 -2 0 k      - Cartesian components
+     I2 4 -90 b     - polar components
+
+S - adding phasors
+     s Ux U1 U2     - makes phasor Ux the sum of phasors U1 and U2
+
+T - moving a phasor's start to the end of another phasor
+     t U1 U2        - phasor U1 is moved to the end of phasor U2
+
+K - deleting a phasor:
+     k U2           - deletes phasor U2
+
+C - clearing the data:
+     c              - delete all phasors
+--------------------------------------------------------------------</translation>
+    </message>
 </context>
 </TS>

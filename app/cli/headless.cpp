@@ -1,7 +1,9 @@
 #include "app/cli/headless.h"
 
 #include "app/cli/command_line_options.h"
+#include "app/gui/qt_text.h"
 #include "app/log_file.h"
+#include "i18n/catalog.h"
 #include "model/session.h"
 #include "model/share_link.h"
 #include "model/state_json.h"
@@ -22,6 +24,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QTranslator>
 
 #include <cmath>
 #include <optional>
@@ -131,6 +134,14 @@ int RunHeadless(const QStringList &arguments, const std::string &decimalSeparato
             return fail("--lang wants pl or en");
         language = *chosen;
     }
+    // The command line's own messages are English in every language; the
+    // core's Polish ones (a full table's, too many angle markers') that reach
+    // its output are in the run's language, through the window's catalog.
+    QTranslator catalog;
+    const bool translated = LoadCatalog(catalog, language) && QCoreApplication::installTranslator(&catalog);
+    const auto coreText = [translated](const char *message) {
+        return translated ? TrUtf8(message) : std::string(message);
+    };
     const auto size = ParseSize(parser.value("size"));
     if (!size)
         return fail("--size wants WxH in pixels up to 10000x10000, for example 1128x743");
@@ -240,7 +251,7 @@ int RunHeadless(const QStringList &arguments, const std::string &decimalSeparato
         try {
             link = ReadLinkArgument(files.first());
         } catch (const FazorysError &e) {
-            return fail(e.what());
+            return fail(coreText(e.what()));
         }
     }
     const StartSettings start = SettingsFromArguments(parser, link ? &*link : nullptr);
@@ -283,12 +294,12 @@ int RunHeadless(const QStringList &arguments, const std::string &decimalSeparato
         try {
             text = link ? std::move(link->log) : ReadLogFile(files.first(), kLogCapacity, LogSource::AnyFile);
         } catch (const FazorysError &e) {
-            return fail(e.what());
+            return fail(coreText(e.what()));
         }
         try {
             session.OpenLog(std::move(text), repaint, false);
         } catch (const FazorysError &e) {
-            failure = ReplayFailure{session.failedLine(), ErrorBoxText(e.what())};
+            failure = ReplayFailure{session.failedLine(), ErrorBoxText(coreText(e.what()))};
             err << "line " << failure->line << ": " << TerminalMessage(failure->message) << "\n";
         }
     }
@@ -319,7 +330,7 @@ int RunHeadless(const QStringList &arguments, const std::string &decimalSeparato
             repaint();
         } catch (const FazorysError &e) {
             if (!failure) {
-                failure = ReplayFailure{0, ErrorBoxText(e.what())};
+                failure = ReplayFailure{0, ErrorBoxText(coreText(e.what()))};
                 err << "fit: " << TerminalMessage(failure->message) << "\n";
             }
         }
@@ -383,7 +394,7 @@ int RunHeadless(const QStringList &arguments, const std::string &decimalSeparato
                                                       RedrawWaveforms(session.table(), waveform, canvas);
                                                   } catch (const FazorysError &e) {
                                                       // The partial picture is written all the same.
-                                                      waveformError = ErrorBoxText(e.what());
+                                                      waveformError = ErrorBoxText(coreText(e.what()));
                                                   }
                                               });
         if (waveformError && !waveformErrorShown) {
@@ -423,7 +434,7 @@ int RunHeadless(const QStringList &arguments, const std::string &decimalSeparato
         try {
             WriteLogFile(path, text);
         } catch (const FazorysError &e) {
-            status = fail(ErrorBoxText(e.what()));
+            status = fail(ErrorBoxText(coreText(e.what())));
         }
     }
     if (parser.isSet("listing")) {
@@ -439,7 +450,7 @@ int RunHeadless(const QStringList &arguments, const std::string &decimalSeparato
         try {
             out << MakeShareUrl(parser.value("page-url").toStdString(), made) << "\n";
         } catch (const FazorysError &e) {
-            status = fail(ErrorBoxText(e.what()));
+            status = fail(ErrorBoxText(coreText(e.what())));
         }
     }
     out.flush();
