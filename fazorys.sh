@@ -44,14 +44,15 @@ fi
 
 # What building and running needs (fontTools and the two fonts for the PDF
 # writer's names, giflib for the animated GIF, Qt Linguist's lrelease and its
-# CMake functions for the language files); the tests add the fuzzer's compiler, an X server with a
+# CMake functions for the language files under i18n/, Qt's own catalogs
+# for its dialogs in Polish); the tests add the fuzzer's compiler, an X server with a
 # window manager for the tool-window check, the menu entry's validator,
 # poppler's tools (the PDF files' pixels and text), and the page's other two
 # browser engines: Firefox ESR, and WebKitGTK's MiniBrowser with its
 # WebDriver (the engine of Safari and of every browser on iPhones and iPads).
 packages="cmake make g++ pkg-config qt6-base-dev qt6-svg-dev libgl-dev \
 libgtest-dev libgmock-dev libbenchmark-dev fonts-liberation fonts-dejavu-core python3-fonttools \
-qt6-translations-l10n qt6-l10n-tools qt6-tools-dev nlohmann-json3-dev libgif-dev"
+qt6-translations-l10n qt6-l10n-tools qt6-tools-dev qt6-tools-dev-tools nlohmann-json3-dev libgif-dev"
 if [ "$action" = test ] || [ "$action" = check ]; then
     packages="$packages clang-14 libclang-rt-14-dev desktop-file-utils xvfb openbox xdotool x11-utils chromium poppler-utils \
 firefox-esr webkit2gtk-driver"

@@ -2,14 +2,14 @@
 #include "app/cli/headless.h"
 #include "app/locale_separator.h"
 #include "app/system_language.h"
+#include "i18n/catalog.h"
 
 #include "app/gui/main_window.h"
+#include "app/gui/window_language.h"
 
 #include <QApplication>
 #include <QFile>
 #include <QGuiApplication>
-#include <QLibraryInfo>
-#include <QLocale>
 #include <QTranslator>
 
 #include <cstdlib>
@@ -89,17 +89,22 @@ int main(int argc, char *argv[])
     QString error;
     const auto window = fazorys::ParseWindowArguments(arguments, error);
     if (!window) {
+        // A core's Polish message (a link's markers past the bound) in the
+        // language the window would have started in.
+        QTranslator catalog;
+        if (fazorys::LoadCatalog(catalog, fazorys::StartWindowLanguage())) {
+            const QString translated = catalog.translate(fazorys::kCatalogContext, error.toUtf8().constData());
+            if (!translated.isEmpty())
+                error = translated;
+        }
         std::cerr << "fazorys: " << error.toStdString() << "\n";
         return 2;
     }
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Fazorys"));
-    // Qt's own dialogs (open, save, export) in the user's language; the
-    // program's own texts are fixed and stay as they are.
-    QTranslator qtTexts;
-    if (qtTexts.load(QLocale(), QStringLiteral("qtbase"), QStringLiteral("_"),
-                     QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QApplication::installTranslator(&qtTexts);
+    // The window's language: the user's remembered choice, else the
+    // system's; our catalog and Qt's own dialogs' (open, save, export) for it.
+    fazorys::SetWindowLanguage(fazorys::StartWindowLanguage());
     if (window->pageUrl)
         fazorys::TForm1::SetPageUrl(*window->pageUrl);
     fazorys::TForm1 form(fazorys::SystemDecimalSeparator());

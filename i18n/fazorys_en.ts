@@ -137,7 +137,7 @@
     </message>
     <message>
         <source>Tabela wektorów jest pełna: można zdefiniować najwyżej 20 wektorów. Usuń wektor poleceniem K albo wyczyść tabelę poleceniem C.</source>
-        <translation>The phasor table is full: at most 20 phasors can be defined. Delete a phasor with the command K or clear the table with the command C.</translation>
+        <translation>The phasor table is full: at most 20 phasors can be defined. Delete a phasor with the K command or clear the table with the C command.</translation>
     </message>
     <message>
         <source>Za dużo znaczników kątów: można zaznaczyć najwyżej 400 kątów, po jednym dla każdej pary wektorów. Usuń znaczniki kątów i zaznacz potrzebne kąty od nowa.</source>
@@ -312,14 +312,14 @@ K - kasowanie wektora:
 C - czyszczenie danych:
      c              - kasuj wszystkie wektory
 --------------------------------------------------------------------</source>
-        <translation>The program presents phasor diagrams of the currents and voltages 
-in sinusoidal alternating current circuits.
+        <translation>The program shows phasor diagrams of the currents and voltages
+in sinusoidal alternating-current circuits.
 
 COMMANDS:
-A command is made of a few words and numbers separated by spaces.
-The first letter of a command sets its meaning (the letter's case does 
-not matter).
-NOTE: The program does not withstand syntax errors!!! 
+A command is a few words and numbers separated by spaces.
+The first letter of a command gives its meaning (upper and lower case
+are the same).
+NOTE: The program does not guard against syntax errors!!!
 
 --------------------------------------------------------------------
 U - entering a new voltage:
@@ -333,16 +333,16 @@ I - entering a new current:
      I2 4 -90 b     - polar components
 
 S - adding phasors
-     s Ux U1 U2     - makes the phasor Ux the sum of the phasors U1 and U2
+     s Ux U1 U2     - makes phasor Ux the sum of phasors U1 and U2
 
-T - moving the start of a phasor to the end of another phasor
-     t U1 U2        - the phasor U1 is moved to the end of the phasor U2
+T - moving a phasor's start to the end of another phasor
+     t U1 U2        - phasor U1 is moved to the end of phasor U2
 
 K - deleting a phasor:
-     k U2           - deletes the phasor U2
+     k U2           - deletes phasor U2
 
 C - clearing the data:
-     c              - deletes all the phasors
+     c              - deletes all phasors
 --------------------------------------------------------------------</translation>
     </message>
     <message>
@@ -352,6 +352,58 @@ C - clearing the data:
     <message>
         <source>Separator:</source>
         <translation>Separator:</translation>
+    </message>
+    <message>
+        <source>Eksportuj animację…</source>
+        <translation>Export animation…</translation>
+    </message>
+    <message>
+        <source>Adres strony…</source>
+        <translation>Page address…</translation>
+    </message>
+    <message>
+        <source>Adres strony</source>
+        <translation>Page address</translation>
+    </message>
+    <message>
+        <source>Adres strony w linkach:</source>
+        <translation>The page's address in links:</translation>
+    </message>
+    <message>
+        <source>Pliki wektorów (*.fzr)</source>
+        <translation>Phasor files (*.fzr)</translation>
+    </message>
+    <message>
+        <source>Inne pliki (*)</source>
+        <translation>All files (*)</translation>
+    </message>
+    <message>
+        <source>Obraz PNG (*.png)</source>
+        <translation>PNG image (*.png)</translation>
+    </message>
+    <message>
+        <source>Obraz PNG 2× (*.png)</source>
+        <translation>PNG image 2× (*.png)</translation>
+    </message>
+    <message>
+        <source>Obraz PNG 3× (*.png)</source>
+        <translation>PNG image 3× (*.png)</translation>
+    </message>
+    <message>
+        <source>Rysunek SVG (*.svg)</source>
+        <translation>SVG drawing (*.svg)</translation>
+    </message>
+    <message>
+        <source>Dokument PDF (*.pdf)</source>
+        <translation>PDF document (*.pdf)</translation>
+    </message>
+    <message>
+        <source>Animacja GIF (*.gif)</source>
+        <translation>GIF animation (*.gif)</translation>
+    </message>
+    <message>
+        <source>Nieznany format obrazu: %1 (PNG, SVG albo PDF)</source>
+        <translation>Unknown image format: %1 (PNG, SVG or PDF)</translation>
     </message>
 </context>
 </TS>

@@ -85,9 +85,11 @@ void AddCommandLineOptions(QCommandLineParser &parser)
          "may be repeated.",
          "A,B"},
         {"lang",
-         "The language of the words drawn into pictures: the angles' \"(ind.)\" and \"(poj.)\", \"(cap.)\" in "
-         "English. By default the environment's (LANGUAGE, LC_ALL, LC_MESSAGES, LANG): Polish under the C locale "
-         "and when Polish comes first, English otherwise. Files, links, --listing and --json are the same in both.",
+         "The language of the words drawn into pictures (the angles' \"(ind.)\" and \"(poj.)\", \"(cap.)\" in "
+         "English) and of the program's Polish error messages (a full table's). By default the environment's "
+         "(LANGUAGE, LC_ALL, LC_MESSAGES, LANG): Polish under the C locale and when Polish comes first, English "
+         "otherwise. Files, links, --listing and --json but for an error's message are the same in both; the "
+         "command line's own messages are English in both.",
          "pl|en"},
         {"fit", "After the replay, set each scale to the smallest that shows all phasors of its kind, and repaint."},
         {"verbose",

@@ -1,8 +1,8 @@
 #include "app/cli/headless.h"
 
 #include "app/cli/command_line_options.h"
-#include "app/languages.h"
 #include "app/log_file.h"
+#include "i18n/catalog.h"
 #include "model/session.h"
 #include "model/share_link.h"
 #include "model/state_json.h"
@@ -23,6 +23,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QTranslator>
 
 #include <cmath>
 #include <optional>
@@ -136,8 +137,8 @@ int RunHeadless(const QStringList &arguments, const std::string &decimalSeparato
     // table's message, the markers' "(ind.)" and "(poj.)"), and in English,
     // the command line's own language, for the status line's words.
     QTranslator chosenFile, englishFile;
-    const Catalog words = CoreCatalog(LoadLanguage(chosenFile, LanguageCode(language)) ? &chosenFile : nullptr);
-    const Catalog english = CoreCatalog(LoadLanguage(englishFile, "en") ? &englishFile : nullptr);
+    const Catalog words = CoreCatalog(LoadCatalog(chosenFile, language) ? &chosenFile : nullptr);
+    const Catalog english = CoreCatalog(LoadCatalog(englishFile, Language::English) ? &englishFile : nullptr);
     const auto said = [&words](const char *what) { return ErrorBoxText(std::string(words.Word(what))); };
     const auto size = ParseSize(parser.value("size"));
     if (!size)
@@ -248,7 +249,7 @@ int RunHeadless(const QStringList &arguments, const std::string &decimalSeparato
         try {
             link = ReadLinkArgument(files.first());
         } catch (const FazorysError &e) {
-            return fail(e.what());
+            return fail(std::string(words.Word(e.what())));
         }
     }
     const StartSettings start = SettingsFromArguments(parser, link ? &*link : nullptr);
@@ -291,7 +292,7 @@ int RunHeadless(const QStringList &arguments, const std::string &decimalSeparato
         try {
             text = link ? std::move(link->log) : ReadLogFile(files.first(), kLogCapacity, LogSource::AnyFile);
         } catch (const FazorysError &e) {
-            return fail(e.what());
+            return fail(std::string(words.Word(e.what())));
         }
         try {
             session.OpenLog(std::move(text), repaint, false);

@@ -1,5 +1,7 @@
 #include "app/gui/angle_dialog.h"
 
+#include "app/gui/qt_text.h"
+
 #include <QComboBox>
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -12,7 +14,7 @@ std::optional<AngleMarker> AskAngleMarker(QWidget *parent, const QStringList &na
 {
     QDialog dialog(parent);
     dialog.setObjectName(QStringLiteral("angleDialog"));
-    dialog.setWindowTitle(QStringLiteral("Zaznacz kąt"));
+    dialog.setWindowTitle(Tr("Zaznacz kąt"));
     auto *from = new QComboBox(&dialog);
     from->setObjectName(QStringLiteral("angleFrom"));
     auto *to = new QComboBox(&dialog);
@@ -22,13 +24,13 @@ std::optional<AngleMarker> AskAngleMarker(QWidget *parent, const QStringList &na
     // Two different phasors to start with, where there are two.
     to->setCurrentIndex(names.size() > 1 ? 1 : 0);
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
-    buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("OK"));
-    buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Anuluj"));
+    buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("OK")); // in every language
+    buttons->button(QDialogButtonBox::Cancel)->setText(Tr("Anuluj"));
     QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
     QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
     auto *layout = new QFormLayout(&dialog);
-    layout->addRow(QStringLiteral("Od:"), from);
-    layout->addRow(QStringLiteral("Do:"), to);
+    layout->addRow(Tr("Od:"), from);
+    layout->addRow(Tr("Do:"), to);
     layout->addRow(buttons);
     if (dialog.exec() != QDialog::Accepted || from->currentIndex() < 0 || to->currentIndex() < 0)
         return std::nullopt;

@@ -21,6 +21,20 @@ GroupBox::GroupBox(const QString &title, QWidget *parent)
 {
 }
 
+void GroupBox::setTitle(const QString &title)
+{
+    if (title == m_title)
+        return;
+    m_title = title;
+    update();
+}
+
+int GroupBox::neededWidth() const
+{
+    // The caption, the gap after it and the frame's two lines.
+    return kTitleIndent + QFontMetrics(font()).horizontalAdvance(m_title) + kTitleGap + 2;
+}
+
 QRect GroupBox::titleRect() const
 {
     const QFontMetrics metrics(font());

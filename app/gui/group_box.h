@@ -15,6 +15,10 @@ public:
     GroupBox(const QString &title, QWidget *parent = nullptr);
 
     QString title() const { return m_title; }
+    void setTitle(const QString &title);
+
+    // The least width that shows the whole caption inside the frame.
+    int neededWidth() const;
 
     // The frame's rectangle, whose top line passes through the caption.
     QRect frameRect() const;

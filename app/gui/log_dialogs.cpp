@@ -1,5 +1,7 @@
 #include "app/gui/log_dialogs.h"
 
+#include "app/gui/qt_text.h"
+
 #include <QDir>
 #include <QFileDialog>
 
@@ -10,7 +12,7 @@ QString ChooseLogToOpen(QWidget *parent)
     QFileDialog dialog(parent);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::AnyFile); // a typed name of a missing file is returned too
-    dialog.setNameFilters({QStringLiteral("Pliki wektorów (*.fzr)"), QStringLiteral("Inne pliki (*)")});
+    dialog.setNameFilters({Tr("Pliki wektorów (*.fzr)"), Tr("Inne pliki (*)")});
     dialog.setDefaultSuffix(QStringLiteral("fzr"));
     dialog.setDirectory(QDir::currentPath());
     dialog.setOption(QFileDialog::ReadOnly, false);
@@ -26,7 +28,7 @@ QString ChooseLogToSave(QWidget *parent)
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setDefaultSuffix(QStringLiteral("fzr"));
     dialog.setDirectory(QDir::currentPath());
-    dialog.selectFile(QStringLiteral("wektory"));
+    dialog.selectFile(QStringLiteral("wektory"));              // a file name, the same in every language
     dialog.setOption(QFileDialog::DontConfirmOverwrite, true); // an existing file is overwritten without a question
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};

@@ -270,9 +270,9 @@ void LogView::keyPressEvent(QKeyEvent *event)
 void LogView::contextMenuEvent(QContextMenuEvent *event)
 {
     QMenu menu(this);
-    QAction *copyAction = menu.addAction(QStringLiteral("Kopiuj"), this, &LogView::copy);
+    QAction *copyAction = menu.addAction(Tr("Kopiuj"), this, &LogView::copy);
     copyAction->setEnabled(m_anchor != m_cursor);
-    menu.addAction(QStringLiteral("Zaznacz wszystko"), this, &LogView::selectAll);
+    menu.addAction(Tr("Zaznacz wszystko"), this, &LogView::selectAll);
     menu.exec(event->globalPos());
 }
 

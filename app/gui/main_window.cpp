@@ -9,6 +9,7 @@
 #include "app/gui/spin_edit.h"
 #include "app/gui/up_down.h"
 #include "app/gui/waveform_window.h"
+#include "app/gui/window_language.h"
 #include "app/log_file.h"
 #include "text/errors.h"
 #include "text/number_text.h"
@@ -46,6 +47,8 @@ constexpr int kGridStepMergeId = 1;
 TForm1::TForm1(std::string decimalSeparator, QWidget *parent)
     : QWidget(parent)
     , m_separator(std::move(decimalSeparator))
+    , m_language(WindowLanguage())
+    , m_words(InstalledCoreCatalog())
     , m_session(m_separator)
 {
     setObjectName(QStringLiteral("Form1"));
@@ -83,6 +86,8 @@ TForm1::TForm1(std::string decimalSeparator, QWidget *parent)
         return WaveformSettingsFrom(CurrentSettings(), SpinEdit1->text().toStdString());
     });
     BuildAnimationActions();
+    BuildLanguageActions();
+    Retranslate();
 }
 
 TForm1::~TForm1()
@@ -100,6 +105,8 @@ void TForm1::closeEvent(QCloseEvent *event)
 void TForm1::changeEvent(QEvent *event)
 {
     QWidget::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange)
+        Retranslate();
     // The waveforms stay above the main window, as a tool window stays above
     // its owner, without being owned by it (a window manager would minimise
     // the main window with its own tool window): a click that brings the
@@ -123,7 +130,7 @@ void TForm1::Guarded(const std::function<void()> &handler)
         ShowLog();
         FlushPicture();
         ShowStatus();
-        ShowErrorBox(this, QString::fromUtf8(e.what()));
+        ShowErrorBox(this, Tr(e.what())); // the core's words, in the catalog where it has them
     }
 }
 
@@ -155,6 +162,7 @@ DiagramSettings TForm1::CurrentSettings() const
     settings.labelValues = labelValuesAction != nullptr && labelValuesAction->isChecked();
     settings.angleMarkers = m_angleMarkers;
     settings.phase = m_clock.View();
+    settings.characterWords = CharacterWordsOf(m_words);
     return settings;
 }
 

@@ -2,8 +2,10 @@
 
 #include "app/gui/picture_export.h"
 #include "app/start_settings.h"
+#include "model/language.h"
 #include "model/session.h"
 #include "model/undo_history.h"
+#include "text/catalog.h"
 #include "view/animation/phase_clock.h"
 #include "view/diagram/diagram_renderer.h"
 #include "view/qt/image_canvas.h"
@@ -131,6 +133,15 @@ public:
     QAction *clearAnglesAction = nullptr; // "Usuń znaczniki kątów"
     QAction *linkAction = nullptr;        // "Kopiuj link"
     QAction *pageUrlAction = nullptr;     // "Adres strony…"
+    // One radio item per language, each named in its own language ("Język:
+    // polski", "Language: English"), in the order of LanguageItems().
+    std::vector<QAction *> languageActions;
+    // The language the window speaks now (WindowLanguage at its last change).
+    Language language() const { return m_language; }
+    // Puts `language` in force and remembers it for the next start: every
+    // text shown changes at once (on QEvent::LanguageChange), and the
+    // pictures are drawn again with their words in it.
+    void ChooseLanguage(Language language);
 
     // The animation of ωt, in the diagram's and the waveforms' menus:
     // "Animacja" and the time of one turn ("Obrót w 2 s" ... "Obrót w 16 s").
@@ -219,6 +230,14 @@ private:
     void SetScaleText(QLineEdit *box, const UpDown *upDown);
     void BuildActions();
     void BuildAnimationActions();
+    void BuildLanguageActions();
+    // Puts every text in the language in force, places the panel's controls
+    // for them and, when the language changed, repaints.
+    void Retranslate();
+    // The panel's controls at their designed places; a text that is not its
+    // Polish source and needs more room grows its control (wider where the
+    // panel has room, a label wraps) and moves those below it down.
+    void PlacePanelControls();
     // Follows the clock: the timer runs while θ moves, the menus show it.
     void AnimationChanged();
     // Draws the diagram and, when shown, the waveforms at the clock's instant.
@@ -236,6 +255,9 @@ private:
     static QFont MonoFont(int pixelSize);
 
     std::string m_separator;
+    Language m_language = Language::Polish;
+    Catalog m_words; // the core's words in the language in force
+    int m_panelRowsShift = 0; // how far the texts moved the panel's second row of buttons down
     Session m_session;
     ImageCanvas m_canvas{0, 0};
     std::vector<std::string> m_listing;

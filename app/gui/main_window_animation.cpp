@@ -25,12 +25,12 @@ void TForm1::BuildAnimationActions()
 {
     auto *separator = new QAction(this);
     separator->setSeparator(true);
-    animationAction = new QAction(QStringLiteral("Animacja"), this);
+    animationAction = new QAction(this); // its text and the speeds' come from Retranslate
     animationAction->setCheckable(true); // off at every start
     auto *speeds = new QActionGroup(this);
     speeds->setExclusive(true);
     for (const int seconds : PhaseClock::kTurnSeconds) {
-        auto *action = new QAction(QStringLiteral("Obrót w %1 s").arg(seconds), speeds);
+        auto *action = new QAction(speeds);
         action->setCheckable(true);
         action->setChecked(seconds == m_clock.secondsPerTurn());
         connect(action, &QAction::triggered, this, [this, seconds] {

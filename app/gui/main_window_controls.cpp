@@ -86,43 +86,42 @@ void TForm1::BuildControls()
 
     w = new DiagramView(Panel2);
     w->setObjectName(QStringLiteral("w"));
-    w->setAccessibleName(QStringLiteral("Wykres wskazowy"));
     Frame2 = new TFrame2(Panel2);
     Frame2->setGeometry(8, 8, 777, 681);
     Frame2->hide();
     Frame2->raise();
 
-    const auto button = [this](const char *name, const QString &text, const char *icon, QRect place) {
-        auto *b = new QPushButton(QIcon(QString::fromLatin1(icon)), text, Panel1);
+    // The texts are put in by Retranslate, which also places the controls
+    // whose words need more room than the Polish ones had.
+    const auto button = [this](const char *name, const char *icon, QRect place) {
+        auto *b = new QPushButton(QIcon(QString::fromLatin1(icon)), QString(), Panel1);
         b->setObjectName(QString::fromLatin1(name));
         b->setFont(UiFont(16));
         b->setGeometry(place);
         return b;
     };
-    BitBtn2 = button("BitBtn2", QStringLiteral("Otwórz"), ":/icons/open.xpm", {8, 8, 97, 25});
-    BitBtn1 = button("BitBtn1", QStringLiteral("Zapisz"), ":/icons/save.xpm", {112, 8, 97, 25});
-    BitBtn4 = button("BitBtn4", QStringLiteral("Wykresy czasowe"), ":/icons/waves.xpm", {8, 48, 201, 25});
+    BitBtn2 = button("BitBtn2", ":/icons/open.xpm", {8, 8, 97, 25});
+    BitBtn1 = button("BitBtn1", ":/icons/save.xpm", {112, 8, 97, 25});
+    BitBtn4 = button("BitBtn4", ":/icons/waves.xpm", {8, 48, 201, 25});
 
-    CheckSiatka = new QCheckBox(QStringLiteral("Siatka"), Panel1);
+    CheckSiatka = new QCheckBox(Panel1);
     CheckSiatka->setObjectName(QStringLiteral("CheckSiatka"));
     CheckSiatka->setGeometry(16, 88, 97, 17);
-    Label1 = new QLabel(QStringLiteral("Skala siatki"), Panel1);
+    Label1 = new QLabel(Panel1);
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->move(112, 88);
-    Label1->adjustSize();
     SpinEdit1 = new SpinEdit(Panel1);
     SpinEdit1->setObjectName(QStringLiteral("SpinEdit1"));
     SpinEdit1->setFont(UiFont(19));
     SpinEdit1->setGeometry(112, 104, 57, 34);
     SpinEdit1->setDecimalSeparator(FromUtf8(m_separator));
-    CheckOs = new QCheckBox(QStringLiteral("Osie"), Panel1);
+    CheckOs = new QCheckBox(Panel1);
     CheckOs->setObjectName(QStringLiteral("CheckOs"));
     CheckOs->setGeometry(16, 112, 97, 17);
-    Label2 = new QLabel(QStringLiteral("Wprowadź polecenie:"), Panel1);
+    Label2 = new QLabel(Panel1);
     Label2->setObjectName(QStringLiteral("Label2"));
     Label2->setFont(UiFont(13, true));
     Label2->move(16, 144);
-    Label2->adjustSize();
 
     komenda = new QLineEdit(Panel1);
     komenda->setObjectName(QStringLiteral("komenda"));
@@ -151,9 +150,9 @@ void TForm1::BuildControls()
     cream.setColor(QPalette::Base, QColor(0xFF, 0xFB, 0xF0));
     Memo2->setPalette(cream);
 
-    const auto scaleGroup = [this](const char *name, const QString &title, QRect place, QPoint upDownAt,
-                                   const char *boxName, QLineEdit *&box, const char *upDownName, UpDown *&upDown) {
-        auto *group = new GroupBox(title, Panel1);
+    const auto scaleGroup = [this](const char *name, QRect place, QPoint upDownAt, const char *boxName, QLineEdit *&box,
+                                   const char *upDownName, UpDown *&upDown) {
+        auto *group = new GroupBox(QString(), Panel1);
         group->setObjectName(QString::fromLatin1(name));
         group->setGeometry(place);
         upDown = new UpDown(group);
@@ -166,12 +165,10 @@ void TForm1::BuildControls()
         box->setFont(MonoFont(19));
         return group;
     };
-    GroupBox7 = scaleGroup("GroupBox7", QStringLiteral("Skala napięcia U [V/dz]"), {16, 528, 185, 65}, {145, 16},
-                           "skalau", skalau, "UpDown1", UpDown1);
-    GroupBox8 = scaleGroup("GroupBox8", QStringLiteral("Skala prądu I [A/dz]"), {16, 598, 185, 65}, {144, 8}, "skalai",
-                           skalai, "UpDown2", UpDown2);
+    GroupBox7 = scaleGroup("GroupBox7", {16, 528, 185, 65}, {145, 16}, "skalau", skalau, "UpDown1", UpDown1);
+    GroupBox8 = scaleGroup("GroupBox8", {16, 598, 185, 65}, {144, 8}, "skalai", skalai, "UpDown2", UpDown2);
 
-    BitBtn3 = button("BitBtn3", QStringLiteral("Instrukcja"), ":/icons/book.xpm", {16, 670, 185, 33});
+    BitBtn3 = button("BitBtn3", ":/icons/book.xpm", {16, 670, 185, 33});
 
     // The status line lies in the panel's free space below "Instrukcja" and
     // is hidden while it has nothing to say, so it moves no control; text
@@ -182,7 +179,7 @@ void TForm1::BuildControls()
     StatusLabel->setGeometry(8, 705, 217, 14);
     StatusLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
     StatusLabel->hide();
-    StatusFitButton = new QPushButton(FromUtf8(FitButtonText(Catalog{})), Panel1);
+    StatusFitButton = new QPushButton(Panel1);
     StatusFitButton->setObjectName(QStringLiteral("StatusFitButton"));
     StatusFitButton->setGeometry(8, 721, 120, 21);
     StatusFitButton->hide();
@@ -207,8 +204,8 @@ void TForm1::BuildControls()
 
 void TForm1::ShowStatus()
 {
-    const StatusLine status = FormStatusLine(
-        m_session.note(), FindPhasorsOutside(m_paintedTable.table(), m_paintedSettings), Catalog{});
+    const StatusLine status =
+        FormStatusLine(m_session.note(), FindPhasorsOutside(m_paintedTable.table(), m_paintedSettings), m_words);
     const int panelFloor = BitBtn3->geometry().bottom() + 1 + kPanelBottomGap;
     if (status.text.empty()) {
         StatusLabel->hide();
@@ -219,9 +216,11 @@ void TForm1::ShowStatus()
     const QString text = FromUtf8(status.text);
     if (StatusLabel->text() != text)
         StatusLabel->setText(text);
-    // The label keeps to the panel's width less its margins.
+    // The label keeps to the panel's width less its margins, below
+    // "Instrukcja" wherever that is.
     const int width = std::max(30, Panel1->width() - 16);
-    StatusLabel->resize(width, StatusLabel->heightForWidth(width));
+    StatusLabel->setGeometry(StatusLabel->x(), BitBtn3->geometry().bottom() + 3, width,
+                             StatusLabel->heightForWidth(width));
     StatusLabel->show();
     int bottom = StatusLabel->geometry().bottom() + 1;
     if (status.offersFit) {

@@ -2,8 +2,10 @@
 // page address it names, kept in the user's settings.
 #include "app/gui/main_window.h"
 
+#include "app/gui/qt_text.h"
 #include "app/gui/spin_edit.h"
 #include "app/gui/up_down.h"
+#include "app/gui/user_settings.h"
 #include "model/share_link.h"
 #include "view/panel_link.h"
 
@@ -11,7 +13,6 @@
 #include <QClipboard>
 #include <QInputDialog>
 #include <QLineEdit>
-#include <QSettings>
 
 namespace fazorys {
 
@@ -19,21 +20,16 @@ namespace {
 
 const QString kPageUrlKey = QStringLiteral("share/pageUrl");
 
-QSettings ShareSettings()
-{
-    return QSettings(QStringLiteral("Fazorys"), QStringLiteral("Fazorys"));
-}
-
 } // namespace
 
 QString TForm1::PageUrl()
 {
-    return ShareSettings().value(kPageUrlKey, QString::fromLatin1(kDefaultPageUrl)).toString();
+    return UserSettings().value(kPageUrlKey, QString::fromLatin1(kDefaultPageUrl)).toString();
 }
 
 void TForm1::SetPageUrl(const QString &url)
 {
-    ShareSettings().setValue(kPageUrlKey, url);
+    UserSettings().setValue(kPageUrlKey, url);
 }
 
 void TForm1::CopyLink()
@@ -48,10 +44,9 @@ void TForm1::CopyLink()
 void TForm1::AskPageUrl()
 {
     bool ok = false;
-    const QString url =
-        QInputDialog::getText(this, QStringLiteral("Adres strony"), QStringLiteral("Adres strony w linkach:"),
-                              QLineEdit::Normal, PageUrl(), &ok)
-            .trimmed();
+    const QString url = QInputDialog::getText(this, Tr("Adres strony"), Tr("Adres strony w linkach:"),
+                                              QLineEdit::Normal, PageUrl(), &ok)
+                            .trimmed();
     if (ok && !url.isEmpty())
         SetPageUrl(url);
 }

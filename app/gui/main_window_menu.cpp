@@ -16,21 +16,22 @@ void TForm1::BuildActions()
     m_chooseExport = [this] { return ChooseExportPath(this, QStringLiteral("wykres.png")); };
     m_chooseAnimation = [this] { return ChooseAnimationPath(this, QStringLiteral("wykres.gif")); };
 
-    labelsAction = new QAction(QStringLiteral("Etykiety"), this);
+    // Their texts are put in by Retranslate.
+    labelsAction = new QAction(this);
     labelsAction->setCheckable(true); // off at every start
-    exportAction = new QAction(QStringLiteral("Eksportuj obraz…"), this);
+    exportAction = new QAction(this);
     exportAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
-    gifExportAction = new QAction(QStringLiteral("Eksportuj animację…"), this);
-    copyAction = new QAction(QStringLiteral("Kopiuj obraz"), this);
-    fitAction = new QAction(QStringLiteral("Dopasuj skale"), this);
-    labelValuesAction = new QAction(QStringLiteral("Etykiety z wartościami"), this);
+    gifExportAction = new QAction(this);
+    copyAction = new QAction(this);
+    fitAction = new QAction(this);
+    labelValuesAction = new QAction(this);
     labelValuesAction->setCheckable(true); // off at every start
-    angleAction = new QAction(QStringLiteral("Zaznacz kąt…"), this);
-    clearAnglesAction = new QAction(QStringLiteral("Usuń znaczniki kątów"), this);
+    angleAction = new QAction(this);
+    clearAnglesAction = new QAction(this);
     m_chooseAngle = [this](const QStringList &names) { return AskAngleMarker(this, names); };
-    linkAction = new QAction(QStringLiteral("Kopiuj link"), this);
+    linkAction = new QAction(this);
     linkAction->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C));
-    pageUrlAction = new QAction(QStringLiteral("Adres strony…"), this);
+    pageUrlAction = new QAction(this);
     for (QAction *action : {labelsAction, labelValuesAction, exportAction, gifExportAction, copyAction, fitAction,
                             angleAction, clearAnglesAction, linkAction, pageUrlAction})
         w->addAction(action);

@@ -1,5 +1,6 @@
 #include "app/gui/message_boxes.h"
 
+#include "app/gui/qt_text.h"
 #include "model/command_interpreter.h"
 #include "text/errors.h"
 #include "text/terminal_text.h"
@@ -48,8 +49,10 @@ void RunWhenNoModalBox(QObject *context, std::function<void()> work)
 
 bool AskClearConfirmation()
 {
+    // The title and the buttons are English in every language, as they
+    // always were; the question is the catalog's.
     QMessageBox box(QMessageBox::Question, QString::fromUtf8(kConfirmClearTitle.data(), kConfirmClearTitle.size()),
-                    QString::fromUtf8(kConfirmClearQuestion.data(), kConfirmClearQuestion.size()));
+                    Tr(std::string(kConfirmClearQuestion).c_str()));
     box.setObjectName(QStringLiteral("ConfirmBox"));
     QPushButton *yes = box.addButton(QStringLiteral("&Yes"), QMessageBox::YesRole);
     box.addButton(QStringLiteral("&No"), QMessageBox::NoRole);

@@ -1,6 +1,7 @@
 #include "app/gui/picture_export.h"
 
 #include "app/gui/message_boxes.h"
+#include "app/gui/qt_text.h"
 #include "text/errors.h"
 #include "view/qt/surface_export.h"
 #include "view/scaled_canvas.h"
@@ -12,7 +13,8 @@ namespace fazorys {
 
 namespace {
 
-// The PNG filters with the pixel ratio each writes at; the first is the default.
+// The PNG filters (the catalog's sources) with the pixel ratio each writes
+// at; the first is the default.
 const struct
 {
     const char *filter;
@@ -31,8 +33,8 @@ ExportChoice ChooseExportPath(QWidget *parent, const QString &defaultName)
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     QStringList filters;
     for (const auto &png : kPngFilters)
-        filters << QString::fromUtf8(png.filter);
-    filters << QStringLiteral("Rysunek SVG (*.svg)") << QStringLiteral("Dokument PDF (*.pdf)");
+        filters << Tr(png.filter);
+    filters << Tr("Rysunek SVG (*.svg)") << Tr("Dokument PDF (*.pdf)");
     dialog.setNameFilters(filters);
     dialog.setDefaultSuffix(QStringLiteral("png"));
     dialog.setDirectory(QDir::currentPath());
@@ -41,7 +43,7 @@ ExportChoice ChooseExportPath(QWidget *parent, const QString &defaultName)
         return {};
     double ratio = 1;
     for (const auto &png : kPngFilters) {
-        if (dialog.selectedNameFilter() == QString::fromUtf8(png.filter))
+        if (dialog.selectedNameFilter() == Tr(png.filter))
             ratio = png.ratio;
     }
     return {dialog.selectedFiles().first(), ratio};
@@ -56,7 +58,7 @@ void ExportPicture(QWidget *parent, const std::function<ExportChoice()> &choose,
         return;
     const auto format = ImageFormatForPath(path);
     if (!format) {
-        ShowErrorBox(parent, QStringLiteral("Nieznany format obrazu: %1 (PNG, SVG albo PDF)").arg(path));
+        ShowErrorBox(parent, Tr("Nieznany format obrazu: %1 (PNG, SVG albo PDF)").arg(path));
         return;
     }
     const double ratio = FilePixelRatio(*format, choice.pixelRatio);
@@ -75,7 +77,7 @@ QString ChooseAnimationPath(QWidget *parent, const QString &defaultName)
 {
     QFileDialog dialog(parent);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setNameFilters({QStringLiteral("Animacja GIF (*.gif)")});
+    dialog.setNameFilters({Tr("Animacja GIF (*.gif)")});
     dialog.setDefaultSuffix(QStringLiteral("gif"));
     dialog.setDirectory(QDir::currentPath());
     dialog.selectFile(defaultName);

@@ -3,6 +3,7 @@
 #include "app/gui/diagram_view.h"
 #include "app/gui/message_boxes.h"
 #include "app/gui/picture_export.h"
+#include "app/gui/qt_text.h"
 #include "app/gui/screen_place.h"
 #include "view/scaled_canvas.h"
 
@@ -25,7 +26,6 @@ TForm3::TForm3(const VectorTable &table, std::function<WaveformSettings()> input
     , m_inputs(std::move(inputs))
 {
     setObjectName(QStringLiteral("Form3"));
-    setWindowTitle(QStringLiteral("Przebiegi czasowe"));
     ws = new DiagramView(this);
     ws->setObjectName(QStringLiteral("ws"));
     // The design size: the first repaint comes before the window was ever
@@ -34,13 +34,14 @@ TForm3::TForm3(const VectorTable &table, std::function<WaveformSettings()> input
     ws->setGeometry(QRect(QPoint(0, 0), kDesignedSize));
     move(kDesignedPlace);
 
-    auto *exportAction = new QAction(QStringLiteral("Eksportuj obraz…"), this);
-    auto *copyAction = new QAction(QStringLiteral("Kopiuj obraz"), this);
+    exportAction = new QAction(this);
+    copyAction = new QAction(this);
     ws->addAction(exportAction);
     ws->addAction(copyAction);
     ws->setContextMenuPolicy(Qt::ActionsContextMenu);
     connect(exportAction, &QAction::triggered, this, &TForm3::ExportWaveforms);
     connect(copyAction, &QAction::triggered, this, &TForm3::CopyWaveforms);
+    Retranslate();
     m_chooseExport = [this] { return ChooseExportPath(this, QStringLiteral("przebiegi.png")); };
     connect(ws, &DiagramView::pixelRatioChanged, this, [this] {
         RunWhenNoModalBox(this, [this] {
@@ -48,6 +49,20 @@ TForm3::TForm3(const VectorTable &table, std::function<WaveformSettings()> input
                 FormResize();
         });
     });
+}
+
+void TForm3::Retranslate()
+{
+    setWindowTitle(Tr("Przebiegi czasowe"));
+    exportAction->setText(Tr("Eksportuj obraz…"));
+    copyAction->setText(Tr("Kopiuj obraz"));
+}
+
+void TForm3::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange)
+        Retranslate();
 }
 
 void TForm3::PlaceOnFirstShow(QScreen *screen)
@@ -117,7 +132,7 @@ void TForm3::FormResize()
     try {
         RedrawWaveforms();
     } catch (const std::exception &e) {
-        ShowErrorBox(this, QString::fromUtf8(e.what()));
+        ShowErrorBox(this, Tr(e.what()));
     }
 }
 

@@ -9,6 +9,7 @@
 
 #include <functional>
 
+class QAction;
 class QScreen;
 
 namespace fazorys {
@@ -27,6 +28,9 @@ public:
     TForm3(const VectorTable &table, std::function<WaveformSettings()> inputs, QWidget *parent = nullptr);
 
     DiagramView *ws = nullptr;
+    // The picture's menu: "Eksportuj obraz…" and "Kopiuj obraz".
+    QAction *exportAction = nullptr;
+    QAction *copyAction = nullptr;
 
     // Places the window inside `screen` before it opens the first time: the
     // designed place and size where they fit. Later opens keep where it was.
@@ -53,8 +57,12 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
+    // The title and the menu in the language in force.
+    void Retranslate();
+
     const VectorTable &m_table;
     std::function<WaveformSettings()> m_inputs;
     ImageCanvas m_canvas{0, 0};

@@ -1,5 +1,7 @@
 #include <QApplication>
+#include <QSettings>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -17,9 +19,15 @@ int main(int argc, char **argv)
     qputenv("QT_SCALE_FACTOR", FAZORYS_TEST_SCALE_FACTOR);
 #endif
     QApplication app(argc, argv);
-    // Remembered settings (the page's address in links) go to a test folder,
-    // never the user's.
+    // Remembered settings (the page's address in links, the language) go to
+    // a test folder, never the user's: a temporary one of this run's own, as
+    // the tests run side by side.
     QStandardPaths::setTestModeEnabled(true);
+    const QTemporaryDir settings;
+    if (!settings.isValid())
+        return 1;
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings.path());
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settings.path());
     testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -1,6 +1,7 @@
 // The real binary's words drawn into pictures, in the language --lang or the
 // environment gives: the angle marker's "(poj.)" is "(cap.)" in English, and
-// nothing else a picture, a listing or the JSON holds changes with it.
+// nothing else a picture, a listing or the JSON holds changes with it (but
+// for a Polish error message: the full_table cases).
 #include "tests/cli/binary_run.h"
 
 #include <QDir>

@@ -1,7 +1,9 @@
 #include "ui/instructions/instruction_frame.h"
 
+#include "app/gui/qt_text.h"
 #include "ui/instructions/instruction_text.h"
 
+#include <QEvent>
 #include <QPlainTextEdit>
 
 namespace fazorys {
@@ -27,10 +29,26 @@ TFrame2::TFrame2(QWidget *parent)
     palette.setColor(QPalette::Text, palette.color(QPalette::WindowText));
     Memo1->setPalette(palette);
 
-    QStringList lines;
-    for (const std::string_view line : kInstructionLines)
-        lines << QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size()));
-    Memo1->setPlainText(lines.join(QLatin1Char('\n')));
+    Memo1->setPlainText(InstructionText());
+}
+
+QString TFrame2::InstructionText()
+{
+    // The catalog's source is the whole Polish text, its lines joined.
+    QByteArray text;
+    for (std::size_t i = 0; i < kInstructionLines.size(); ++i) {
+        if (i > 0)
+            text += '\n';
+        text.append(kInstructionLines[i].data(), static_cast<qsizetype>(kInstructionLines[i].size()));
+    }
+    return Tr(text.constData());
+}
+
+void TFrame2::changeEvent(QEvent *event)
+{
+    QFrame::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange)
+        Memo1->setPlainText(InstructionText());
 }
 
 void TFrame2::resizeEvent(QResizeEvent *event)
