@@ -11,11 +11,11 @@ namespace {
 
 // Any of these makes the run headless; help and version need no window either.
 const QStringList kOutputOptions = {"export", "waveform-export", "animation-export", "listing",     "json",
-                                    "save",   "link",            "quantities",       "three-phase", "help",
-                                    "version"};
+                                    "save",   "link",            "quantities",       "three-phase", "triangles-export",
+                                    "help",   "version"};
 
 // What only a headless run can use.
-const QStringList kHeadlessOnlyOptions = {"size", "waveform-size", "answer", "phase", "frames", "lang", "values"};
+const QStringList kHeadlessOnlyOptions = {"size", "waveform-size", "answer", "phase", "frames", "lang", "values", "triangles-size"};
 
 } // namespace
 
@@ -99,6 +99,12 @@ void AddCommandLineOptions(QCommandLineParser &parser)
          "For each --angle marker between a voltage and a current, print the pair's impedance Z = U / I (|Z| and "
          "angle, R + jX in ohms) and power (P in W, Q in var, S in VA, cos phi): one block per pair, two "
          "decimals with the locale's decimal separator."},
+        {"triangles-export",
+         "After the replay, write the power triangle (P, Q, S and the angle phi) and beside it the impedance "
+         "triangle (R, X, |Z|) of the first --angle marker between a voltage and a current to PATH (.png, .svg or "
+         ".pdf); may be repeated.",
+         "PATH"},
+        {"triangles-size", "Size of the triangles' surface.", "WxH", "800x400"},
         {"three-phase",
          "Print the command lines of a three-phase set and end: SPEC is the phase voltage, then optionally the "
          "first phase's angle (default 0) and the sequence abc or acb (default abc), and the words lines (the line "

@@ -19,6 +19,7 @@
 #include "view/qt/frame_labels.h"
 #include "view/qt/surface_export.h"
 #include "view/scaled_canvas.h"
+#include "view/triangles/triangles_renderer.h"
 #include "view/waveform/waveform_renderer.h"
 
 #include <QCommandLineParser>
@@ -214,8 +215,8 @@ int RunHeadless(const QStringList &arguments, const std::string &decimalSeparato
     const auto said = [&words](const char *what) { return ErrorBoxText(std::string(words.Word(what))); };
     // A three-phase set's lines are printed alone, as a log to replay.
     if (parser.isSet("three-phase")) {
-        for (const char *option : {"export", "waveform-export", "animation-export", "listing", "json", "save",
-                                   "link", "quantities"}) {
+        for (const char *option : {"export", "waveform-export", "animation-export", "triangles-export", "listing",
+                                   "json", "save", "link", "quantities"}) {
             if (parser.isSet(option))
                 return fail(std::string("--three-phase prints command lines alone: give it no --") + option);
         }
@@ -243,6 +244,9 @@ int RunHeadless(const QStringList &arguments, const std::string &decimalSeparato
     const auto waveformSize = ParseSize(parser.value("waveform-size"));
     if (!waveformSize)
         return fail("--waveform-size wants WxH in pixels up to 10000x10000, for example 942x822");
+    const auto trianglesSize = ParseSize(parser.value("triangles-size"));
+    if (!trianglesSize)
+        return fail("--triangles-size wants WxH in pixels up to 10000x10000, for example 800x400");
     bool ratioIsNumber = false;
     const double pixelRatio = parser.value("pixel-ratio").toDouble(&ratioIsNumber);
     if (!ratioIsNumber || !(pixelRatio >= kMinPixelRatio && pixelRatio <= kMaxPixelRatio))
@@ -269,6 +273,11 @@ int RunHeadless(const QStringList &arguments, const std::string &decimalSeparato
         if (!ImageFormatForPath(path))
             return fail("--waveform-export wants a path ending in .png, .svg or .pdf: " + path.toStdString());
     }
+    const QStringList trianglesPaths = parser.values("triangles-export");
+    for (const QString &path : trianglesPaths) {
+        if (!ImageFormatForPath(path))
+            return fail("--triangles-export wants a path ending in .png, .svg or .pdf: " + path.toStdString());
+    }
     const QStringList animationPaths = parser.values("animation-export");
     for (const QString &path : animationPaths) {
         if (!path.endsWith(QLatin1String(".gif"), Qt::CaseInsensitive))
@@ -294,7 +303,8 @@ int RunHeadless(const QStringList &arguments, const std::string &decimalSeparato
         return true;
     };
     if (!filesFit(exportPaths, size->width, size->height) ||
-        !filesFit(waveformPaths, waveformSize->width, waveformSize->height))
+        !filesFit(waveformPaths, waveformSize->width, waveformSize->height) ||
+        !filesFit(trianglesPaths, trianglesSize->width, trianglesSize->height))
         return fail("--pixel-ratio makes a PNG larger than 10000x10000 pixels: give a smaller size or ratio");
     if (!animationPaths.isEmpty() &&
         (!fitsAtRatio(size->width, size->height, pixelRatio) ||
@@ -328,6 +338,8 @@ int RunHeadless(const QStringList &arguments, const std::string &decimalSeparato
         outputs.push_back({"--waveform-export", path});
     for (const QString &path : animationPaths)
         outputs.push_back({"--animation-export", path});
+    for (const QString &path : trianglesPaths)
+        outputs.push_back({"--triangles-export", path});
     for (const QString &path : savePaths)
         outputs.push_back({"--save", path});
     if (const auto clash = SharedOutput(outputs))
@@ -462,6 +474,12 @@ int RunHeadless(const QStringList &arguments, const std::string &decimalSeparato
         }
     }
     const std::vector<ResolvedMarker> angles = ResolveMarkers(session.table(), markers);
+    std::optional<PairQuantities> trianglesPair;
+    if (!trianglesPaths.isEmpty()) {
+        trianglesPair = TrianglesPair(session.table(), angles, settings.values);
+        if (!trianglesPair)
+            return fail("--triangles-export needs an --angle marker between a voltage and a current");
+    }
 
     const std::vector<std::string> listing = diagram.Listing();
     int status = failure ? 1 : 0;
@@ -500,6 +518,21 @@ int RunHeadless(const QStringList &arguments, const std::string &decimalSeparato
             if (status != 2)
                 status = 1;
         }
+        if (!problem.isEmpty())
+            status = fail(problem.toStdString());
+    }
+    for (const QString &path : trianglesPaths) {
+        const ImageFormat format = *ImageFormatForPath(path);
+        TrianglesSettings triangles;
+        triangles.width = trianglesSize->width;
+        triangles.height = trianglesSize->height;
+        triangles.plotMargin = settings.plotMargin;
+        triangles.decimalSeparator = settings.decimalSeparator;
+        triangles.pixelRatio = FilePixelRatio(format, pixelRatio);
+        const QString problem =
+            ExportSurface(path, format, ScaledPixels(triangles.width, triangles.pixelRatio),
+                          ScaledPixels(triangles.height, triangles.pixelRatio),
+                          [&](Canvas &canvas) { RedrawTriangles(*trianglesPair, triangles, canvas); });
         if (!problem.isEmpty())
             status = fail(problem.toStdString());
     }
