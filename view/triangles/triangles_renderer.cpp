@@ -52,13 +52,30 @@ struct SideTexts
 // A right triangle of legs `across` (horizontal, to the right when
 // positive) and `up`, laid out in the box from `left` to `right` of a
 // surface `height` high, as large as fits with room for its labels.
+std::optional<TriangleOnSurface> LayOutTriangle(Extended across, Extended up, const SideTexts &texts,
+                                                PenColor color, int left, int right, const TrianglesSettings &settings,
+                                                bool angleInside);
+
+// The triangle with its angle's label inside the angle, beyond the arc,
+// where it fits there; else with the label outside the angle's corner.
 TriangleOnSurface LayOutTriangle(Extended across, Extended up, const SideTexts &texts, PenColor color, int left,
                                  int right, const TrianglesSettings &settings)
 {
+    if (auto inside = LayOutTriangle(across, up, texts, color, left, right, settings, true))
+        return *inside;
+    return *LayOutTriangle(across, up, texts, color, left, right, settings, false);
+}
+
+// Nothing when the angle's label is to go inside and finds no room there.
+std::optional<TriangleOnSurface> LayOutTriangle(Extended across, Extended up, const SideTexts &texts,
+                                                PenColor color, int left, int right, const TrianglesSettings &settings,
+                                                bool angleInside)
+{
     TriangleOnSurface triangle;
-    // The angle's label stands outside the angle's corner, the vertical
-    // side's outside that side: each takes its room on its own side.
-    const int originRoom = LabelWidth(texts.angle) + 2 * kLabelGap;
+    // The angle's label stands outside the angle's corner unless it fits
+    // inside, the vertical side's outside that side: each takes its room on
+    // its own side.
+    const int originRoom = angleInside ? kLabelGap : LabelWidth(texts.angle) + 2 * kLabelGap;
     const int cornerRoom = LabelWidth(texts.vertical) + 2 * kLabelGap;
     const Extended boxLeft = left + settings.plotMargin + (across < 0 ? cornerRoom : originRoom);
     const Extended boxRight = right - settings.plotMargin - (across < 0 ? originRoom : cornerRoom);
@@ -103,6 +120,8 @@ TriangleOnSurface LayOutTriangle(Extended across, Extended up, const SideTexts &
 
     const int w = settings.width, h = settings.height;
     const Extended halfHeight = Extended(kLabelHeight) / 2;
+    if (angleInside && (width == 0 || height == 0))
+        return std::nullopt; // no angle to hold it
     if (width == 0 && height == 0) {
         // No triangle to draw: the three values one below the other.
         triangle.sides = false;
@@ -127,10 +146,28 @@ TriangleOnSurface LayOutTriangle(Extended across, Extended up, const SideTexts &
     triangle.labels.push_back(LabelAt(middleX + (across < 0 ? hypotenuseHalf : -hypotenuseHalf),
                                       middleY + (up < 0 ? halfHeight + kLabelGap : -(halfHeight + kLabelGap)),
                                       texts.hypotenuse, color, w, h));
-    // The angle's outside the corner it stands at.
     const Extended angleHalf = Extended(LabelWidth(texts.angle)) / 2 + kLabelGap;
-    triangle.labels.push_back(LabelAt(triangle.originX + (across < 0 ? angleHalf : -angleHalf), triangle.originY,
-                                      texts.angle, AngleColor(), w, h));
+    if (angleInside) {
+        // Inside the angle, a gap above (or below) the horizontal side, as
+        // near the angle's corner as the hypotenuse and the arc let it be:
+        // u0 along the side from the corner, where the hypotenuse stands the
+        // label's height and two gaps (one across the slant) off the side.
+        const int labelWidth = LabelWidth(texts.angle);
+        const Extended hypotenuse = Sqrt(width * width + height * height);
+        const Extended slanted =
+            (Extended(kLabelHeight) + kLabelGap + kLabelGap * hypotenuse / width) * width / height;
+        const Extended u0 = std::max<Extended>(slanted, Extended(triangle.arcRadius) + kLabelGap);
+        if (!(u0 + labelWidth <= width - kLabelGap))
+            return std::nullopt;
+        const Extended boxX = across < 0 ? triangle.originX - u0 - labelWidth : triangle.originX + u0;
+        const Extended boxY = up < 0 ? triangle.originY + kLabelGap : triangle.originY - kLabelGap - kLabelHeight;
+        triangle.labels.push_back(
+            {static_cast<int>(boxX), static_cast<int>(boxY), labelWidth, kLabelHeight, texts.angle, AngleColor()});
+    } else {
+        // Outside the corner it stands at.
+        triangle.labels.push_back(LabelAt(triangle.originX + (across < 0 ? angleHalf : -angleHalf),
+                                          triangle.originY, texts.angle, AngleColor(), w, h));
+    }
     return triangle;
 }
 
