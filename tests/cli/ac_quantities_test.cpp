@@ -2,6 +2,7 @@
 // through the real binary.
 #include "tests/cli/binary_run.h"
 
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -56,7 +57,7 @@ TEST_F(ValuesOnTheCommandLine, PeakValuesWriteWhatTheDefaultWrites)
         ASSERT_EQ(run(args, &out), 0) << tag.toStdString();
         ASSERT_TRUE(WriteFile(path(tag + ".out"), out));
     }
-    for (const QString &file : {".out", ".svg", ".png", "-waves.svg", "-waves.png"}) {
+    for (const QString file : {".out", ".svg", ".png", "-waves.svg", "-waves.png"}) {
         const QByteArray before = ReadAll(path("default" + file));
         EXPECT_FALSE(before.isEmpty()) << file.toStdString();
         EXPECT_EQ(ReadAll(path("peak" + file)), before) << file.toStdString();
@@ -141,6 +142,33 @@ TEST_F(ValuesOnTheCommandLine, QuantitiesWithoutAVoltageCurrentMarkerSaySo)
     EXPECT_TRUE(out.isEmpty());
     EXPECT_EQ(err, "fazorys: --quantities: no --angle marker pairs a voltage with a current\n");
     EXPECT_EQ(run({"log.fzr", "--quantities", "--save", "-"}, &out, &err), 2);
+}
+
+TEST_F(ValuesOnTheCommandLine, TrianglesOfTheFirstVoltageCurrentMarker)
+{
+    ASSERT_EQ(run({"log.fzr", "--angle", "U1,U2", "--angle", "I1,U1", "--values", "rms", "--triangles-export",
+                   "t.svg", "--triangles-export", "t.png", "--triangles-export", "t.pdf", "--pixel-ratio", "2",
+                   "--triangles-size", "600x300"}),
+              0);
+    // U1 5 V at 90 degrees, I1 2 A at 0: wholly reactive, 10 var with RMS values.
+    const QByteArray svg = ReadAll(path("t.svg"));
+    EXPECT_TRUE(svg.contains("<svg width=\"600\" height=\"300\""));
+    for (const char *text : {">P = 0.00 W<", ">Q = 10.00 var<", ">S = 10.00 VA<", ">R = 0.00 Ω<",
+                             ">X = 2.50 Ω<", ">|Z| = 2.50 Ω<", ">φ = 90.00°<"})
+        EXPECT_TRUE(svg.contains(text)) << text;
+    const QImage png(path("t.png"));
+    EXPECT_EQ(png.size(), QSize(1200, 600));
+    EXPECT_TRUE(ReadAll(path("t.pdf")).startsWith("%PDF-"));
+
+    // Without a voltage-current marker nothing is written.
+    QByteArray err;
+    EXPECT_EQ(run({"log.fzr", "--angle", "U1,U2", "--triangles-export", "none.svg", "--listing"}, nullptr, &err), 2);
+    EXPECT_EQ(err, "fazorys: --triangles-export needs an --angle marker between a voltage and a current\n");
+    EXPECT_FALSE(QFile::exists(path("none.svg")));
+    EXPECT_EQ(run({"log.fzr", "--angle", "U1,I1", "--triangles-export", "t.gif"}, nullptr, &err), 2);
+    EXPECT_EQ(run({"log.fzr", "--angle", "U1,I1", "--triangles-export", "a.svg", "--triangles-size", "0"}, nullptr,
+                  &err),
+              2);
 }
 
 TEST_F(ValuesOnTheCommandLine, ThreePhaseLinesReplayAsATypedLog)
