@@ -12,8 +12,8 @@ namespace {
 // A phasor's line in polar form.
 std::string PolarLine(std::string_view name, Extended magnitude, Extended degrees, std::string_view separator)
 {
-    return std::string(name) + " " + FormatNumberWord(static_cast<double>(magnitude), separator) + " " +
-        FormatNumberWord(static_cast<double>(NormalizedDegrees(degrees)), separator) + " b";
+    return std::string(name) + " " + FormatNumberWord(StoreDouble(magnitude), separator) + " " +
+        FormatNumberWord(StoreDouble(NormalizedDegrees(degrees)), separator) + " b";
 }
 
 } // namespace

@@ -43,7 +43,8 @@ struct ThreePhaseSet
 // phasor by magnitude and angle ("UA 230 0 b"), each line voltage followed by
 // the line that starts it at its phase's tip ("t UAB UB"). The numbers are
 // number words with `decimalSeparator` that read back as the same doubles;
-// the angles are brought into (-180, 180].
+// the angles are brought into (-180, 180]. Throws OverflowError when a line
+// voltage lies beyond the double range.
 std::vector<std::string> ThreePhaseLines(const ThreePhaseSet &set, std::string_view decimalSeparator);
 
 } // namespace fazorys

@@ -469,6 +469,9 @@ std::string FormatNumberWord(double value, std::string_view separator)
         const double read = TextToDouble(text, separator);
         return read == value && std::signbit(read) == std::signbit(value);
     };
+    // A word reads back as a finite double or not at all.
+    if (!std::isfinite(value))
+        throw OverflowError();
     std::string text = withSeparator(FormatShortest(value));
     if (readsBack(text))
         return text;

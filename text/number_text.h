@@ -42,7 +42,8 @@ std::string FormatShortest(double value);
 // A finite double as a typed number word writes it: the shortest decimal
 // that TextToDouble reads back with `separator` as the same double (the
 // shortest round-trip digits where they do, as many as it takes where the
-// reading's rounding through extended precision needs more).
+// reading's rounding through extended precision needs more). Throws
+// OverflowError for an infinity or NaN, which no word gives.
 std::string FormatNumberWord(double value, std::string_view separator);
 
 // Reads an optional sign and decimal digits that fit a 32-bit integer.

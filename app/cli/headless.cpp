@@ -148,21 +148,20 @@ std::optional<ThreePhaseSet> ParseThreePhaseSpec(const QString &spec, std::strin
         } else if (field.startsWith(QLatin1String("load="))) {
             if (repeated(loadSeen))
                 return std::nullopt;
-            const QStringList parts = field.mid(5).split(QLatin1Char(':'));
-            const auto current = parts.size() == 3 ? SpecNumber(parts[0]) : std::nullopt;
-            const auto factor = parts.size() == 3 ? SpecNumber(parts[1]) : std::nullopt;
-            const bool inductive = parts.size() == 3 && parts[2] == QLatin1String("ind");
-            const bool capacitive =
-                parts.size() == 3 && (parts[2] == QLatin1String("cap") || parts[2] == QLatin1String("poj"));
-            if (!current || !(*current >= 0) || !factor || !(*factor >= 0 && *factor <= 1) ||
-                !(inductive || capacitive)) {
+            QStringList parts = field.mid(5).split(QLatin1Char(':'));
+            while (parts.size() < 3)
+                parts.append(QString());
+            const double current = SpecNumber(parts[0]).value_or(-1);
+            const double factor = SpecNumber(parts[1]).value_or(-1);
+            const bool inductive = parts[2] == QLatin1String("ind");
+            const bool capacitive = parts[2] == QLatin1String("cap") || parts[2] == QLatin1String("poj");
+            if (parts.size() != 3 || !(current >= 0) || !(factor >= 0 && factor <= 1) || !(inductive || capacitive)) {
                 error = "--three-phase wants load=I:PF:ind|cap|poj, a current of at least 0 and a power factor "
                         "from 0 to 1: " +
                     field.toStdString();
                 return std::nullopt;
             }
-            set.load = BalancedLoad{*current, *factor,
-                                    inductive ? PowerCharacter::Inductive : PowerCharacter::Capacitive};
+            set.load = BalancedLoad{current, factor, inductive ? PowerCharacter::Inductive : PowerCharacter::Capacitive};
         } else {
             error = "--three-phase does not know " + field.toStdString() +
                 (k == 1 || angleSeen ? "" : " (the angle comes second)") + example;
@@ -226,7 +225,13 @@ int RunHeadless(const QStringList &arguments, const std::string &decimalSeparato
         const auto set = ParseThreePhaseSpec(parser.value("three-phase"), error);
         if (!set)
             return fail(error);
-        for (const std::string &line : ThreePhaseLines(*set, decimalSeparator))
+        std::vector<std::string> lines;
+        try {
+            lines = ThreePhaseLines(*set, decimalSeparator);
+        } catch (const FazorysError &e) {
+            return fail("--three-phase: " + said(e.what()));
+        }
+        for (const std::string &line : lines)
             out << line << "\n";
         out.flush();
         return 0;

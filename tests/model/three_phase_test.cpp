@@ -1,5 +1,6 @@
 #include "model/three_phase.h"
 #include "model/session.h"
+#include "text/errors.h"
 
 #include <gtest/gtest.h>
 
@@ -90,6 +91,15 @@ TEST(ThreePhaseLines, SequenceAcbAndALoadWithTheSeparatorInForce)
     set.load->powerFactor = 1;
     const auto inPhase = ThreePhaseLines(set, ".");
     EXPECT_EQ(inPhase[9], "IA 10 100 b");
+}
+
+TEST(ThreePhaseLines, LineVoltagesBeyondTheDoubleRangeAreRefused)
+{
+    ThreePhaseSet set;
+    set.phaseVoltage = 1.5e308;
+    EXPECT_EQ(ThreePhaseLines(set, ".").front(), "UA 1.5e+308 0 b");
+    set.lineVoltages = true;
+    EXPECT_THROW(ThreePhaseLines(set, "."), OverflowError);
 }
 
 } // namespace

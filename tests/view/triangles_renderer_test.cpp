@@ -112,7 +112,9 @@ TEST(Triangles, ZeroCurrentHasNoImpedanceTriangleAndNoPowerSides)
 TEST(Triangles, EveryLabelStaysOnTheSurface)
 {
     const PairQuantities pairs[] = {PairOf({"U1 230 0 b", "I1 10 -36.87 b"}), PairOf({"U1 1 0 b", "I1 1 -90 b"}),
-                                    PairOf({"U1 1e300 0 b", "I1 1e-300 1 b"}), PairOf({"U1 1 0 b", "I1 1 0 b"})};
+                                    PairOf({"U1 1e300 0 b", "I1 1e-300 1 b"}), PairOf({"U1 1 0 b", "I1 1 0 b"}),
+                                    // P, Q and S beyond the double range: the values alone.
+                                    PairOf({"U1 1e300 0 b", "I1 1e300 30 b"})};
     for (const auto &size : {std::pair{800, 400}, std::pair{120, 60}, std::pair{1, 1}, std::pair{3000, 200}}) {
         TrianglesSettings settings;
         settings.width = size.first;
@@ -133,6 +135,15 @@ TEST(Triangles, EveryLabelStaysOnTheSurface)
             }
         }
     }
+}
+
+TEST(Triangles, PowerBeyondTheDoubleRangeHasNoSides)
+{
+    const TrianglesPicture picture =
+        LayOutTriangles(PairOf({"U1 1e300 0 b", "I1 1e300 30 b"}), TrianglesSettings{});
+    ASSERT_TRUE(picture.power && picture.impedance);
+    EXPECT_FALSE(picture.power->sides);
+    EXPECT_TRUE(picture.impedance->sides);
 }
 
 TEST(Triangles, DrawsTheFrameTheSidesAndTheArcsThroughTheCanvas)

@@ -90,8 +90,12 @@ std::optional<TriangleOnSurface> LayOutTriangle(Extended across, Extended up, co
         scale = boxWidth / Abs(across);
     if (up != 0)
         scale = scale < 0 ? boxHeight / Abs(up) : std::min(scale, boxHeight / Abs(up));
-    if (scale < 0 || !std::isfinite(static_cast<double>(scale)))
+    // A side beyond the double range has no shape to draw: its values alone.
+    const bool finite = std::isfinite(static_cast<double>(across)) && std::isfinite(static_cast<double>(up));
+    if (scale < 0 || !finite || !std::isfinite(static_cast<double>(scale)))
         scale = 0;
+    if (!finite)
+        across = up = 0;
     const Extended width = RoundHalfEven(Abs(across) * scale), height = RoundHalfEven(Abs(up) * scale);
     const Extended shapeLeft = RoundHalfEven(boxLeft + (boxWidth - width) / 2);
     const Extended shapeTop = RoundHalfEven(boxTop + (boxHeight - height) / 2);
