@@ -528,11 +528,9 @@ int RunHeadless(const QStringList &arguments, const std::string &decimalSeparato
     }
     for (const QString &path : trianglesPaths) {
         const ImageFormat format = *ImageFormatForPath(path);
-        TrianglesSettings triangles;
+        TrianglesSettings triangles = TrianglesSettingsFrom(settings);
         triangles.width = trianglesSize->width;
         triangles.height = trianglesSize->height;
-        triangles.plotMargin = settings.plotMargin;
-        triangles.decimalSeparator = settings.decimalSeparator;
         triangles.pixelRatio = FilePixelRatio(format, pixelRatio);
         const QString problem =
             ExportSurface(path, format, ScaledPixels(triangles.width, triangles.pixelRatio),

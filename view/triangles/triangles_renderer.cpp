@@ -3,6 +3,7 @@
 #include "extended/extended_math.h"
 #include "text/number_text.h"
 #include "view/clipped_path.h"
+#include "view/diagram/diagram_renderer.h"
 #include "view/diagram/angle_arcs.h"
 #include "view/scaled_canvas.h"
 
@@ -176,6 +177,15 @@ std::optional<TriangleOnSurface> LayOutTriangle(Extended across, Extended up, co
 }
 
 } // namespace
+
+TrianglesSettings TrianglesSettingsFrom(const DiagramSettings &panel)
+{
+    TrianglesSettings settings;
+    settings.plotMargin = panel.plotMargin;
+    settings.decimalSeparator = panel.decimalSeparator;
+    settings.pixelRatio = panel.pixelRatio;
+    return settings;
+}
 
 std::optional<PairQuantities> TrianglesPair(const VectorTable &table, const std::vector<ResolvedMarker> &markers,
                                             PhasorValues values)

@@ -22,6 +22,12 @@ struct TrianglesSettings
     double pixelRatio = 1; // of a raster surface, as DiagramSettings::pixelRatio
 };
 
+struct DiagramSettings;
+
+// The triangles drawn with the diagram's panel: its margin, decimal separator
+// and pixel ratio, at the default size until the caller sets its own.
+TrianglesSettings TrianglesSettingsFrom(const DiagramSettings &panel);
+
 // The pair the triangles show: the first marker that pairs a voltage with a
 // current, or nothing when none does.
 std::optional<PairQuantities> TrianglesPair(const VectorTable &table, const std::vector<ResolvedMarker> &markers,
