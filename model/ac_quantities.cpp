@@ -93,9 +93,9 @@ std::optional<PairQuantities> QuantitiesOfMarker(const VectorTable &table, const
 
     if (current != 0) {
         const Extended magnitude = voltage / current;
-        pair.impedance = PairQuantities::Impedance{static_cast<double>(magnitude), static_cast<double>(degrees),
-                                                   static_cast<double>(magnitude * cosine),
-                                                   static_cast<double>(magnitude * sine)};
+        pair.impedance =
+            PairQuantities::Impedance{static_cast<double>(magnitude), static_cast<double>(degrees),
+                                      static_cast<double>(magnitude * cosine), static_cast<double>(magnitude * sine)};
     }
     const Extended apparent = PowerScale(values) * voltage * current;
     pair.apparentPower = static_cast<double>(apparent);
@@ -122,8 +122,8 @@ std::string PairQuantitiesText(const VectorTable &table, const PairQuantities &p
     std::string text = table[pair.fromSlot].name + " \u2013 " + table[pair.toSlot].name + "\n";
     if (pair.impedance) {
         const PairQuantities::Impedance &z = *pair.impedance;
-        text += "Z = " + number(z.magnitude) + " \u03a9 \u2220 " + number(z.degrees) + "\u00b0 = " +
-            ComplexText(z.re, z.im, decimalSeparator) + " \u03a9\n";
+        text += "Z = " + number(z.magnitude) + " \u03a9 \u2220 " + number(z.degrees) +
+            "\u00b0 = " + ComplexText(z.re, z.im, decimalSeparator) + " \u03a9\n";
     } else {
         text += "Z = \u221e (I = 0)\n";
     }

@@ -48,7 +48,8 @@ TEST_F(ValuesOnTheCommandLine, PeakValuesWriteWhatTheDefaultWrites)
     const QStringList outputs = {"--listing", "--json", "--link", "--angle", "U1,I1", "--angle", "U1,U2", "--labels"};
     for (const QString &values : {QString(), QStringLiteral("peak")}) {
         const QString tag = values.isEmpty() ? "default" : values;
-        QStringList args = {"log.fzr", "--export", tag + ".svg", "--export", tag + ".png", "--waveform-export",
+        QStringList args = {"log.fzr",          "--export",          tag + ".svg",
+                            "--export",         tag + ".png",        "--waveform-export",
                             tag + "-waves.svg", "--waveform-export", tag + "-waves.png"};
         args << outputs;
         if (!values.isEmpty())
@@ -103,8 +104,8 @@ TEST_F(ValuesOnTheCommandLine, RmsWaveformsDifferOnlyByTheCrestsAndTheCorner)
     ASSERT_EQ(run({"log.fzr", "--waveform-export", "rms.svg", "--values", "rms"}), 0);
     const WaveformSvg peak = SplitCurves(ReadAll(path("peak.svg")));
     WaveformSvg rms = SplitCurves(ReadAll(path("rms.svg")));
-    const auto corner = std::find_if(rms.rest.begin(), rms.rest.end(),
-                                     [](const QString &line) { return line.startsWith("<text"); });
+    const auto corner =
+        std::find_if(rms.rest.begin(), rms.rest.end(), [](const QString &line) { return line.startsWith("<text"); });
     ASSERT_NE(corner, rms.rest.end());
     EXPECT_TRUE(corner->endsWith(">RMS</text>")) << corner->toStdString();
     rms.rest.erase(corner);
@@ -146,15 +147,15 @@ TEST_F(ValuesOnTheCommandLine, QuantitiesWithoutAVoltageCurrentMarkerSaySo)
 
 TEST_F(ValuesOnTheCommandLine, TrianglesOfTheFirstVoltageCurrentMarker)
 {
-    ASSERT_EQ(run({"log.fzr", "--angle", "U1,U2", "--angle", "I1,U1", "--values", "rms", "--triangles-export",
-                   "t.svg", "--triangles-export", "t.png", "--triangles-export", "t.pdf", "--pixel-ratio", "2",
+    ASSERT_EQ(run({"log.fzr", "--angle", "U1,U2", "--angle", "I1,U1", "--values", "rms", "--triangles-export", "t.svg",
+                   "--triangles-export", "t.png", "--triangles-export", "t.pdf", "--pixel-ratio", "2",
                    "--triangles-size", "600x300"}),
               0);
     // U1 5 V at 90 degrees, I1 2 A at 0: wholly reactive, 10 var with RMS values.
     const QByteArray svg = ReadAll(path("t.svg"));
     EXPECT_TRUE(svg.contains("<svg width=\"600\" height=\"300\""));
-    for (const char *text : {">P = 0.00 W<", ">Q = 10.00 var<", ">S = 10.00 VA<", ">R = 0.00 Ω<",
-                             ">X = 2.50 Ω<", ">|Z| = 2.50 Ω<", ">φ = 90.00°<"})
+    for (const char *text : {">P = 0.00 W<", ">Q = 10.00 var<", ">S = 10.00 VA<", ">R = 0.00 Ω<", ">X = 2.50 Ω<",
+                             ">|Z| = 2.50 Ω<", ">φ = 90.00°<"})
         EXPECT_TRUE(svg.contains(text)) << text;
     const QImage png(path("t.png"));
     EXPECT_EQ(png.size(), QSize(1200, 600));
@@ -166,9 +167,8 @@ TEST_F(ValuesOnTheCommandLine, TrianglesOfTheFirstVoltageCurrentMarker)
     EXPECT_EQ(err, "fazorys: --triangles-export needs an --angle marker between a voltage and a current\n");
     EXPECT_FALSE(QFile::exists(path("none.svg")));
     EXPECT_EQ(run({"log.fzr", "--angle", "U1,I1", "--triangles-export", "t.gif"}, nullptr, &err), 2);
-    EXPECT_EQ(run({"log.fzr", "--angle", "U1,I1", "--triangles-export", "a.svg", "--triangles-size", "0"}, nullptr,
-                  &err),
-              2);
+    EXPECT_EQ(
+        run({"log.fzr", "--angle", "U1,I1", "--triangles-export", "a.svg", "--triangles-size", "0"}, nullptr, &err), 2);
 }
 
 TEST_F(ValuesOnTheCommandLine, ThreePhaseLinesReplayAsATypedLog)

@@ -1,5 +1,5 @@
-#include "model/three_phase.h"
 #include "model/session.h"
+#include "model/three_phase.h"
 #include "text/errors.h"
 
 #include <gtest/gtest.h>

@@ -43,8 +43,8 @@ TEST(Triangles, InductivePairFillsEachHalfWithItsOwnScale)
     const TrianglesPicture picture = LayOutTriangles(PairOf({"U1 230 0 b", "I1 10 -36.87 b"}), settings);
     ASSERT_TRUE(picture.power && picture.impedance);
     EXPECT_EQ(Texts(picture.labels),
-              (std::vector<std::string>{"P = 920,00 W", "Q = 690,00 var", "S = 1150,00 VA", "φ = 36,87°",
-                                        "R = 18,40 Ω", "X = 13,80 Ω", "|Z| = 23,00 Ω", "φ = 36,87°"}));
+              (std::vector<std::string>{"P = 920,00 W", "Q = 690,00 var", "S = 1150,00 VA", "φ = 36,87°", "R = 18,40 Ω",
+                                        "X = 13,80 Ω", "|Z| = 23,00 Ω", "φ = 36,87°"}));
     const struct
     {
         const TriangleOnSurface &triangle;
@@ -139,8 +139,7 @@ TEST(Triangles, EveryLabelStaysOnTheSurface)
 
 TEST(Triangles, PowerBeyondTheDoubleRangeHasNoSides)
 {
-    const TrianglesPicture picture =
-        LayOutTriangles(PairOf({"U1 1e300 0 b", "I1 1e300 30 b"}), TrianglesSettings{});
+    const TrianglesPicture picture = LayOutTriangles(PairOf({"U1 1e300 0 b", "I1 1e300 30 b"}), TrianglesSettings{});
     ASSERT_TRUE(picture.power && picture.impedance);
     EXPECT_FALSE(picture.power->sides);
     EXPECT_TRUE(picture.impedance->sides);

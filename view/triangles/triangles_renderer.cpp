@@ -3,8 +3,8 @@
 #include "extended/extended_math.h"
 #include "text/number_text.h"
 #include "view/clipped_path.h"
-#include "view/diagram/diagram_renderer.h"
 #include "view/diagram/angle_arcs.h"
+#include "view/diagram/diagram_renderer.h"
 #include "view/scaled_canvas.h"
 
 #include <algorithm>
@@ -53,8 +53,8 @@ struct SideTexts
 // A right triangle of legs `across` (horizontal, to the right when
 // positive) and `up`, laid out in the box from `left` to `right` of a
 // surface `height` high, as large as fits with room for its labels.
-std::optional<TriangleOnSurface> LayOutTriangle(Extended across, Extended up, const SideTexts &texts,
-                                                PenColor color, int left, int right, const TrianglesSettings &settings,
+std::optional<TriangleOnSurface> LayOutTriangle(Extended across, Extended up, const SideTexts &texts, PenColor color,
+                                                int left, int right, const TrianglesSettings &settings,
                                                 bool angleInside);
 
 // The triangle with its angle's label inside the angle, beyond the arc,
@@ -68,8 +68,8 @@ TriangleOnSurface LayOutTriangle(Extended across, Extended up, const SideTexts &
 }
 
 // Nothing when the angle's label is to go inside and finds no room there.
-std::optional<TriangleOnSurface> LayOutTriangle(Extended across, Extended up, const SideTexts &texts,
-                                                PenColor color, int left, int right, const TrianglesSettings &settings,
+std::optional<TriangleOnSurface> LayOutTriangle(Extended across, Extended up, const SideTexts &texts, PenColor color,
+                                                int left, int right, const TrianglesSettings &settings,
                                                 bool angleInside)
 {
     TriangleOnSurface triangle;
@@ -119,8 +119,7 @@ std::optional<TriangleOnSurface> LayOutTriangle(Extended across, Extended up, co
         // A quarter turn: the arc from the horizontal to the vertical side.
         triangle.arcStart = 0;
         triangle.arcSweep = up < 0 ? -90 : 90;
-        triangle.arcRadius = static_cast<int>(Clamp(RoundHalfEven(height / 2), kMinArcRadius,
-                                                                   kArcRadius));
+        triangle.arcRadius = static_cast<int>(Clamp(RoundHalfEven(height / 2), kMinArcRadius, kArcRadius));
     }
 
     const int w = settings.width, h = settings.height;
@@ -155,13 +154,14 @@ std::optional<TriangleOnSurface> LayOutTriangle(Extended across, Extended up, co
     if (angleInside) {
         // Inside the angle, a gap above (or below) the horizontal side, as
         // near the angle's corner as the hypotenuse and the arc let it be:
-        // u0 along the side from the corner, where the hypotenuse stands the
-        // label's height and two gaps (one across the slant) off the side.
+        // u0 pixels along the side from that corner, where the hypotenuse
+        // stands the label's height and two gaps (one across the slant) off
+        // the side, rounded up to a whole pixel.
         const int labelWidth = LabelWidth(texts.angle);
         const Extended hypotenuse = Sqrt(width * width + height * height);
-        const Extended slanted =
-            (Extended(kLabelHeight) + kLabelGap + kLabelGap * hypotenuse / width) * width / height;
-        const Extended u0 = std::max<Extended>(slanted, Extended(triangle.arcRadius) + kLabelGap);
+        const Extended slanted = (Extended(kLabelHeight) + kLabelGap + kLabelGap * hypotenuse / width) * width / height;
+        const Extended u0 =
+            std::max<Extended>(std::ceil(static_cast<double>(slanted)), Extended(triangle.arcRadius) + kLabelGap);
         if (!(u0 + labelWidth <= width - kLabelGap))
             return std::nullopt;
         const Extended boxX = across < 0 ? triangle.originX - u0 - labelWidth : triangle.originX + u0;
@@ -170,8 +170,8 @@ std::optional<TriangleOnSurface> LayOutTriangle(Extended across, Extended up, co
             {static_cast<int>(boxX), static_cast<int>(boxY), labelWidth, kLabelHeight, texts.angle, AngleColor()});
     } else {
         // Outside the corner it stands at.
-        triangle.labels.push_back(LabelAt(triangle.originX + (across < 0 ? angleHalf : -angleHalf),
-                                          triangle.originY, texts.angle, AngleColor(), w, h));
+        triangle.labels.push_back(LabelAt(triangle.originX + (across < 0 ? angleHalf : -angleHalf), triangle.originY,
+                                          texts.angle, AngleColor(), w, h));
     }
     return triangle;
 }
@@ -203,14 +203,13 @@ TrianglesPicture LayOutTriangles(const PairQuantities &pair, const TrianglesSett
     const std::string &separator = settings.decimalSeparator;
     const auto number = [&](double value) { return TypesetFixed2(value, separator); };
     const int half = settings.width / 2;
-    const std::string angle =
-        "\u03c6 = " + number(pair.impedance ? pair.impedance->degrees : 0) + "\u00b0";
+    const std::string angle = "\u03c6 = " + number(pair.impedance ? pair.impedance->degrees : 0) + "\u00b0";
 
-    picture.power = LayOutTriangle(pair.activePower, pair.reactivePower,
-                                   {"P = " + number(pair.activePower) + " W", "Q = " + number(pair.reactivePower) +
-                                        " var",
-                                    "S = " + number(pair.apparentPower) + " VA", angle},
-                                   PowerColor(), 0, half, settings);
+    picture.power =
+        LayOutTriangle(pair.activePower, pair.reactivePower,
+                       {"P = " + number(pair.activePower) + " W", "Q = " + number(pair.reactivePower) + " var",
+                        "S = " + number(pair.apparentPower) + " VA", angle},
+                       PowerColor(), 0, half, settings);
     if (pair.impedance) {
         const PairQuantities::Impedance &z = *pair.impedance;
         picture.impedance = LayOutTriangle(z.re, z.im,
@@ -251,8 +250,12 @@ void RedrawTriangles(const PairQuantities &pair, const TrianglesSettings &settin
         path.LineTo(triangle->tipX, triangle->tipY);
         path.LineTo(triangle->originX, triangle->originY);
         if (triangle->arcRadius > 0)
-            arcs.push_back({triangle->originX, triangle->originY, triangle->arcRadius, triangle->arcStart,
-                            triangle->arcSweep, {}});
+            arcs.push_back({triangle->originX,
+                            triangle->originY,
+                            triangle->arcRadius,
+                            triangle->arcStart,
+                            triangle->arcSweep,
+                            {}});
     };
     draw(picture.power, PenVoltage);
     draw(picture.impedance, PenCurrent);

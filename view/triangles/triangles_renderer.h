@@ -39,9 +39,9 @@ std::optional<PairQuantities> TrianglesPair(const VectorTable &table, const std:
 struct TriangleOnSurface
 {
     Extended originX = 0, originY = 0, cornerX = 0, cornerY = 0, tipX = 0, tipY = 0;
-    int arcRadius = 0;                  // 0: no arc (an angle of 0 or a side of no length)
+    int arcRadius = 0;                   // 0: no arc (an angle of 0 or a side of no length)
     Extended arcStart = 0, arcSweep = 0; // degrees on the surface, counter-clockwise positive
-    bool sides = true; // false when both legs have no length: the labels alone, one below the other
+    bool sides = true;                   // false when both legs have no length: the labels alone, one below the other
     std::vector<PlacedLabel> labels;
 };
 
