@@ -163,9 +163,9 @@ public:
 private:
     // The panel's fields, then the optional ones a link holds only when they
     // are on: the value labels, the angle markers and RMS values.
-    static constexpr std::array<std::string_view, 12> kFields = {
-        "log",  "scaleU", "scaleI",      "upDownU", "upDownI", "gridStep",
-        "grid", "axes",   "labels", "labelValues", "angles",  "values"};
+    static constexpr std::array<std::string_view, 12> kFields = {"log",     "scaleU",      "scaleI", "upDownU",
+                                                                 "upDownI", "gridStep",    "grid",   "axes",
+                                                                 "labels",  "labelValues", "angles", "values"};
     static constexpr std::size_t kRequiredFields = 9;
     enum : std::size_t {
         kLog,

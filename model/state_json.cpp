@@ -65,12 +65,13 @@ std::string StateJson(const VectorTable &table, const CommandLog &log, const std
                 out += ", \"impedance\": ";
                 if (const auto &z = pair->impedance)
                     out += "{\"re\": " + FormatShortest(z->re) + ", \"im\": " + FormatShortest(z->im) +
-                        ", \"magnitude\": " + FormatShortest(z->magnitude) + ", \"angle\": " +
-                        FormatShortest(z->degrees) + "}";
+                        ", \"magnitude\": " + FormatShortest(z->magnitude) +
+                        ", \"angle\": " + FormatShortest(z->degrees) + "}";
                 else
                     out += "null";
-                out += ", \"power\": {\"P\": " + FormatShortest(pair->activePower) + ", \"Q\": " +
-                    FormatShortest(pair->reactivePower) + ", \"S\": " + FormatShortest(pair->apparentPower) + "}";
+                out += ", \"power\": {\"P\": " + FormatShortest(pair->activePower) +
+                    ", \"Q\": " + FormatShortest(pair->reactivePower) +
+                    ", \"S\": " + FormatShortest(pair->apparentPower) + "}";
             }
             out += "}";
         }

@@ -10,12 +10,13 @@ namespace fazorys {
 namespace {
 
 // Any of these makes the run headless; help and version need no window either.
-const QStringList kOutputOptions = {"export", "waveform-export", "animation-export", "listing",     "json",
-                                    "save",   "link",            "quantities",       "three-phase", "triangles-export",
-                                    "help",   "version"};
+const QStringList kOutputOptions = {
+    "export", "waveform-export", "animation-export", "listing",          "json", "save",
+    "link",   "quantities",      "three-phase",      "triangles-export", "help", "version"};
 
 // What only a headless run can use.
-const QStringList kHeadlessOnlyOptions = {"size", "waveform-size", "answer", "phase", "frames", "lang", "values", "triangles-size"};
+const QStringList kHeadlessOnlyOptions = {"size",   "waveform-size", "answer", "phase",
+                                          "frames", "lang",          "values", "triangles-size"};
 
 } // namespace
 

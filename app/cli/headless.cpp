@@ -161,7 +161,8 @@ std::optional<ThreePhaseSet> ParseThreePhaseSpec(const QString &spec, std::strin
                     field.toStdString();
                 return std::nullopt;
             }
-            set.load = BalancedLoad{current, factor, inductive ? PowerCharacter::Inductive : PowerCharacter::Capacitive};
+            set.load =
+                BalancedLoad{current, factor, inductive ? PowerCharacter::Inductive : PowerCharacter::Capacitive};
         } else {
             error = "--three-phase does not know " + field.toStdString() +
                 (k == 1 || angleSeen ? "" : " (the angle comes second)") + example;

@@ -143,7 +143,7 @@ TEST(PhasorValues, NamesReadBack)
 TEST(StateJsonQuantities, VoltageCurrentEntriesCarryImpedanceAndPower)
 {
     Session session(".");
-    for (const std::string &line : {"U1 230 0 b", "I1 0 0", "I2 10 -36.87 b", "U2 1 1"})
+    for (const char *line : {"U1 230 0 b", "I1 0 0", "I2 10 -36.87 b", "U2 1 1"})
         session.RunTypedLine(line);
     const VectorTable &table = session.table();
     const auto angles = ResolveMarkers(table, {{"U1", "I2"}, {"U1", "I1"}, {"U1", "U2"}});

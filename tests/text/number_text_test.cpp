@@ -223,8 +223,8 @@ TEST(SpinValue, WholeNumbersOrOne)
 
 TEST(FormatNumberWord, ReadsBackAsTheSameDouble)
 {
-    const double values[] = {230,  -120,   0.1, 398.37168574084177, 1e300, -2.5e-300, 5e-324, 1.7976931348623157e308,
-                             1e21, 123456789012345678.0, 0.30000000000000004,
+    const double values[] = {230, -120, 0.1, 398.37168574084177, 1e300, -2.5e-300, 5e-324, 1.7976931348623157e308, 1e21,
+                             123456789012345678.0, 0.30000000000000004,
                              // Shortest digits that the reading's two roundings take to a neighbour.
                              0x1.6e871124a6f67p-23, 0x1.e99c501e62893p-757};
     for (const std::string separator : {".", ","}) {

@@ -101,8 +101,8 @@ bool CurvesFitInside(const VectorTable &table, VectorKind kind, double scale, co
             continue;
         // Every sample is sin times the crest, rounded: within the room when
         // the crest is (the magnitude itself for peak values).
-        if (room < 0 || !(Abs(pixelsPerUnit * (Extended(r.magnitude) * CrestFactor(waveforms.values))) <=
-                          Extended(room)))
+        if (room < 0 ||
+            !(Abs(pixelsPerUnit * (Extended(r.magnitude) * CrestFactor(waveforms.values))) <= Extended(room)))
             return false;
     }
     return true;
