@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/ac_quantities.h"
 #include "model/angle_markers.h"
 
 #include <QString>
@@ -19,6 +20,7 @@ struct StartSettings
     bool fit = false;                // fit the scales once the log is open
     std::optional<QString> gridStepText, scaleU, scaleI;
     int upDownU = 0, upDownI = 0; // the scales' up-down positions
+    PhasorValues values = PhasorValues::Peak; // a link's peak or RMS values
 };
 
 } // namespace fazorys

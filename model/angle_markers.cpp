@@ -11,16 +11,6 @@ namespace fazorys {
 
 namespace {
 
-// A number with two decimals as the listing writes it, with the minus sign
-// of typeset text in place of the hyphen.
-std::string TypesetFixed2(double value, const std::string &separator)
-{
-    std::string text = FormatFixed2(value, separator);
-    if (!text.empty() && text.front() == '-')
-        text.replace(0, 1, "\u2212");
-    return text;
-}
-
 // The pair a marker names, its names as the name look-up compares them.
 std::pair<std::string, std::string> MarkerPair(const AngleMarker &marker)
 {

@@ -87,6 +87,12 @@ public:
         case kGridStep:
             m_link.gridStep = std::move(value);
             return true;
+        case kValues:
+            if (const auto values = PhasorValuesOfName(value)) {
+                m_link.values = *values;
+                return true;
+            }
+            Invalid("\"values\" is not \"peak\" or \"rms\"");
         default:
             Unexpected();
         }
@@ -156,9 +162,10 @@ public:
 
 private:
     // The panel's fields, then the optional ones a link holds only when they
-    // are on: the value labels and the angle markers.
-    static constexpr std::array<std::string_view, 11> kFields = {
-        "log", "scaleU", "scaleI", "upDownU", "upDownI", "gridStep", "grid", "axes", "labels", "labelValues", "angles"};
+    // are on: the value labels, the angle markers and RMS values.
+    static constexpr std::array<std::string_view, 12> kFields = {"log",     "scaleU",      "scaleI", "upDownU",
+                                                                 "upDownI", "gridStep",    "grid",   "axes",
+                                                                 "labels",  "labelValues", "angles", "values"};
     static constexpr std::size_t kRequiredFields = 9;
     enum : std::size_t {
         kLog,
@@ -172,6 +179,7 @@ private:
         kLabels,
         kLabelValues,
         kAngles,
+        kValues,
     };
     // Where the reading stands: before the object, among its fields, in the
     // list of markers, in one marker's pair, after the object.
@@ -243,6 +251,8 @@ std::string LinkJson(const ShareLink &link)
         for (const AngleMarker &marker : *angles)
             list.push_back(nlohmann::ordered_json::array({marker.from, marker.to}));
     }
+    if (link.values != PhasorValues::Peak)
+        json["values"] = std::string(PhasorValuesName(link.values));
     return JsonDump(json);
 }
 

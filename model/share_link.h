@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/ac_quantities.h"
 #include "model/angle_markers.h"
 #include "model/command_log.h"
 #include "text/errors.h"
@@ -22,6 +23,8 @@ struct ShareLink
     // Written only when on: "Etykiety z wartościami" and the angle markers.
     bool labelValues = false;
     std::vector<AngleMarker> angles;
+    // Written only for RMS values: a link without it holds peak values.
+    PhasorValues values = PhasorValues::Peak;
 };
 
 // A link that cannot be read; the message says why.

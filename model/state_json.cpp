@@ -26,7 +26,8 @@ std::string StringArray(const std::vector<std::string> &items)
 } // namespace
 
 std::string StateJson(const VectorTable &table, const CommandLog &log, const std::vector<std::string> &listing,
-                      const std::optional<ReplayFailure> &failure, const std::vector<ResolvedMarker> *angles)
+                      const std::optional<ReplayFailure> &failure, const std::vector<ResolvedMarker> *angles,
+                      PhasorValues values)
 {
     std::string out = "{\n  \"slots\": [\n";
     for (int slot = 1; slot <= MaxVectors; ++slot) {
@@ -46,6 +47,8 @@ std::string StateJson(const VectorTable &table, const CommandLog &log, const std
     out += "  ],\n";
     out += "  \"log\": " + StringArray(log.Lines()) + ",\n";
     out += "  \"listing\": " + StringArray(listing) + ",\n";
+    if (values != PhasorValues::Peak)
+        out += "  \"values\": " + JsonString(PhasorValuesName(values)) + ",\n";
     if (angles) {
         out += "  \"angles\": [";
         const CharacterWords polish; // the JSON's words are the same in every language
@@ -57,7 +60,20 @@ std::string StateJson(const VectorTable &table, const CommandLog &log, const std
             out += ", \"to\": " + JsonString(table[m.toSlot].name);
             out += ", \"degrees\": " + FormatShortest(m.value.degrees);
             out += ", \"powerFactor\": " + (m.value.powerFactor ? FormatShortest(*m.value.powerFactor) : "null");
-            out += ", \"character\": " + (character.empty() ? std::string("null") : JsonString(character)) + "}";
+            out += ", \"character\": " + (character.empty() ? std::string("null") : JsonString(character));
+            if (const auto pair = QuantitiesOfMarker(table, m, values)) {
+                out += ", \"impedance\": ";
+                if (const auto &z = pair->impedance)
+                    out += "{\"re\": " + FormatShortest(z->re) + ", \"im\": " + FormatShortest(z->im) +
+                        ", \"magnitude\": " + FormatShortest(z->magnitude) +
+                        ", \"angle\": " + FormatShortest(z->degrees) + "}";
+                else
+                    out += "null";
+                out += ", \"power\": {\"P\": " + FormatShortest(pair->activePower) +
+                    ", \"Q\": " + FormatShortest(pair->reactivePower) +
+                    ", \"S\": " + FormatShortest(pair->apparentPower) + "}";
+            }
+            out += "}";
         }
         out += angles->empty() ? "],\n" : "\n  ],\n";
     }

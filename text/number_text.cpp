@@ -449,6 +449,44 @@ std::string FormatShortest(double value)
     return (value < 0 ? "-" : "") + (fixed.size() <= scientific.size() ? fixed : scientific);
 }
 
+std::string TypesetFixed2(double value, std::string_view separator)
+{
+    std::string text = FormatFixed2(value, separator);
+    if (!text.empty() && text.front() == '-')
+        text.replace(0, 1, "\u2212");
+    return text;
+}
+
+std::string FormatNumberWord(double value, std::string_view separator)
+{
+    const auto withSeparator = [&](std::string text) {
+        const std::size_t point = text.find('.');
+        if (point != std::string::npos)
+            text.replace(point, 1, separator.empty() ? std::string_view(".") : separator);
+        return text;
+    };
+    const auto readsBack = [&](const std::string &text) {
+        const double read = TextToDouble(text, separator);
+        return read == value && std::signbit(read) == std::signbit(value);
+    };
+    // A word reads back as a finite double or not at all.
+    if (!std::isfinite(value))
+        throw OverflowError();
+    std::string text = withSeparator(FormatShortest(value));
+    if (readsBack(text))
+        return text;
+    // The shortest digits name the double, but the word is read in extended
+    // precision first: near a tie of the two roundings more digits decide.
+    for (int digits = 17; digits <= 40; ++digits) {
+        char buffer[64];
+        std::snprintf(buffer, sizeof buffer, "%.*e", digits - 1, value);
+        text = withSeparator(buffer);
+        if (readsBack(text))
+            return text;
+    }
+    return text;
+}
+
 bool ParseWholeNumber(std::string_view text, int &value)
 {
     std::size_t pos = 0;

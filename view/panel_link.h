@@ -27,6 +27,7 @@ inline ShareLink PanelLink(std::string log, const DiagramSettings &settings, std
     link.labels = settings.labels;
     link.labelValues = settings.labelValues;
     link.angles = settings.angleMarkers;
+    link.values = settings.values;
     return link;
 }
 

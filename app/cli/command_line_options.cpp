@@ -10,11 +10,13 @@ namespace fazorys {
 namespace {
 
 // Any of these makes the run headless; help and version need no window either.
-const QStringList kOutputOptions = {"export", "waveform-export", "animation-export", "listing", "json", "save", "link",
-                                    "help",   "version"};
+const QStringList kOutputOptions = {
+    "export", "waveform-export", "animation-export", "listing",          "json", "save",
+    "link",   "quantities",      "three-phase",      "triangles-export", "help", "version"};
 
 // What only a headless run can use.
-const QStringList kHeadlessOnlyOptions = {"size", "waveform-size", "answer", "phase", "frames", "lang"};
+const QStringList kHeadlessOnlyOptions = {"size",   "waveform-size", "answer", "phase",
+                                          "frames", "lang",          "values", "triangles-size"};
 
 } // namespace
 
@@ -91,6 +93,28 @@ void AddCommandLineOptions(QCommandLineParser &parser)
          "otherwise. Files, links, --listing and --json but for an error's message are the same in both; the "
          "command line's own messages are English in both.",
          "pl|en"},
+        {"values",
+         "What the phasors' magnitudes are: peak values (the default; a waveform's crest is the magnitude, power "
+         "is half of U I*) or rms values (a waveform's crest is 1.414 times the magnitude, the waveforms say RMS "
+         "in their corner, power is U I*). The diagram and the listing are the same in both.",
+         "peak|rms"},
+        {"quantities",
+         "For each --angle marker between a voltage and a current, print the pair's impedance Z = U / I (|Z| and "
+         "angle, R + jX in ohms) and power (P in W, Q in var, S in VA, cos phi): one block per pair, two "
+         "decimals with the locale's decimal separator."},
+        {"triangles-export",
+         "After the replay, write the power triangle (P, Q, S and the angle phi) and beside it the impedance "
+         "triangle (R, X, |Z|) of the first --angle marker between a voltage and a current to PATH (.png, .svg or "
+         ".pdf); may be repeated.",
+         "PATH"},
+        {"triangles-size", "Size of the triangles' surface.", "WxH", "800x400"},
+        {"three-phase",
+         "Print the command lines of a three-phase set and end: SPEC is the phase voltage, then optionally the "
+         "first phase's angle (default 0) and the sequence abc or acb (default abc), and the words lines (the line "
+         "voltages UAB, UBC, UCA drawn between the phases' tips) and load=I:PF:ind|cap|poj (a balanced load's "
+         "currents IA, IB, IC of I amperes at the power factor PF), all separated by commas, for example "
+         "230,0,abc,lines,load=10:0.8:ind. The phasors are named UA, UB, UC, UAB, UBC, UCA, IA, IB, IC.",
+         "SPEC"},
         {"fit", "After the replay, set each scale to the smallest that shows all phasors of its kind, and repaint."},
         {"verbose",
          "After the replay, print to standard error what the window's status line would say: the phasors that "
@@ -200,6 +224,7 @@ StartSettings SettingsFromArguments(const QCommandLineParser &parser, const Shar
         settings.upDownI = link->upDownI;
         settings.angles = link->angles; // --angle, read by the caller, replaces them
         settings.linkAngles = true;
+        settings.values = link->values; // --values, read by the caller, replaces them
     }
     return settings;
 }

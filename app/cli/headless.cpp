@@ -3,9 +3,11 @@
 #include "app/cli/command_line_options.h"
 #include "app/log_file.h"
 #include "i18n/catalog.h"
+#include "model/ac_quantities.h"
 #include "model/session.h"
 #include "model/share_link.h"
 #include "model/state_json.h"
+#include "model/three_phase.h"
 #include "text/errors.h"
 #include "text/number_text.h"
 #include "text/terminal_text.h"
@@ -17,6 +19,7 @@
 #include "view/qt/frame_labels.h"
 #include "view/qt/surface_export.h"
 #include "view/scaled_canvas.h"
+#include "view/triangles/triangles_renderer.h"
 #include "view/waveform/waveform_renderer.h"
 
 #include <QCommandLineParser>
@@ -99,6 +102,77 @@ std::optional<std::string> SharedOutput(const std::vector<Output> &outputs)
     return std::nullopt;
 }
 
+// A finite number written with a point, as --phase takes it.
+std::optional<double> SpecNumber(const QString &text)
+{
+    bool isNumber = false;
+    const double value = text.toDouble(&isNumber);
+    if (!isNumber || !std::isfinite(value))
+        return std::nullopt;
+    return value;
+}
+
+// The set --three-phase names: "230", "230,0", "230,0,acb", with ",lines"
+// and ",load=I:PF:ind|cap|poj". Nothing, with `error` set, for another text.
+std::optional<ThreePhaseSet> ParseThreePhaseSpec(const QString &spec, std::string &error)
+{
+    const std::string example = ", for example 230,0,abc,lines,load=10:0.8:ind";
+    const QStringList fields = spec.split(QLatin1Char(','));
+    ThreePhaseSet set;
+    const auto voltage = SpecNumber(fields.first());
+    if (!voltage || !(*voltage > 0)) {
+        error = "--three-phase starts with the phase voltage, a number above 0" + example;
+        return std::nullopt;
+    }
+    set.phaseVoltage = *voltage;
+    bool angleSeen = false, sequenceSeen = false, linesSeen = false, loadSeen = false;
+    for (qsizetype k = 1; k < fields.size(); ++k) {
+        const QString &field = fields[k];
+        const auto repeated = [&](bool &seen) {
+            const bool again = seen;
+            seen = true;
+            if (again)
+                error = "--three-phase gives " + field.toStdString() + " twice" + example;
+            return again;
+        };
+        if (k == 1 && SpecNumber(field)) {
+            angleSeen = true;
+            set.firstAngle = *SpecNumber(field);
+        } else if (field == QLatin1String("abc") || field == QLatin1String("acb")) {
+            if (repeated(sequenceSeen))
+                return std::nullopt;
+            set.sequence = field == QLatin1String("abc") ? PhaseSequence::Abc : PhaseSequence::Acb;
+        } else if (field == QLatin1String("lines")) {
+            if (repeated(linesSeen))
+                return std::nullopt;
+            set.lineVoltages = true;
+        } else if (field.startsWith(QLatin1String("load="))) {
+            if (repeated(loadSeen))
+                return std::nullopt;
+            QStringList parts = field.mid(5).split(QLatin1Char(':'));
+            while (parts.size() < 3)
+                parts.append(QString());
+            const double current = SpecNumber(parts[0]).value_or(-1);
+            const double factor = SpecNumber(parts[1]).value_or(-1);
+            const bool inductive = parts[2] == QLatin1String("ind");
+            const bool capacitive = parts[2] == QLatin1String("cap") || parts[2] == QLatin1String("poj");
+            if (parts.size() != 3 || !(current >= 0) || !(factor >= 0 && factor <= 1) || !(inductive || capacitive)) {
+                error = "--three-phase wants load=I:PF:ind|cap|poj, a current of at least 0 and a power factor "
+                        "from 0 to 1: " +
+                    field.toStdString();
+                return std::nullopt;
+            }
+            set.load =
+                BalancedLoad{current, factor, inductive ? PowerCharacter::Inductive : PowerCharacter::Capacitive};
+        } else {
+            error = "--three-phase does not know " + field.toStdString() +
+                (k == 1 || angleSeen ? "" : " (the angle comes second)") + example;
+            return std::nullopt;
+        }
+    }
+    return set;
+}
+
 } // namespace
 
 int RunHeadless(const QStringList &arguments, const std::string &decimalSeparator, std::ostream &out, std::ostream &err,
@@ -140,12 +214,46 @@ int RunHeadless(const QStringList &arguments, const std::string &decimalSeparato
     const Catalog words = CoreCatalog(LoadCatalog(chosenFile, language) ? &chosenFile : nullptr);
     const Catalog english = CoreCatalog(LoadCatalog(englishFile, Language::English) ? &englishFile : nullptr);
     const auto said = [&words](const char *what) { return ErrorBoxText(std::string(words.Word(what))); };
+    // A three-phase set's lines are printed alone, as a log to replay.
+    if (parser.isSet("three-phase")) {
+        for (const char *option : {"export", "waveform-export", "animation-export", "triangles-export", "listing",
+                                   "json", "save", "link", "quantities"}) {
+            if (parser.isSet(option))
+                return fail(std::string("--three-phase prints command lines alone: give it no --") + option);
+        }
+        if (!files.isEmpty())
+            return fail("--three-phase prints command lines alone: give it no FILE");
+        std::string error;
+        const auto set = ParseThreePhaseSpec(parser.value("three-phase"), error);
+        if (!set)
+            return fail(error);
+        std::vector<std::string> lines;
+        try {
+            lines = ThreePhaseLines(*set, decimalSeparator);
+        } catch (const FazorysError &e) {
+            return fail("--three-phase: " + said(e.what()));
+        }
+        for (const std::string &line : lines)
+            out << line << "\n";
+        out.flush();
+        return 0;
+    }
+    std::optional<PhasorValues> valuesOption;
+    if (parser.isSet("values")) {
+        const QByteArray name = parser.value("values").toUtf8();
+        valuesOption = PhasorValuesOfName(std::string_view(name.constData(), static_cast<std::size_t>(name.size())));
+        if (!valuesOption)
+            return fail("--values wants peak or rms");
+    }
     const auto size = ParseSize(parser.value("size"));
     if (!size)
         return fail("--size wants WxH in pixels up to 10000x10000, for example 1128x743");
     const auto waveformSize = ParseSize(parser.value("waveform-size"));
     if (!waveformSize)
         return fail("--waveform-size wants WxH in pixels up to 10000x10000, for example 942x822");
+    const auto trianglesSize = ParseSize(parser.value("triangles-size"));
+    if (!trianglesSize)
+        return fail("--triangles-size wants WxH in pixels up to 10000x10000, for example 800x400");
     bool ratioIsNumber = false;
     const double pixelRatio = parser.value("pixel-ratio").toDouble(&ratioIsNumber);
     if (!ratioIsNumber || !(pixelRatio >= kMinPixelRatio && pixelRatio <= kMaxPixelRatio))
@@ -172,6 +280,11 @@ int RunHeadless(const QStringList &arguments, const std::string &decimalSeparato
         if (!ImageFormatForPath(path))
             return fail("--waveform-export wants a path ending in .png, .svg or .pdf: " + path.toStdString());
     }
+    const QStringList trianglesPaths = parser.values("triangles-export");
+    for (const QString &path : trianglesPaths) {
+        if (!ImageFormatForPath(path))
+            return fail("--triangles-export wants a path ending in .png, .svg or .pdf: " + path.toStdString());
+    }
     const QStringList animationPaths = parser.values("animation-export");
     for (const QString &path : animationPaths) {
         if (!path.endsWith(QLatin1String(".gif"), Qt::CaseInsensitive))
@@ -197,7 +310,8 @@ int RunHeadless(const QStringList &arguments, const std::string &decimalSeparato
         return true;
     };
     if (!filesFit(exportPaths, size->width, size->height) ||
-        !filesFit(waveformPaths, waveformSize->width, waveformSize->height))
+        !filesFit(waveformPaths, waveformSize->width, waveformSize->height) ||
+        !filesFit(trianglesPaths, trianglesSize->width, trianglesSize->height))
         return fail("--pixel-ratio makes a PNG larger than 10000x10000 pixels: give a smaller size or ratio");
     if (!animationPaths.isEmpty() &&
         (!fitsAtRatio(size->width, size->height, pixelRatio) ||
@@ -231,12 +345,14 @@ int RunHeadless(const QStringList &arguments, const std::string &decimalSeparato
         outputs.push_back({"--waveform-export", path});
     for (const QString &path : animationPaths)
         outputs.push_back({"--animation-export", path});
+    for (const QString &path : trianglesPaths)
+        outputs.push_back({"--triangles-export", path});
     for (const QString &path : savePaths)
         outputs.push_back({"--save", path});
     if (const auto clash = SharedOutput(outputs))
         return fail(*clash);
     if (savePaths.contains(QLatin1String("-"))) {
-        for (const char *option : {"listing", "json", "link"}) {
+        for (const char *option : {"listing", "quantities", "json", "link"}) {
             if (parser.isSet(option))
                 return fail(std::string("--save - and --") + option + " both write to standard output");
         }
@@ -272,6 +388,7 @@ int RunHeadless(const QStringList &arguments, const std::string &decimalSeparato
     settings.characterWords = CharacterWordsOf(words);
     if (phase)
         settings.phase = {true, *phase};
+    settings.values = valuesOption.value_or(start.values);
     int upDownU = start.upDownU, upDownI = start.upDownI;
 
     Session session(decimalSeparator);
@@ -364,6 +481,12 @@ int RunHeadless(const QStringList &arguments, const std::string &decimalSeparato
         }
     }
     const std::vector<ResolvedMarker> angles = ResolveMarkers(session.table(), markers);
+    std::optional<PairQuantities> trianglesPair;
+    if (!trianglesPaths.isEmpty()) {
+        trianglesPair = TrianglesPair(session.table(), angles, settings.values);
+        if (!trianglesPair)
+            return fail("--triangles-export needs an --angle marker between a voltage and a current");
+    }
 
     const std::vector<std::string> listing = diagram.Listing();
     int status = failure ? 1 : 0;
@@ -405,6 +528,19 @@ int RunHeadless(const QStringList &arguments, const std::string &decimalSeparato
         if (!problem.isEmpty())
             status = fail(problem.toStdString());
     }
+    for (const QString &path : trianglesPaths) {
+        const ImageFormat format = *ImageFormatForPath(path);
+        TrianglesSettings triangles = TrianglesSettingsFrom(settings);
+        triangles.width = trianglesSize->width;
+        triangles.height = trianglesSize->height;
+        triangles.pixelRatio = FilePixelRatio(format, pixelRatio);
+        const QString problem =
+            ExportSurface(path, format, ScaledPixels(triangles.width, triangles.pixelRatio),
+                          ScaledPixels(triangles.height, triangles.pixelRatio),
+                          [&](Canvas &canvas) { RedrawTriangles(*trianglesPair, triangles, canvas); });
+        if (!problem.isEmpty())
+            status = fail(problem.toStdString());
+    }
     if (!animationPaths.isEmpty()) {
         // The frames of the picture --export writes, turning: the table of
         // the last repaint, the waveforms from the state the replay ended in.
@@ -441,8 +577,25 @@ int RunHeadless(const QStringList &arguments, const std::string &decimalSeparato
         for (const std::string &line : listing)
             out << (outIsTerminal ? EscapedControls(line) : line) << "\n";
     }
+    if (parser.isSet("quantities")) {
+        const std::vector<PairQuantities> pairs = MarkedPairQuantities(session.table(), angles, settings.values);
+        if (pairs.empty())
+            err << "fazorys: --quantities: no --angle marker pairs a voltage with a current\n";
+        const std::string text =
+            QuantitiesText(session.table(), pairs, settings.decimalSeparator, settings.characterWords);
+        // A name's control characters are written out on a terminal, line by
+        // line, as the listing's are.
+        std::string_view rest = text;
+        while (!rest.empty()) {
+            const std::size_t end = rest.find('\n');
+            const std::string_view line = rest.substr(0, end);
+            out << (outIsTerminal ? EscapedControls(line) : std::string(line)) << "\n";
+            rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
+        }
+    }
     if (parser.isSet("json"))
-        out << StateJson(session.table(), session.log(), listing, failure, markers.empty() ? nullptr : &angles);
+        out << StateJson(session.table(), session.log(), listing, failure, markers.empty() ? nullptr : &angles,
+                         settings.values);
     if (parser.isSet("link")) {
         const ShareLink made = PanelLink(session.log().Text(), settings, gridStepText, upDownU, upDownI);
         try {

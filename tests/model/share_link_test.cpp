@@ -35,6 +35,7 @@ void ExpectSame(const ShareLink &a, const ShareLink &b)
     EXPECT_EQ(a.labels, b.labels);
     EXPECT_EQ(a.labelValues, b.labelValues);
     EXPECT_EQ(a.angles, b.angles);
+    EXPECT_EQ(a.values, b.values);
 }
 
 // A fragment holding `json` as a link of ours would.
@@ -82,6 +83,23 @@ std::string Json(const std::string &upDownU, const std::string &extra = "", cons
         grid + R"(,"axes":false,"labels":false)" + extra + "}";
 }
 
+TEST(ShareLink, CarriesRmsValuesOnlyWhenInForce)
+{
+    ShareLink link = Sample();
+    link.values = PhasorValues::Rms;
+    ExpectSame(ReadShareFragment(MakeShareFragment(link)), link);
+    const std::string rms = Inflate(*Base64UrlDecode(MakeShareFragment(link).substr(3)), kLogCapacity).data;
+    EXPECT_EQ(rms.substr(rms.size() - 16), R"(,"values":"rms"})");
+
+    // Peak values write nothing, and a link without the field holds them;
+    // one that names them is read too.
+    const std::string plain = Inflate(*Base64UrlDecode(MakeShareFragment(Sample()).substr(3)), kLogCapacity).data;
+    EXPECT_EQ(plain.find("values"), std::string::npos);
+    EXPECT_EQ(ReadShareFragment(FragmentOf(Json("0"))).values, PhasorValues::Peak);
+    EXPECT_EQ(ReadShareFragment(FragmentOf(Json("0", R"(,"values":"peak")"))).values, PhasorValues::Peak);
+    EXPECT_EQ(ReadShareFragment(FragmentOf(Json("0", R"(,"values":"rms")"))).values, PhasorValues::Rms);
+}
+
 TEST(ShareLink, RefusesHostileFragments)
 {
     const std::string bomb = "v1=" + Base64UrlEncode(Deflate(std::string(3000, ' ') + Json("0")));
@@ -114,6 +132,9 @@ TEST(ShareLink, RefusesHostileFragments)
         {"angle_name_empty", FragmentOf(Json("0", R"(,"angles":[["U",""]])")), "The link holds invalid settings"},
         {"angles_not_a_list", FragmentOf(Json("0", R"(,"angles":"U,I")")), "The link holds invalid settings"},
         {"label_values_as_text", FragmentOf(Json("0", R"(,"labelValues":"yes")")), "The link holds invalid settings"},
+        {"values_unknown", FragmentOf(Json("0", R"(,"values":"RMS")")), "The link holds invalid settings"},
+        {"values_as_bool", FragmentOf(Json("0", R"(,"values":true)")), "The link holds invalid settings"},
+        {"values_twice", FragmentOf(Json("0", R"(,"values":"rms","values":"rms")")), "The link holds invalid settings"},
         {"text_after_object", FragmentOf(Json("0") + "x"), "The link holds invalid settings"},
         {"second_object", FragmentOf(Json("0") + Json("0")), "The link holds invalid settings"},
         {"up_down_exponent", FragmentOf(Json("1e0")), "The link holds invalid settings"},

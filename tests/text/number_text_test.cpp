@@ -221,6 +221,25 @@ TEST(SpinValue, WholeNumbersOrOne)
         EXPECT_EQ(SpinValueFromText(c.text), c.value) << '"' << c.text << '"';
 }
 
+TEST(FormatNumberWord, ReadsBackAsTheSameDouble)
+{
+    const double values[] = {230, -120, 0.1, 398.37168574084177, 1e300, -2.5e-300, 5e-324, 1.7976931348623157e308, 1e21,
+                             123456789012345678.0, 0.30000000000000004,
+                             // Shortest digits that the reading's two roundings take to a neighbour.
+                             0x1.6e871124a6f67p-23, 0x1.e99c501e62893p-757};
+    for (const std::string separator : {".", ","}) {
+        for (const double value : values) {
+            const std::string word = FormatNumberWord(value, separator);
+            EXPECT_EQ(TextToDouble(word, separator), value) << word;
+            EXPECT_EQ(word.find(separator == "." ? ',' : '.'), std::string::npos) << word;
+        }
+    }
+    EXPECT_EQ(FormatNumberWord(-36.86989764584402, ","), "-36,86989764584402");
+    EXPECT_EQ(FormatNumberWord(1e21, "."), "1e+21");
+    EXPECT_EQ(FormatShortest(0x1.6e871124a6f67p-23), "1.706777165336792e-07");
+    EXPECT_EQ(FormatNumberWord(0x1.6e871124a6f67p-23, "."), "1.7067771653367919e-07");
+}
+
 } // namespace
 } // namespace fazorys
 

@@ -197,6 +197,14 @@ TEST(FitScales, WaveformsBesideKeepEveryCurveInside)
     waveforms.height = 240; // 100 px from the axis to the margin
     EXPECT_EQ(FitDiagramScales(table, settings).voltage->text, "2");
 
+    // With RMS values the crests are 1.414 times higher: 14.1 V would be
+    // 113 px at 5 V/dz, 5.7 A 113 px at 2 A/dz.
+    WaveformSettings rms = waveforms;
+    rms.values = PhasorValues::Rms;
+    const FittedScales fittedRms = FitDiagramScales(table, settings, &rms);
+    EXPECT_EQ(fittedRms.voltage->text, "10");
+    EXPECT_EQ(fittedRms.current->text, "5");
+
     const FittedScales fitted = FitDiagramScales(table, settings, &waveforms);
     EXPECT_EQ(fitted.voltage->text, "5"); // 80 px; 200 px at 2 V/dz
     EXPECT_EQ(fitted.current->text, "2"); // 4 A is 80 px; 160 at 1 A/dz

@@ -198,6 +198,54 @@ TEST(WaveformRenderer, SamplesOneDegreeApartOnA360PixelPeriod)
             << s.degrees << " degrees";
 }
 
+TEST(WaveformRenderer, RmsValuesRaiseTheCrestsAndSaySoInTheCorner)
+{
+    WaveformSettings settings;
+    settings.width = 440; // L = 360: a sample per degree
+    settings.gridStepText = "1";
+    settings.labels = true;
+    const VectorTable table = TableOf({"U1 100 0 b", "I1 50 -90 b"});
+    RecordingCanvas peak, rms;
+    RedrawWaveforms(table, settings, peak);
+    settings.values = PhasorValues::Rms;
+    RedrawWaveforms(table, settings, rms);
+
+    // The crest is the square root of 2 times the magnitude, the scale as it was.
+    const Steps voltage = CurveLines(rms.steps, kBlue), current = CurveLines(rms.steps, kRed);
+    ASSERT_EQ(voltage.size(), 361u);
+    const struct
+    {
+        int degrees, above;
+    } samples[] = {{0, 0}, {30, 71}, {45, 100}, {90, 141}, {270, -141}};
+    for (const auto &s : samples)
+        EXPECT_EQ(voltage[static_cast<std::size_t>(s.degrees)], Line(kX0 + s.degrees, kY0 - s.above, kBlue, 3))
+            << s.degrees << " degrees";
+    EXPECT_EQ(current[0], Line(kX0, kY0 + 71, kRed, 3));
+    EXPECT_EQ(current[180], Line(kX0 + 180, kY0 - 71, kRed, 3));
+
+    // Everything else is drawn as with peak values.
+    const auto others = [](const Steps &steps) {
+        Steps kept;
+        for (const auto &step : steps)
+            if (step.color != kBlue && step.color != kRed)
+                kept.push_back(step);
+        return kept;
+    };
+    EXPECT_EQ(others(rms.steps), others(peak.steps));
+    EXPECT_NE(voltage, CurveLines(peak.steps, kBlue));
+
+    // The names follow the higher crests; "RMS" stands in the top right
+    // corner, and only for RMS values.
+    ASSERT_EQ(rms.labels.size(), 3u);
+    ASSERT_EQ(peak.labels.size(), 2u);
+    EXPECT_LT(rms.labels[0].y, peak.labels[0].y);
+    const auto &corner = rms.labels.back();
+    EXPECT_EQ(corner.text, "RMS");
+    EXPECT_EQ(corner.x + corner.width, 440 - kRmsCornerX);
+    EXPECT_EQ(corner.y, kRmsCornerY);
+    EXPECT_EQ(corner.color, kBlack);
+}
+
 TEST(WaveformRenderer, MovedPhasorDrawsTheSameWave)
 {
     const VectorTable still = TableOf({"U1 3 4", "U2 1 30 b"});

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/ac_quantities.h"
 #include "model/angle_markers.h"
 #include "model/vector_table.h"
 #include "view/canvas.h"
@@ -37,6 +38,9 @@ struct DiagramSettings
     // margin stay logical; vector surfaces draw at 1.
     double pixelRatio = 1;
     PhaseView phase; // the instant shown, a view only
+    // Whether the magnitudes are peak or RMS values: the diagram and the
+    // listing stay as they are; the waveforms' crests and the power follow.
+    PhasorValues values = PhasorValues::Peak;
 
     bool operator==(const DiagramSettings &) const = default;
 };

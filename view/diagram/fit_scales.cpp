@@ -99,9 +99,10 @@ bool CurvesFitInside(const VectorTable &table, VectorKind kind, double scale, co
         const VectorRecord &r = table[slot];
         if (r.active == 0 || r.kind != kind)
             continue;
-        // Every sample is sin times the peak, rounded: within the room when
-        // the peak is.
-        if (room < 0 || !(Abs(pixelsPerUnit * Extended(r.magnitude)) <= Extended(room)))
+        // Every sample is sin times the crest, rounded: within the room when
+        // the crest is (the magnitude itself for peak values).
+        if (room < 0 ||
+            !(Abs(pixelsPerUnit * (Extended(r.magnitude) * CrestFactor(waveforms.values))) <= Extended(room)))
             return false;
     }
     return true;

@@ -203,7 +203,10 @@ void WaveformPainter::DrawWaveform(const VectorRecord &record)
     const Extended quotient = Extended(step) / scale;
     const double stored = static_cast<double>(quotient);
     const Extended pixelsPerUnit = std::isinf(stored) ? quotient : stored;
-    const Extended magnitude = record.magnitude;
+    // The crest: the magnitude itself for peak values.
+    const Extended magnitude = m_settings.values == PhasorValues::Peak
+        ? Extended(record.magnitude)
+        : Extended(record.magnitude) * CrestFactor(m_settings.values);
     const Extended phase = record.angle.degrees() * kDegreesToRadians;
 
     const auto &g = m_geometry;
@@ -315,6 +318,16 @@ std::vector<PlacedLabel> PlaceWaveformLabels(const std::vector<WaveformPeak> &pe
     return placed;
 }
 
+std::optional<PlacedLabel> ValuesCornerLabel(PhasorValues values, int width)
+{
+    if (values == PhasorValues::Peak)
+        return std::nullopt;
+    const std::string text(kRmsCornerText);
+    const int labelWidth = LabelWidth(text);
+    return PlacedLabel{width - kRmsCornerX - labelWidth, kRmsCornerY, labelWidth, kLabelHeight, text,
+                       PenTable[PenAxis].color};
+}
+
 WaveformSettings WaveformSettingsFrom(const DiagramSettings &panel, std::string gridStepText)
 {
     WaveformSettings settings;
@@ -326,6 +339,7 @@ WaveformSettings WaveformSettingsFrom(const DiagramSettings &panel, std::string 
     settings.labels = panel.labels;
     settings.pixelRatio = panel.pixelRatio;
     settings.phase = panel.phase;
+    settings.values = panel.values;
     return settings;
 }
 
@@ -347,6 +361,8 @@ void RedrawWaveforms(const VectorTable &table, const WaveformSettings &settings,
         painter.DrawInstantDiscs();
         for (const PlacedLabel &label : PlaceWaveformLabels(painter.peaks(), g.width, g.height))
             canvas.DrawLabel(label.x, label.y, label.width, label.height, label.text, label.color);
+        if (const auto corner = ValuesCornerLabel(settings.values, g.width))
+            canvas.DrawLabel(corner->x, corner->y, corner->width, corner->height, corner->text, corner->color);
     };
     try {
         for (int slot = 1; slot <= MaxVectors; ++slot) {

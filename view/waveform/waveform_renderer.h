@@ -1,13 +1,16 @@
 #pragma once
 
 #include "extended/extended.h"
+#include "model/ac_quantities.h"
 #include "model/vector_table.h"
 #include "view/canvas.h"
 #include "view/diagram/labels.h"
 #include "view/diagram/pen_table.h"
 #include "view/phase_view.h"
 
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace fazorys {
@@ -28,7 +31,16 @@ struct WaveformSettings
     bool labels = false;   // each phasor's name beside its curve's first maximum
     double pixelRatio = 1; // of a raster surface, as DiagramSettings::pixelRatio
     PhaseView phase;       // the instant shown: the cursor and a disc on each curve
+    // With RMS values a curve's crest is the square root of 2 times its
+    // phasor's magnitude (the scale unchanged), and the corner says so.
+    PhasorValues values = PhasorValues::Peak;
 };
+
+// The corner text of a picture of RMS values, and its box's top right
+// corner's distance from the surface's top right corner.
+inline constexpr std::string_view kRmsCornerText = "RMS";
+inline constexpr int kRmsCornerX = 8;
+inline constexpr int kRmsCornerY = 6;
 
 // The waveforms drawn with the diagram's panel: its scales, decimal separator,
 // margin and labels, and the grid step as its box holds it, at the default
@@ -107,8 +119,12 @@ private:
 // surface and kept off the other names as the diagram's labels are.
 std::vector<PlacedLabel> PlaceWaveformLabels(const std::vector<WaveformPeak> &peaks, int width, int height);
 
+// The corner text's label on a surface `width` wide, for RMS values; nothing
+// for peak values.
+std::optional<PlacedLabel> ValuesCornerLabel(PhasorValues values, int width);
+
 // The whole repaint: frame, grid and axes (always), then every active phasor
-// in slot order. An error stops the repaint; what was drawn stays.
+// in slot order, then the names and the corner text of RMS values. An error stops the repaint; what was drawn stays.
 void RedrawWaveforms(const VectorTable &table, const WaveformSettings &settings, Canvas &canvas);
 
 } // namespace fazorys
