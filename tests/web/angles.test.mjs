@@ -43,7 +43,12 @@ test('a marked angle follows its phasors, goes with them and comes back with the
     await box.waitFor({ state: 'hidden' });
 
     assert.deepEqual(await angles(),
-        [{ from: 'U', to: 'I', degrees: -36.86989764584402, powerFactor: 0.8, character: 'ind.' }]);
+        [{
+            from: 'U', to: 'I', degrees: -36.86989764584402, powerFactor: 0.8, character: 'ind.',
+            // 10 V over 1 A at 36.87°, and half their product at the peak values.
+            impedance: { re: 8, im: 6, magnitude: 10, angle: 36.86989764584402 },
+            power: { P: 4, Q: 3, S: 5 },
+        }]);
     const marked = await labels();
     assert.ok(marked.includes('φ = −36,87°') && marked.includes('cos φ = 0,80 (ind.)'), marked.join(' | '));
 

@@ -117,7 +117,7 @@ describe('English', () => {
             const found = { page: polishOf(await shownTexts(page)) };
             await page.click('#BitBtn3');
             assert.equal(await instructions(page), catalog[polishInstructions()]);
-            assert.match(await instructions(page), /^The program presents phasor diagrams/);
+            assert.match(await instructions(page), /^The program shows phasor diagrams/);
             await page.click('#BitBtn3');
             await openMenu(page);
             found.menu = polishOf(await shownTexts(page));
