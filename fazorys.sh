@@ -22,11 +22,12 @@ action="${1:-run}"
 # The page: the core compiled with Emscripten, whose tools need Node's
 # modules from Debian's folder; rsvg-convert makes the installed page's icons;
 # fontTools cuts the PDF writer's fonts from Liberation and DejaVu; binaryen's
-# wasm-opt, run by Emscripten's link, shrinks the core; gzip writes the .gz copies;
+# wasm-opt, run by Emscripten's link, shrinks the core; terser shortens the page's
+# modules and zopfli writes the .gz copies;
 # dpkg-source and Debian's keyring fetch and unpack giflib's source, which the
 # page's core compiles (Emscripten has no giflib).
 build_web() {
-    "$here/tools/install-packages.sh" cmake make emscripten binaryen gzip nodejs python3 librsvg2-bin \
+    "$here/tools/install-packages.sh" cmake make emscripten binaryen terser zopfli nodejs python3 librsvg2-bin \
         python3-fonttools fonts-liberation fonts-dejavu-core nlohmann-json3-dev dpkg-dev debian-archive-keyring
     "$here/tools/fetch-giflib-source.sh" "$web/giflib"
     export NODE_PATH="${NODE_PATH:-/usr/share/nodejs}"
