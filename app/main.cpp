@@ -82,7 +82,8 @@ int main(int argc, char *argv[])
         qInstallMessageHandler(QuietMessages);
         QGuiApplication app(argc, argv);
         return fazorys::RunHeadless(arguments, fazorys::SystemDecimalSeparator(), std::cout, std::cerr,
-                                    isatty(STDOUT_FILENO) == 1, fazorys::EnvironmentLanguage());
+                                    isatty(STDOUT_FILENO) == 1,
+                                    fazorys::SpokenLanguageOfPreferences(fazorys::EnvironmentPreferences()));
     }
     // The window takes the settings options and FILE; anything else is
     // refused before any display is needed.

@@ -2,6 +2,8 @@
 
 #include "text/core_words.h"
 
+#include <algorithm>
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QString>
@@ -13,7 +15,7 @@ namespace {
 
 const QString kFolder = QStringLiteral(":/i18n");
 
-QString CatalogPath(Language language)
+QString CatalogPath(const Language &language)
 {
     const std::string_view code = LanguageCode(language);
     return kFolder + QStringLiteral("/fazorys_") +
@@ -35,11 +37,33 @@ std::vector<Language> CatalogLanguages()
     return languages;
 }
 
-bool LoadCatalog(QTranslator &translator, Language language)
+bool LoadCatalog(QTranslator &translator, const Language &language)
 {
     if (language == Language::Polish)
         return false;
     return translator.load(CatalogPath(language));
+}
+
+std::vector<Language> SpokenLanguages()
+{
+    std::vector<Language> languages{Language::Polish};
+    for (const Language &language : CatalogLanguages())
+        languages.push_back(language);
+    return languages;
+}
+
+bool Speaks(const Language &language)
+{
+    const std::vector<Language> spoken = SpokenLanguages();
+    return std::find(spoken.begin(), spoken.end(), language) != spoken.end();
+}
+
+Language SpokenLanguageOfPreferences(const std::vector<std::string> &preferred)
+{
+    std::vector<std::string> codes;
+    for (const Language &language : SpokenLanguages())
+        codes.push_back(language.code());
+    return Language(LanguageCodeOfPreferences(preferred, codes));
 }
 
 Catalog InstalledCoreCatalog()

@@ -3,6 +3,7 @@
 #include "model/language.h"
 #include "text/catalog.h"
 
+#include <string>
 #include <vector>
 
 class QTranslator;
@@ -19,7 +20,19 @@ std::vector<Language> CatalogLanguages();
 
 // Loads the embedded catalog of `language` into `translator`; false for
 // Polish and for a language without one.
-bool LoadCatalog(QTranslator &translator, Language language);
+bool LoadCatalog(QTranslator &translator, const Language &language);
+
+// Polish and every language with an embedded catalog: the languages the
+// window and the command line speak.
+std::vector<Language> SpokenLanguages();
+
+// Whether the program speaks `language`.
+bool Speaks(const Language &language);
+
+// The language in force for a list of preferred languages among those the
+// program speaks (LanguageCodeOfPreferences): a new catalog is chosen for a
+// user who prefers its language.
+Language SpokenLanguageOfPreferences(const std::vector<std::string> &preferred);
 
 // The core's own words (text/core_words.h) through `translator`; null gives
 // Polish, the empty catalog.

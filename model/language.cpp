@@ -30,6 +30,11 @@ bool IsCLocale(std::string_view name)
 
 } // namespace
 
+Language::Language(std::string_view code)
+    : m_code(Lowered(code))
+{
+}
+
 Language LanguageOfPreferences(const std::vector<std::string> &preferred)
 {
     return LanguageCodeOfPreferences(preferred, {"pl", "en"}) == "pl" ? Language::Polish : Language::English;
@@ -74,17 +79,18 @@ std::vector<std::string> PreferredLanguagesOfEnvironment(std::string_view langua
 
 std::optional<Language> LanguageOfCode(std::string_view code)
 {
-    const std::string lowered = Lowered(code);
-    if (lowered == "pl")
-        return Language::Polish;
-    if (lowered == "en")
-        return Language::English;
-    return std::nullopt;
+    if (code.size() < 2 || code.size() > 3)
+        return std::nullopt;
+    for (const char c : code) {
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')))
+            return std::nullopt;
+    }
+    return Language(code);
 }
 
-std::string_view LanguageCode(Language language)
+std::string_view LanguageCode(const Language &language)
 {
-    return language == Language::Polish ? "pl" : "en";
+    return language.code();
 }
 
 } // namespace fazorys

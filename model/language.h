@@ -7,9 +7,28 @@
 
 namespace fazorys {
 
-// The languages the program's own words are written in: Polish, its own, and
-// English.
-enum class Language { Polish, English };
+// A language the program's words are written in, by its code ("pl", "en",
+// "fr"; lower case): Polish, the program's own, or the language of a
+// language file. Language::Polish and Language::English name the two the
+// rules below know without any file.
+class Language
+{
+public:
+    static const Language Polish;
+    static const Language English;
+
+    explicit Language(std::string_view code);
+
+    const std::string &code() const { return m_code; }
+
+    bool operator==(const Language &) const = default;
+
+private:
+    std::string m_code;
+};
+
+inline const Language Language::Polish{"pl"};
+inline const Language Language::English{"en"};
 
 // The language in force for a list of preferred languages, most preferred
 // first, as a system or a browser gives them ("pl-PL", "en_US.UTF-8", "de"):
@@ -36,10 +55,12 @@ std::string LanguageCodeOfPreferences(const std::vector<std::string> &preferred,
 std::vector<std::string> PreferredLanguagesOfEnvironment(std::string_view language, std::string_view lcAll,
                                                          std::string_view lcMessages, std::string_view lang);
 
-// "pl" or "en" (any case) as a user chooses a language; nothing for any other word.
+// A language's code as a user gives it ("pl", "EN", "fr": two or three
+// letters a to z, any case); nothing for any other word. Whether the program
+// has words for it is the front end's to ask (its language files).
 std::optional<Language> LanguageOfCode(std::string_view code);
 
-// The short code of a language: "pl" or "en".
-std::string_view LanguageCode(Language language);
+// The short code of a language: "pl", "en", "fr".
+std::string_view LanguageCode(const Language &language);
 
 } // namespace fazorys

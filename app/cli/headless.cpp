@@ -203,8 +203,14 @@ int RunHeadless(const QStringList &arguments, const std::string &decimalSeparato
     if (parser.isSet("lang")) {
         const QByteArray code = parser.value("lang").toUtf8();
         const auto chosen = LanguageOfCode(std::string_view(code.constData(), static_cast<std::size_t>(code.size())));
-        if (!chosen)
-            return fail("--lang wants pl or en");
+        if (!chosen || !Speaks(*chosen)) {
+            // "pl or en", "pl, en or fr": the languages this build speaks.
+            const std::vector<Language> spoken = SpokenLanguages();
+            std::string codes;
+            for (std::size_t i = 0; i < spoken.size(); ++i)
+                codes += (i == 0 ? "" : i + 1 == spoken.size() ? " or " : ", ") + spoken[i].code();
+            return fail("--lang wants " + codes);
+        }
         language = *chosen;
     }
     // The words the core says and draws in the language in force (the full

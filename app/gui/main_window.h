@@ -141,7 +141,7 @@ public:
     // Puts `language` in force and remembers it for the next start: every
     // text shown changes at once (on QEvent::LanguageChange), and the
     // pictures are drawn again with their words in it.
-    void ChooseLanguage(Language language);
+    void ChooseLanguage(const Language &language);
 
     // The animation of ωt, in the diagram's and the waveforms' menus:
     // "Animacja" and the time of one turn ("Obrót w 2 s" ... "Obrót w 16 s").

@@ -88,7 +88,7 @@ void TForm1::BuildLanguageActions()
         // Named in its own language: the text is never translated again.
         auto *action = new QAction(item.text, group);
         action->setCheckable(true);
-        action->setData(static_cast<int>(item.language));
+        action->setData(QString::fromStdString(item.language.code()));
         const Language language = item.language;
         connect(action, &QAction::triggered, this, [this, language] { ChooseLanguage(language); });
         languageActions.push_back(action);
@@ -96,14 +96,14 @@ void TForm1::BuildLanguageActions()
     }
 }
 
-void TForm1::ChooseLanguage(Language language)
+void TForm1::ChooseLanguage(const Language &language)
 {
     RememberLanguage(language);
     SetWindowLanguage(language);
     // The texts change on the LanguageChange that follows; the items show
     // the choice at once.
     for (QAction *action : languageActions)
-        action->setChecked(action->data().toInt() == static_cast<int>(language));
+        action->setChecked(action->data().toString().toStdString() == language.code());
 }
 
 void TForm1::Retranslate()
@@ -139,7 +139,7 @@ void TForm1::Retranslate()
     for (std::size_t i = 0; i < turnActions.size(); ++i)
         turnActions[i]->setText(Tr("Obrót w %1 s").arg(PhaseClock::kTurnSeconds[i]));
     for (QAction *action : languageActions)
-        action->setChecked(action->data().toInt() == static_cast<int>(m_language));
+        action->setChecked(action->data().toString().toStdString() == m_language.code());
 
     PlacePanelControls();
     ShowStatus();

@@ -20,7 +20,7 @@ const QString kLanguageKey = QStringLiteral("language");
 // The source of the language items' words, in every catalog.
 constexpr const char *kLanguageItemSource = "Język: polski";
 
-Language g_language = Language::Polish;
+Language g_language{"pl"};
 // Owned by the application: gone with it.
 QPointer<QTranslator> g_catalog;
 QPointer<QTranslator> g_qtCatalog;
@@ -56,7 +56,7 @@ Language LanguageOfUiLanguages(const QStringList &uiLanguages)
     preferred.reserve(static_cast<std::size_t>(uiLanguages.size()));
     for (const QString &tag : uiLanguages)
         preferred.push_back(tag.toStdString());
-    return LanguageOfPreferences(preferred);
+    return SpokenLanguageOfPreferences(preferred);
 }
 
 Language SystemWindowLanguage()
@@ -69,10 +69,14 @@ Language SystemWindowLanguage()
 std::optional<Language> RememberedLanguage()
 {
     const QByteArray code = UserSettings().value(kLanguageKey).toString().toLatin1();
-    return LanguageOfCode(std::string_view(code.constData(), static_cast<std::size_t>(code.size())));
+    const auto language = LanguageOfCode(std::string_view(code.constData(), static_cast<std::size_t>(code.size())));
+    // A choice of a language whose file this build has not is no choice.
+    if (!language || !Speaks(*language))
+        return std::nullopt;
+    return language;
 }
 
-void RememberLanguage(Language language)
+void RememberLanguage(const Language &language)
 {
     const std::string_view code = LanguageCode(language);
     UserSettings().setValue(kLanguageKey, QString::fromLatin1(code.data(), static_cast<qsizetype>(code.size())));
@@ -83,7 +87,7 @@ Language StartWindowLanguage()
     return RememberedLanguage().value_or(SystemWindowLanguage());
 }
 
-void SetWindowLanguage(Language language)
+void SetWindowLanguage(const Language &language)
 {
     const bool first = !g_catalog && !g_qtCatalog;
     if (language == g_language && !first)
@@ -127,7 +131,7 @@ void ClearWindowLanguage()
 std::vector<LanguageItem> LanguageItems()
 {
     std::vector<LanguageItem> items{{Language::Polish, QString::fromUtf8(kLanguageItemSource)}};
-    for (const Language language : CatalogLanguages()) {
+    for (const Language &language : CatalogLanguages()) {
         QTranslator catalog;
         if (!LoadCatalog(catalog, language))
             continue;

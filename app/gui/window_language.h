@@ -27,7 +27,7 @@ Language SystemWindowLanguage();
 
 // The user's remembered choice, if any (an unknown word is none).
 std::optional<Language> RememberedLanguage();
-void RememberLanguage(Language language);
+void RememberLanguage(const Language &language);
 
 // The language a window starts in: the remembered choice, else the system's.
 Language StartWindowLanguage();
@@ -35,7 +35,7 @@ Language StartWindowLanguage();
 // Puts `language` in force for the whole program: our catalog for it (none
 // for Polish) and Qt's own dialogs' catalog (qtbase_pl for Polish, none for
 // English). Every widget then gets QEvent::LanguageChange from the event loop.
-void SetWindowLanguage(Language language);
+void SetWindowLanguage(const Language &language);
 // The language put in force last (Polish before any).
 Language WindowLanguage();
 // Removes every catalog SetWindowLanguage installed, Qt's too: the program

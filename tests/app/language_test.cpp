@@ -129,7 +129,7 @@ QSet<const QAction *> LanguageActions(const TForm1 &form)
 QAction *LanguageAction(const TForm1 &form, Language language)
 {
     for (QAction *action : form.languageActions) {
-        if (action->data().toInt() == static_cast<int>(language))
+        if (action->data().toString().toStdString() == language.code())
             return action;
     }
     return nullptr;

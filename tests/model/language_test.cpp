@@ -73,8 +73,10 @@ TEST(Language, CodesAsAUserChoosesThem)
 {
     EXPECT_EQ(LanguageOfCode("pl"), Language::Polish);
     EXPECT_EQ(LanguageOfCode("EN"), Language::English);
-    EXPECT_EQ(LanguageOfCode("de"), std::nullopt);
-    EXPECT_EQ(LanguageOfCode(""), std::nullopt);
+    EXPECT_EQ(LanguageOfCode("de"), Language("de")) << "a language of a file yet to come";
+    EXPECT_EQ(LanguageOfCode("FRA"), Language("fra"));
+    for (const char *word : {"", "p", "pl-PL", "en_US", "poln", "p1", "\xc5\x82a"})
+        EXPECT_EQ(LanguageOfCode(word), std::nullopt) << word;
     EXPECT_EQ(LanguageCode(Language::Polish), "pl");
     EXPECT_EQ(LanguageCode(Language::English), "en");
 }
