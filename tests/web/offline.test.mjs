@@ -4,7 +4,7 @@
 // files reaching the page whole, never old and new mixed.
 import assert from 'node:assert/strict';
 import { execFile } from 'node:child_process';
-import { copyFile, mkdir, mkdtemp, readFile, rm, writeFile } from 'node:fs/promises';
+import { copyFile, mkdir, mkdtemp, readFile, rm, utimes, writeFile } from 'node:fs/promises';
 import { createServer } from 'node:http';
 import { tmpdir } from 'node:os';
 import { dirname, extname, join, normalize } from 'node:path';
@@ -191,10 +191,18 @@ test('an update reaches the page whole on the next load, never mixed with the ol
     const css = await readFile(join(folder, 'fazorys.css'), 'utf8');
     const script = await readFile(join(folder, 'main.js'), 'utf8');
     const writeScript = mark => writeFile(join(folder, 'main.js'), script + `window.buildMark = '${mark}';\n`);
+    // Each build's worker script a whole second newer than the last, as a
+    // deployment some time later has it: the server's Last-Modified counts
+    // seconds, and a script written within the second the browser last
+    // fetched it would be answered "not modified" to the browser's check.
+    let stamp = Math.floor(Date.now() / 1000);
     const build = async mark => {
         await writeFile(join(folder, 'fazorys.css'), css + `:root { --build-mark: "${mark}"; }\n`);
         await writeScript(mark);
-        return writeWorker(folder, names);
+        const version = await writeWorker(folder, names);
+        stamp += 2;
+        await utimes(join(folder, 'sw.js'), stamp, stamp);
+        return version;
     };
     const marks = page => page.evaluate(() => ({
         script: window.buildMark,
