@@ -405,5 +405,13 @@ C - clearing the data:
         <source>Nieznany format obrazu: %1 (PNG, SVG albo PDF)</source>
         <translation>Unknown image format: %1 (PNG, SVG or PDF)</translation>
     </message>
+    <message>
+        <source>szeregowy_rl_moc.fzr</source>
+        <translation>Series RL circuit and its power</translation>
+    </message>
+    <message>
+        <source>trojfazowy_gwiazda.fzr</source>
+        <translation>Star with its line voltages</translation>
+    </message>
 </context>
 </TS>

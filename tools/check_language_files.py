@@ -14,7 +14,8 @@ The texts are found where the code hands them to the catalog:
     placeholder attributes), which the page looks up when another language
     is in force;
   - the instruction panel's text, one message for all its lines joined by
-    newlines (ui/instructions/instruction_text.h).
+    newlines (ui/instructions/instruction_text.h);
+  - the examples' file names, which the page's list shows by their titles.
 """
 import glob
 import html.parser
@@ -99,6 +100,9 @@ def page_texts(root):
         source = open(path, encoding='utf-8').read()
         for quote, body in re.findall(r"\bt\(\s*(['\"])((?:(?!\1)[^\\]|\\.)*)\1\s*[,)]", source):
             texts.add(bytes(body, 'utf-8').decode('unicode_escape').encode('latin-1').decode('utf-8'))
+    # The examples' list shows each example by its title, the file's name
+    # looked up in the catalog.
+    texts |= {os.path.basename(path) for path in glob.glob(os.path.join(root, 'examples/*.fzr'))}
     parser = PageTexts()
     parser.feed(open(os.path.join(root, 'web/page/index.html'), encoding='utf-8').read())
     texts |= parser.texts

@@ -153,7 +153,9 @@ describe('English', () => {
             await page.locator('#Examples').waitFor({ state: 'visible' });
             const links = await page.$$eval('#Examples a', as => as.map(a => [a.textContent, a.getAttribute('href')]));
             assert.deepEqual(links, [['Series RL circuit', 'examples/szeregowy_rl.fzr'],
-                ['Three-phase set', 'examples/trojfazowy.fzr'], ['Phasors', 'examples/wektory.fzr']]);
+                ['Series RL circuit and its power', 'examples/szeregowy_rl_moc.fzr'],
+                ['Three-phase set', 'examples/trojfazowy.fzr'],
+                ['Star with its line voltages', 'examples/trojfazowy_gwiazda.fzr'], ['Phasors', 'examples/wektory.fzr']]);
             assert.deepEqual(polishOf(await shownTexts(page)), []);
         } finally {
             await page.context().close();
