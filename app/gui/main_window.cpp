@@ -400,7 +400,7 @@ void TForm1::ApplyStartSettings(const StartSettings &start)
     CheckOs->setChecked(start.axes);
     labelsAction->setChecked(start.labels);
     labelValuesAction->setChecked(start.labelValues);
-    (start.values == PhasorValues::Rms ? rmsAction : peakAction)->setChecked(true);
+    SetValues(start.values);
     m_startAngles = start.angles; // marked once the log is open: they name its phasors
     m_startAnglesFromLink = start.linkAngles;
     if (start.scaleU)

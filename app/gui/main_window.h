@@ -301,6 +301,10 @@ private:
     std::function<std::optional<AngleMarker>(const QStringList &)> m_chooseAngle;
     std::function<std::optional<ThreePhaseSet>(const std::string &)> m_chooseThreePhase;
     std::vector<AngleMarker> m_angleMarkers;
+    // Peak or RMS values; the menu's items show it (an item is checked
+    // before its handler runs, so the step starts from this).
+    PhasorValues m_values = PhasorValues::Peak;
+    void SetValues(PhasorValues values);
     std::vector<AngleMarker> m_startAngles; // --angle or a link's, until the log given at start is open
     bool m_startAnglesFromLink = false;
     // Marks the start's angles once its log is open (they name its phasors).

@@ -40,14 +40,20 @@ void TForm1::BuildCalculationActions()
 
 PhasorValues TForm1::values() const
 {
-    return rmsAction != nullptr && rmsAction->isChecked() ? PhasorValues::Rms : PhasorValues::Peak;
+    return m_values;
+}
+
+void TForm1::SetValues(PhasorValues values)
+{
+    m_values = values;
+    (values == PhasorValues::Rms ? rmsAction : peakAction)->setChecked(true);
 }
 
 void TForm1::ChooseValues(PhasorValues values)
 {
     Guarded([this, values] {
         RecordStep(UndoHistory::kNoMerge, [this, values] {
-            (values == PhasorValues::Rms ? rmsAction : peakAction)->setChecked(true);
+            SetValues(values);
             RedrawDiagram();
         });
     });

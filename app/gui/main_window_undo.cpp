@@ -46,7 +46,7 @@ void TForm1::RestoreState(const UndoState &state)
     CheckSiatka->setChecked(state.grid);
     CheckOs->setChecked(state.axes);
     m_angleMarkers = state.angleMarkers;
-    (state.values == PhasorValues::Rms ? rmsAction : peakAction)->setChecked(true);
+    SetValues(state.values);
     m_undo->setRestoring(false);
     m_historyIndex = -1;
     ShowLog();
