@@ -1,6 +1,7 @@
 #include "app/gui/three_phase_dialog.h"
 
 #include "app/gui/qt_text.h"
+#include "text/errors.h"
 #include "text/number_text.h"
 
 #include <QCheckBox>
@@ -10,6 +11,8 @@
 #include <QFormLayout>
 #include <QLineEdit>
 #include <QPushButton>
+
+#include <cmath>
 
 namespace fazorys {
 
@@ -43,7 +46,32 @@ std::optional<ThreePhaseSet> AskThreePhaseSet(QWidget *parent, const std::string
         field->setEnabled(false);
         QObject::connect(load, &QCheckBox::toggled, field, &QWidget::setEnabled);
     }
+    const auto number = [&](const QLineEdit *box) {
+        const QByteArray text = box->text().toUtf8();
+        return TextToDouble(std::string_view(text.constData(), static_cast<std::size_t>(text.size())), separator);
+    };
+    // OK waits for numbers inside the set's ranges: a phase voltage above 0,
+    // a current of at least 0 and a power factor from 0 to 1. A text that is
+    // no number is left to OK, whose error box says why.
+    const auto inRange = [&] {
+        const auto holds = [&](const QLineEdit *box, auto test) {
+            try {
+                const double value = number(box);
+                return std::isfinite(value) && test(value);
+            } catch (const FazorysError &) {
+                return true;
+            }
+        };
+        return holds(voltage, [](double v) { return v > 0; }) &&
+               (!load->isChecked() || (holds(current, [](double v) { return v >= 0; }) &&
+                                       holds(powerFactor, [](double v) { return v >= 0 && v <= 1; })));
+    };
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    QPushButton *ok = buttons->button(QDialogButtonBox::Ok);
+    const auto follow = [ok, inRange] { ok->setEnabled(inRange()); };
+    for (QLineEdit *box : {voltage, current, powerFactor})
+        QObject::connect(box, &QLineEdit::textChanged, &dialog, follow);
+    QObject::connect(load, &QCheckBox::toggled, &dialog, follow);
     buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("OK")); // in every language
     buttons->button(QDialogButtonBox::Cancel)->setText(Tr("Anuluj"));
     QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
@@ -61,10 +89,6 @@ std::optional<ThreePhaseSet> AskThreePhaseSet(QWidget *parent, const std::string
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
 
-    const auto number = [&](const QLineEdit *box) {
-        const QByteArray text = box->text().toUtf8();
-        return TextToDouble(std::string_view(text.constData(), static_cast<std::size_t>(text.size())), separator);
-    };
     ThreePhaseSet set;
     set.phaseVoltage = number(voltage);
     set.firstAngle = number(angle);

@@ -339,6 +339,35 @@ TEST_F(CalculationsTest, ThreePhaseDialogReadsItsFieldsWithTheSeparator)
     }
     EXPECT_EQ(Log(), "UA 115,5 0 b\nUB 115,5 120 b\nUC 115,5 -120 b\n");
     EXPECT_EQ(form->undoHistory().size(), 1u);
+
+    // Numbers outside the set's ranges keep OK disabled.
+    {
+        BoxAnswerer boxes({"Anuluj"});
+        boxes.setWhileOpen([&](qsizetype) {
+            QWidget *dialog = QApplication::activeModalWidget();
+            ASSERT_NE(dialog, nullptr);
+            QPushButton *ok = nullptr;
+            for (QPushButton *button : dialog->findChildren<QPushButton *>())
+                ok = button->text() == "OK" ? button : ok;
+            ASSERT_NE(ok, nullptr);
+            auto *voltage = dialog->findChild<QLineEdit *>("phaseVoltage");
+            auto *factor = dialog->findChild<QLineEdit *>("powerFactor");
+            auto *load = dialog->findChild<QCheckBox *>("balancedLoad");
+            voltage->setText("0");
+            EXPECT_FALSE(ok->isEnabled());
+            voltage->setText("1e400"); // no number: OK says so
+            EXPECT_TRUE(ok->isEnabled());
+            voltage->setText("230");
+            factor->setText("1,5");
+            EXPECT_TRUE(ok->isEnabled()) << "the load is not asked for";
+            load->setChecked(true);
+            EXPECT_FALSE(ok->isEnabled());
+            factor->setText("1");
+            EXPECT_TRUE(ok->isEnabled());
+        });
+        form->threePhaseAction->trigger();
+    }
+    EXPECT_EQ(form->undoHistory().size(), 1u);
 }
 
 } // namespace
