@@ -6,6 +6,7 @@
 #include "app/gui/diagram_view.h"
 #include "app/gui/three_phase_dialog.h"
 #include "model/three_phase.h"
+#include "text/errors.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -76,11 +77,17 @@ void TForm1::AddThreePhaseSet()
             return;
         const std::vector<std::string> lines = ThreePhaseLines(*set, m_separator);
         RecordStep(UndoHistory::kNoMerge, [&] {
-            // As if typed, one line after another; an error stops at its line.
-            for (const std::string &line : lines) {
-                m_session.RunTypedLine(line);
+            // As if typed, one line after another; an error stops at its line,
+            // and the diagram shows the lines before it.
+            try {
+                for (const std::string &line : lines)
+                    m_session.RunTypedLine(line);
+            } catch (const FazorysError &) {
                 ShowLog();
+                RedrawDiagram();
+                throw;
             }
+            ShowLog();
             RedrawDiagram();
         });
     });

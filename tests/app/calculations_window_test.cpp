@@ -295,6 +295,30 @@ TEST_F(CalculationsTest, ThreePhaseSetIsTypedAsOneStep)
     EXPECT_NE(FindActiveVector(form->session().table(), "UAB"), 0);
 }
 
+// A set that fills the table stops at the line that finds no slot: the lines
+// before it are drawn, and one undo takes them all away.
+TEST_F(CalculationsTest, ThreePhaseSetStopsWhereTheTableIsFull)
+{
+    for (int i = 1; i <= 18; ++i)
+        Type(QStringLiteral("I%1 1 0").arg(i));
+    const QString before = Log();
+    form->setThreePhaseChooser([](const std::string &) { return std::optional<ThreePhaseSet>(ThreePhaseSet{}); });
+    {
+        BoxAnswerer boxes({"OK"});
+        form->threePhaseAction->trigger();
+        ASSERT_EQ(boxes.boxes().size(), 1);
+        EXPECT_TRUE(boxes.boxes()[0].text.contains(QString::fromUtf8("Tabela wektorów jest pełna")))
+            << boxes.boxes()[0].text.toStdString();
+    }
+    QApplication::processEvents();
+    EXPECT_TRUE(Listing().contains("UB=")) << Listing().toStdString();
+    EXPECT_FALSE(Listing().contains("UC=")) << Listing().toStdString();
+    form->Undo();
+    QApplication::processEvents();
+    EXPECT_EQ(Log(), before);
+    EXPECT_FALSE(Listing().contains("UA="));
+}
+
 // The dialog itself, answered through its fields: the numbers read with the
 // window's comma, Anuluj changing nothing, and a word that is no number
 // said in the error box.
