@@ -75,6 +75,10 @@ TEST_F(SmallScreenTest, BothWindowsOpenInsideTheScreenAsLargeAsFits)
 
 TEST_F(SmallScreenTest, TheCalculationsOpenInsideTheScreen)
 {
+    Type("U1 230 0 b");
+    Type("I1 10 -36.87 b");
+    form->setAngleChooser([](const QStringList &) { return AngleMarker{"U1", "I1"}; });
+    form->angleAction->trigger();
     form->calculationsAction->trigger();
     QApplication::processEvents();
     CalculationsWindow *window = form->Form4;
@@ -90,6 +94,9 @@ TEST_F(SmallScreenTest, TheCalculationsOpenInsideTheScreen)
     EXPECT_LE(window->minimumHeight(), available.height() - margins.top() - margins.bottom());
     // Resizable: it grows and shrinks with its frame.
     EXPECT_NE(window->minimumSize(), window->maximumSize());
+    // The triangles are drawn at the screen's device pixel ratio.
+    const double ratio = window->trianglesView->devicePixelRatioF();
+    EXPECT_EQ(window->trianglesView->image().size(), window->trianglesView->size() * ratio);
 }
 
 TEST_F(SmallScreenTest, EveryControlOfThePanelCanBeScrolledIntoSight)
