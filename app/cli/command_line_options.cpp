@@ -15,7 +15,7 @@ const QStringList kOutputOptions = {
     "link",   "quantities",      "three-phase",      "triangles-export", "help", "version"};
 
 // What only a headless run can use.
-const QStringList kHeadlessOnlyOptions = {"size",   "waveform-size", "answer", "phase",
+const QStringList kHeadlessOnlyOptions = {"size",   "waveform-size", "answer",        "phase",
                                           "frames", "lang",          "triangles-size"};
 
 } // namespace

@@ -41,8 +41,8 @@ std::optional<ThreePhaseSet> AskThreePhaseSet(QWidget *parent, const std::string
     auto *character = new QComboBox(&dialog);
     character->setObjectName(QStringLiteral("loadCharacter"));
     character->addItems({Tr("ind."), Tr("poj.")});
-    for (QWidget *field : {static_cast<QWidget *>(current), static_cast<QWidget *>(powerFactor),
-                           static_cast<QWidget *>(character)}) {
+    for (QWidget *field :
+         {static_cast<QWidget *>(current), static_cast<QWidget *>(powerFactor), static_cast<QWidget *>(character)}) {
         field->setEnabled(false);
         QObject::connect(load, &QCheckBox::toggled, field, &QWidget::setEnabled);
     }
@@ -63,8 +63,9 @@ std::optional<ThreePhaseSet> AskThreePhaseSet(QWidget *parent, const std::string
             }
         };
         return holds(voltage, [](double v) { return v > 0; }) &&
-               (!load->isChecked() || (holds(current, [](double v) { return v >= 0; }) &&
-                                       holds(powerFactor, [](double v) { return v >= 0 && v <= 1; })));
+            (!load->isChecked() || (holds(current, [](double v) { return v >= 0; }) && holds(powerFactor, [](double v) {
+                                        return v >= 0 && v <= 1;
+                                    })));
     };
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
     QPushButton *ok = buttons->button(QDialogButtonBox::Ok);

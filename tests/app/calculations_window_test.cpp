@@ -152,15 +152,15 @@ TEST_F(CalculationsTest, CalculationsShowTheMarkedPairAndFollowEveryChange)
     EXPECT_TRUE(form->Form4->noPairLabel->isVisible());
     EXPECT_FALSE(form->Form4->trianglesView->isVisible());
     EXPECT_EQ(form->Form4->noPairLabel->text(),
-              QString::fromUtf8(
-                  "Zaznacz kąt między napięciem a prądem („Zaznacz kąt…”), aby zobaczyć obliczenia."));
+              QString::fromUtf8("Zaznacz kąt między napięciem a prądem („Zaznacz kąt…”), aby zobaczyć obliczenia."));
 
     TypeThePair();
     EXPECT_FALSE(form->Form4->noPairLabel->isVisible());
     EXPECT_TRUE(form->Form4->trianglesView->isVisible());
-    EXPECT_EQ(Calculations(), QString::fromUtf8("U1 – I1\n"
-                                                "Z = 23,00 Ω ∠ 36,87° = 18,40 + j13,80 Ω\n"
-                                                "P = 920,00 W   Q = 690,00 var   S = 1150,00 VA   cos φ = 0,80 (ind.)"));
+    EXPECT_EQ(Calculations(),
+              QString::fromUtf8("U1 – I1\n"
+                                "Z = 23,00 Ω ∠ 36,87° = 18,40 + j13,80 Ω\n"
+                                "P = 920,00 W   Q = 690,00 var   S = 1150,00 VA   cos φ = 0,80 (ind.)"));
     EXPECT_EQ(form->Form4->quantitiesText->font().family(), QStringLiteral("Liberation Mono"));
     EXPECT_TRUE(form->Form4->quantitiesText->isReadOnly());
     const QImage peakPicture = form->Form4->trianglesView->image();
@@ -237,10 +237,17 @@ TEST_F(CalculationsTest, TrianglesAreTheCommandLinesPicture)
         }
         const QString png = dir.filePath("triangles.png");
         std::ostringstream out, err;
-        QStringList arguments{"fazorys", log, "--angle", "U1,I1", "--triangles-export", png, "--triangles-size",
+        QStringList arguments{"fazorys",
+                              log,
+                              "--angle",
+                              "U1,I1",
+                              "--triangles-export",
+                              png,
+                              "--triangles-size",
                               QStringLiteral("%1x%2").arg(size.width()).arg(size.height())};
         if (rms)
-            arguments << "--values" << "rms";
+            arguments << "--values"
+                      << "rms";
         ASSERT_EQ(RunHeadless(arguments, ",", out, err), 0) << err.str();
         const QImage file(png);
         ASSERT_EQ(file.size(), shown.size());
