@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/ac_quantities.h"
 #include "model/angle_markers.h"
 #include "model/log_change.h"
 #include "model/vector_table.h"
@@ -17,14 +18,15 @@ namespace fazorys {
 class CommandLog;
 
 // What an undo step brings back besides the log: the phasors, the panel's
-// settings as both front ends show them (texts in UTF-8) and the angle
-// markers.
+// settings as both front ends show them (texts in UTF-8), whether the
+// magnitudes are peak or RMS values, and the angle markers.
 struct UndoState
 {
     VectorTable table;
     std::string scaleU, scaleI, gridStepText;
     int upDownU = 0, upDownI = 0, gridStep = 0;
     bool grid = false, axes = false;
+    PhasorValues values = PhasorValues::Peak;
     std::vector<AngleMarker> angleMarkers;
 
     bool operator==(const UndoState &) const = default;

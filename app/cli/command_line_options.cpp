@@ -15,8 +15,8 @@ const QStringList kOutputOptions = {
     "link",   "quantities",      "three-phase",      "triangles-export", "help", "version"};
 
 // What only a headless run can use.
-const QStringList kHeadlessOnlyOptions = {"size",   "waveform-size", "answer", "phase",
-                                          "frames", "lang",          "values", "triangles-size"};
+const QStringList kHeadlessOnlyOptions = {"size",   "waveform-size", "answer",        "phase",
+                                          "frames", "lang",          "triangles-size"};
 
 } // namespace
 
@@ -42,7 +42,7 @@ void AddCommandLineOptions(QCommandLineParser &parser)
     parser.setApplicationDescription(QStringLiteral(
         "Fazorys: phasor diagrams of AC voltages and currents.\n"
         "Without an output option the main window opens (with FILE replayed in it) and takes\n"
-        "--grid, --axes, --grid-step, --scale-u, --scale-i, --labels, --label-values, --angle and --fit."));
+        "--grid, --axes, --grid-step, --scale-u, --scale-i, --labels, --label-values, --angle, --values and --fit."));
     parser.addHelpOption();
     parser.addVersionOption();
     parser.addOptions({
@@ -188,6 +188,16 @@ std::optional<WindowArguments> ParseWindowArguments(const QStringList &arguments
     if (!angles->empty()) {
         result.settings.angles = std::move(*angles);
         result.settings.linkAngles = false;
+    }
+    if (parser.isSet("values")) { // replaces a link's
+        const QByteArray name = parser.value("values").toUtf8();
+        const std::optional<PhasorValues> values =
+            PhasorValuesOfName(std::string_view(name.constData(), static_cast<std::size_t>(name.size())));
+        if (!values) {
+            error = QStringLiteral("--values wants peak or rms");
+            return std::nullopt;
+        }
+        result.settings.values = *values;
     }
     return result;
 }

@@ -1,5 +1,7 @@
 #include "app/gui/main_window.h"
 
+#include "app/gui/calculations_window.h"
+
 #include "app/gui/diagram_view.h"
 #include "app/gui/log_dialogs.h"
 #include "app/gui/log_view.h"
@@ -85,6 +87,7 @@ TForm1::TForm1(std::string decimalSeparator, QWidget *parent)
         // The grid step is read from the box itself.
         return WaveformSettingsFrom(CurrentSettings(), SpinEdit1->text().toStdString());
     });
+    BuildCalculationActions();
     BuildAnimationActions();
     BuildLanguageActions();
     Retranslate();
@@ -93,12 +96,14 @@ TForm1::TForm1(std::string decimalSeparator, QWidget *parent)
 TForm1::~TForm1()
 {
     delete Form3;
+    delete Form4;
 }
 
 void TForm1::closeEvent(QCloseEvent *event)
 {
     // Closing the main window ends the program and the waveforms with it.
     Form3->close();
+    Form4->close();
     QWidget::closeEvent(event);
 }
 
@@ -114,6 +119,9 @@ void TForm1::changeEvent(QEvent *event)
     if (event->type() == QEvent::ActivationChange && isActiveWindow() && Form3 != nullptr && Form3->isVisible() &&
         !Form3->isMinimized())
         Form3->raise();
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && Form4 != nullptr && Form4->isVisible() &&
+        !Form4->isMinimized())
+        Form4->raise();
 }
 
 void TForm1::setFileChoosers(std::function<QString()> open, std::function<QString()> save)
@@ -163,6 +171,7 @@ DiagramSettings TForm1::CurrentSettings() const
     settings.angleMarkers = m_angleMarkers;
     settings.phase = m_clock.View();
     settings.characterWords = CharacterWordsOf(m_words);
+    settings.values = values();
     return settings;
 }
 
@@ -201,6 +210,9 @@ void TForm1::FlushPicture()
     w->setAccessibleDescription(FromUtf8(DiagramDescription(m_listing)));
     w->setImage(m_canvas.image(), m_paintedSettings.pixelRatio);
     ShowStatus();
+    // The calculations follow the diagram while they are shown.
+    if (Form4 != nullptr && Form4->isVisible())
+        Form4->ShowDiagramState(m_paintedTable.table(), m_paintedSettings);
 }
 
 void TForm1::PaintPicture(std::vector<std::string> &listing)
@@ -388,6 +400,7 @@ void TForm1::ApplyStartSettings(const StartSettings &start)
     CheckOs->setChecked(start.axes);
     labelsAction->setChecked(start.labels);
     labelValuesAction->setChecked(start.labelValues);
+    SetValues(start.values);
     m_startAngles = start.angles; // marked once the log is open: they name its phasors
     m_startAnglesFromLink = start.linkAngles;
     if (start.scaleU)

@@ -2,6 +2,7 @@
 
 #include "app/gui/picture_export.h"
 #include "app/start_settings.h"
+#include "model/ac_quantities.h"
 #include "model/language.h"
 #include "model/session.h"
 #include "model/undo_history.h"
@@ -37,7 +38,9 @@ class DiagramView;
 class GroupBox;
 class LogView;
 class SpinEdit;
+class CalculationsWindow;
 class TForm3;
+struct ThreePhaseSet;
 class TFrame2;
 class UpDown;
 
@@ -106,6 +109,9 @@ public:
 
     // The time-waveform window, created hidden with the main window.
     TForm3 *Form3 = nullptr;
+    // "Obliczenia": the quantities of the marked voltage–current pairs and
+    // their triangles, created hidden with the main window.
+    CalculationsWindow *Form4 = nullptr;
 
     // The event handlers.
     void FormCreate();
@@ -133,6 +139,10 @@ public:
     QAction *clearAnglesAction = nullptr; // "Usuń znaczniki kątów"
     QAction *linkAction = nullptr;        // "Kopiuj link"
     QAction *pageUrlAction = nullptr;     // "Adres strony…"
+    QAction *peakAction = nullptr;        // "Wartości: amplitudy" (checked at every start)
+    QAction *rmsAction = nullptr;         // "Wartości: skuteczne"
+    QAction *calculationsAction = nullptr; // "Obliczenia"
+    QAction *threePhaseAction = nullptr;  // "Układ trójfazowy…"
     // One radio item per language, each named in its own language ("Język:
     // polski", "Language: English"), in the order of LanguageItems().
     std::vector<QAction *> languageActions;
@@ -194,6 +204,21 @@ public:
     {
         m_chooseAngle = std::move(choose);
     }
+    // Whether the phasors' magnitudes are peak or RMS values, as the menu's
+    // radio items say; choosing one is an undo step.
+    PhasorValues values() const;
+    void ChooseValues(PhasorValues values);
+    // "Obliczenia": shows the calculations' window above this one.
+    void ShowCalculations();
+    // "Układ trójfazowy…": asks for a set and types its lines into the log,
+    // one undo step for them all.
+    void AddThreePhaseSet();
+    // Replaces the three-phase dialog (tests): nothing is a cancel; a
+    // number that is not one shows the error box.
+    void setThreePhaseChooser(std::function<std::optional<ThreePhaseSet>(const std::string &)> choose)
+    {
+        m_chooseThreePhase = std::move(choose);
+    }
     // Opens a log file as "Otwórz" does after its dialog.
     void OpenPath(const QString &path);
 
@@ -231,6 +256,7 @@ private:
     void BuildActions();
     void BuildAnimationActions();
     void BuildLanguageActions();
+    void BuildCalculationActions();
     // Puts every text in the language in force, places the panel's controls
     // for them and, when the language changed, repaints.
     void Retranslate();
@@ -273,7 +299,12 @@ private:
     std::function<ExportChoice()> m_chooseExport;
     std::function<QString()> m_chooseAnimation;
     std::function<std::optional<AngleMarker>(const QStringList &)> m_chooseAngle;
+    std::function<std::optional<ThreePhaseSet>(const std::string &)> m_chooseThreePhase;
     std::vector<AngleMarker> m_angleMarkers;
+    // Peak or RMS values; the menu's items show it (an item is checked
+    // before its handler runs, so the step starts from this).
+    PhasorValues m_values = PhasorValues::Peak;
+    void SetValues(PhasorValues values);
     std::vector<AngleMarker> m_startAngles; // --angle or a link's, until the log given at start is open
     bool m_startAnglesFromLink = false;
     // Marks the start's angles once its log is open (they name its phasors).

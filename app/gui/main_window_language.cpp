@@ -135,6 +135,10 @@ void TForm1::Retranslate()
     clearAnglesAction->setText(Tr("Usuń znaczniki kątów"));
     linkAction->setText(Tr("Kopiuj link"));
     pageUrlAction->setText(Tr("Adres strony…"));
+    peakAction->setText(Tr("Wartości: amplitudy"));
+    rmsAction->setText(Tr("Wartości: skuteczne"));
+    calculationsAction->setText(Tr("Obliczenia"));
+    threePhaseAction->setText(Tr("Układ trójfazowy…"));
     animationAction->setText(Tr("Animacja"));
     for (std::size_t i = 0; i < turnActions.size(); ++i)
         turnActions[i]->setText(Tr("Obrót w %1 s").arg(PhaseClock::kTurnSeconds[i]));

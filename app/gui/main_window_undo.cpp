@@ -6,6 +6,7 @@
 #include "app/gui/spin_edit.h"
 #include "app/gui/up_down.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QLineEdit>
 
@@ -24,6 +25,7 @@ UndoState TForm1::CaptureState() const
     state.grid = CheckSiatka->isChecked();
     state.axes = CheckOs->isChecked();
     state.angleMarkers = m_angleMarkers;
+    state.values = values();
     return state;
 }
 
@@ -44,6 +46,7 @@ void TForm1::RestoreState(const UndoState &state)
     CheckSiatka->setChecked(state.grid);
     CheckOs->setChecked(state.axes);
     m_angleMarkers = state.angleMarkers;
+    SetValues(state.values);
     m_undo->setRestoring(false);
     m_historyIndex = -1;
     ShowLog();

@@ -6,6 +6,7 @@
 #include "window_fixture.h"
 
 #include "app/gui/angle_dialog.h"
+#include "app/gui/calculations_window.h"
 #include "app/gui/diagram_view.h"
 #include "app/gui/group_box.h"
 #include "app/gui/log_dialogs.h"
@@ -13,6 +14,7 @@
 #include "app/gui/picture_export.h"
 #include "app/gui/qt_text.h"
 #include "app/gui/spin_edit.h"
+#include "app/gui/three_phase_dialog.h"
 #include "app/gui/user_settings.h"
 #include "app/gui/waveform_window.h"
 #include "app/gui/window_language.h"
@@ -21,6 +23,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDirIterator>
 #include <QFile>
@@ -196,6 +199,7 @@ protected:
                                              form->SpinEdit1->lineEdit()},
                        LanguageActions(*form));
         texts.merge(ShownTexts(form->Form3, {}, {}));
+        texts.merge(ShownTexts(form->Form4, {}, {}));
         return texts;
     }
 
@@ -205,7 +209,9 @@ protected:
         Type("hello");
         form->BitBtn3->click();
         form->BitBtn4->click();
+        form->calculationsAction->trigger();
         QApplication::processEvents();
+        ASSERT_TRUE(form->Form4->noPairLabel->isVisible());
         ASSERT_TRUE(form->StatusLabel->isVisible());
         ASSERT_TRUE(form->StatusFitButton->isVisible());
         ASSERT_TRUE(form->Frame2->isVisible());
@@ -319,6 +325,13 @@ void ExpectEnglishPanel(const TForm1 &form)
     EXPECT_EQ(form.GroupBox7->title(), "Voltage scale U [V/div]");
     EXPECT_EQ(form.GroupBox8->title(), "Current scale I [A/div]");
     EXPECT_EQ(form.Form3->windowTitle(), "Waveforms");
+    EXPECT_EQ(form.Form4->windowTitle(), "Calculations");
+    EXPECT_EQ(form.peakAction->text(), "Values: peak");
+    EXPECT_EQ(form.rmsAction->text(), "Values: RMS");
+    EXPECT_EQ(form.calculationsAction->text(), "Calculations");
+    EXPECT_EQ(form.threePhaseAction->text(), QString::fromUtf8("Three-phase set…"));
+    EXPECT_EQ(form.Form4->noPairLabel->text(),
+              QString::fromUtf8("Mark an angle between a voltage and a current (“Mark an angle…”) to see the calculations."));
     EXPECT_EQ(form.windowTitle(), "Fazorys");
 }
 
@@ -558,6 +571,7 @@ TEST_F(LanguageTest, WordsLongerByTwoFifthsAreShownWholeAtTheLeastSize)
         EXPECT_EQ(seen, 1);
     };
     inDialog([&] { AskAngleMarker(form.get(), {"U1", "I1"}); });
+    inDialog([&] { AskThreePhaseSet(form.get(), "."); });
     inDialog([&] { form->AskPageUrl(); });
     inDialog([&] { AskClearConfirmation(); });
     inDialog([&] { ShowErrorBox(form.get(), Tr("Nieznany format obrazu: %1 (PNG, SVG albo PDF)").arg("x.bmp")); });
@@ -650,6 +664,27 @@ TEST_F(LanguageTest, DialogsSpeakTheLanguageInForce)
     AskAngleMarker(form.get(), {"U1"});
     EXPECT_EQ(angleTitle, "Mark an angle");
     EXPECT_EQ(from, "From:To:OKCancel");
+    QString threePhaseTitle;
+    QStringList threePhase;
+    QTimer::singleShot(0, [&] {
+        QWidget *dialog = QApplication::activeModalWidget();
+        ASSERT_NE(dialog, nullptr);
+        threePhaseTitle = dialog->windowTitle();
+        for (const QLabel *label : dialog->findChildren<QLabel *>())
+            threePhase << label->text();
+        for (const QAbstractButton *button : dialog->findChildren<QAbstractButton *>())
+            threePhase << button->text();
+        for (const QComboBox *box : dialog->findChildren<QComboBox *>())
+            for (int i = 0; i < box->count(); ++i)
+                threePhase << box->itemText(i);
+        static_cast<QDialog *>(dialog)->reject();
+    });
+    EXPECT_EQ(AskThreePhaseSet(form.get(), "."), std::nullopt);
+    EXPECT_EQ(threePhaseTitle, "Three-phase set");
+    threePhase.sort();
+    EXPECT_EQ(threePhase, (QStringList{"A-B-C", "A-C-B", "Balanced load", "Cancel", "Current [A]:", "First phase's angle [°]:",
+                                       "Line voltages", "OK", "Phase sequence:", "Phase voltage [V]:", "cap.", "cos φ:",
+                                       "ind."}));
 
     // The core's Polish errors are the catalog's English in the error box.
     Open();

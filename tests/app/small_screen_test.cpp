@@ -6,6 +6,7 @@
 // control of the left panel can be brought into sight.
 #include "window_fixture.h"
 
+#include "app/gui/calculations_window.h"
 #include "app/gui/diagram_view.h"
 #include "app/gui/waveform_window.h"
 
@@ -70,6 +71,32 @@ TEST_F(SmallScreenTest, BothWindowsOpenInsideTheScreenAsLargeAsFits)
     EXPECT_EQ(form->Form3->ws->size(), form->Form3->size());
     EXPECT_EQ(form->Form3->paintedSettings().width, form->Form3->width());
     EXPECT_EQ(form->Form3->paintedSettings().height, form->Form3->height());
+}
+
+TEST_F(SmallScreenTest, TheCalculationsOpenInsideTheScreen)
+{
+    Type("U1 230 0 b");
+    Type("I1 10 -36.87 b");
+    form->setAngleChooser([](const QStringList &) { return AngleMarker{"U1", "I1"}; });
+    form->angleAction->trigger();
+    form->calculationsAction->trigger();
+    QApplication::processEvents();
+    CalculationsWindow *window = form->Form4;
+    ASSERT_TRUE(window->isVisible());
+    EXPECT_TRUE(window->windowFlags().testFlag(Qt::Tool));
+    const QRect available = form->screen()->availableGeometry();
+    EXPECT_EQ(window->screen(), form->screen());
+    const QRect frame = window->frameGeometry();
+    EXPECT_TRUE(available.contains(frame))
+        << "frame at (" << frame.x() << ", " << frame.y() << ") " << frame.width() << "x" << frame.height();
+    const QMargins margins = FrameMargins(*window);
+    EXPECT_LE(window->minimumWidth(), available.width() - margins.left() - margins.right());
+    EXPECT_LE(window->minimumHeight(), available.height() - margins.top() - margins.bottom());
+    // Resizable: it grows and shrinks with its frame.
+    EXPECT_NE(window->minimumSize(), window->maximumSize());
+    // The triangles are drawn at the screen's device pixel ratio.
+    const double ratio = window->trianglesView->devicePixelRatioF();
+    EXPECT_EQ(window->trianglesView->image().size(), window->trianglesView->size() * ratio);
 }
 
 TEST_F(SmallScreenTest, EveryControlOfThePanelCanBeScrolledIntoSight)
