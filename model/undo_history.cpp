@@ -34,6 +34,7 @@ bool UndoHistory::Begin(const UndoState &now)
     m_before.gridStepText = m_settled.gridStepText;
     m_before.grid = m_settled.grid;
     m_before.axes = m_settled.axes;
+    m_before.values = m_settled.values; // a radio item has moved when its handler runs
     m_logChange.Begin();
     return true;
 }

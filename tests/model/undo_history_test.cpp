@@ -38,6 +38,7 @@ protected:
         state.table = session.table();
         state.gridStepText = gridStepText;
         state.grid = grid;
+        state.values = values;
         return state;
     }
 
@@ -75,6 +76,7 @@ protected:
     UndoHistory history;
     std::string gridStepText = "40";
     bool grid = false;
+    PhasorValues values = PhasorValues::Peak;
 };
 
 TEST_F(UndoHistoryTest, UndoAndRedoBringBackTheLogAcrossClearAndOpen)
@@ -125,12 +127,15 @@ TEST_F(UndoHistoryTest, OnlyAChangeMakesAStepAndKeystrokesInOneBoxMerge)
 
     grid = true; // the check box has moved when its handler runs
     Record([] {});
+    values = PhasorValues::Rms; // and so has a radio item
+    Record([] {});
     gridStepText = "2";
     Record([] {}, 1);
     gridStepText = "25";
     Record([] {}, 1);
-    EXPECT_EQ(history.size(), 3u) << "the two keystrokes are one step";
+    EXPECT_EQ(history.size(), 4u) << "the two keystrokes are one step";
     EXPECT_EQ(history.Undo()->gridStepText, "40");
+    EXPECT_EQ(history.Undo()->values, PhasorValues::Peak) << "the values settled before the choice";
     const auto beforeGrid = history.Undo();
     EXPECT_FALSE(beforeGrid->grid) << "the state settled before the click";
     EXPECT_EQ(Log(), log);
