@@ -405,5 +405,53 @@ C - clearing the data:
         <source>Nieznany format obrazu: %1 (PNG, SVG albo PDF)</source>
         <translation>Unknown image format: %1 (PNG, SVG or PDF)</translation>
     </message>
+    <message>
+        <source>Wartości: amplitudy</source>
+        <translation>Values: peak</translation>
+    </message>
+    <message>
+        <source>Wartości: skuteczne</source>
+        <translation>Values: RMS</translation>
+    </message>
+    <message>
+        <source>Obliczenia</source>
+        <translation>Calculations</translation>
+    </message>
+    <message>
+        <source>Układ trójfazowy…</source>
+        <translation>Three-phase set…</translation>
+    </message>
+    <message>
+        <source>Zaznacz kąt między napięciem a prądem („Zaznacz kąt…”), aby zobaczyć obliczenia.</source>
+        <translation>Mark an angle between a voltage and a current (“Mark an angle…”) to see the calculations.</translation>
+    </message>
+    <message>
+        <source>Napięcie fazowe [V]:</source>
+        <translation>Phase voltage [V]:</translation>
+    </message>
+    <message>
+        <source>Kąt pierwszej fazy [°]:</source>
+        <translation>First phase's angle [°]:</translation>
+    </message>
+    <message>
+        <source>Kolejność faz:</source>
+        <translation>Phase sequence:</translation>
+    </message>
+    <message>
+        <source>Napięcia przewodowe</source>
+        <translation>Line voltages</translation>
+    </message>
+    <message>
+        <source>Obciążenie symetryczne</source>
+        <translation>Balanced load</translation>
+    </message>
+    <message>
+        <source>Prąd [A]:</source>
+        <translation>Current [A]:</translation>
+    </message>
+    <message>
+        <source>cos φ:</source>
+        <translation>cos φ:</translation>
+    </message>
 </context>
 </TS>
