@@ -120,7 +120,7 @@ describe('peak or RMS values', () => {
                     window.fazorys.setSeparator('.');
                     return window.fazorys.openLink(url, 'yes');
                 }, link.url);
-                assert.equal(opened.error, '');
+                assert.ok(!opened.error, opened.error);
                 assert.equal(await values(other), 'rms');
                 assert.deepEqual(await menuChecks(other, ['valuesPeakAction', 'valuesRmsAction']), ['false', 'true']);
             } finally {
