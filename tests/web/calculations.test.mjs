@@ -160,6 +160,13 @@ describe('"Obliczenia"', () => {
             assert.ok(shown.text.includes('P = 1840,00 W'), shown.text);
             assert.ok(shown.text.includes('Z = 23,00 Ω'), 'the impedance does not change');
 
+            // A narrower panel draws the triangles again at its new size.
+            const width = () => page.evaluate(() => parseInt(document.getElementById('calcTriangles').style.width, 10));
+            const wide = await width();
+            await page.evaluate(() => (document.getElementById('CalcForm').style.width = '500px'));
+            await page.waitForFunction(w => parseInt(document.getElementById('calcTriangles').style.width, 10) < w, wide);
+            assert.equal(await page.evaluate(() => window.fazorys.trianglesPicture().width), await width());
+
             // A second pair offers its own triangles.
             await type(page, ['U2 100 0 b']);
             await page.evaluate(() => window.fazorys.setAngles([['U1', 'I1'], ['I1', 'U2']]));
