@@ -213,7 +213,7 @@ public:
 
     // ---- undo and redo (web_session.cpp): the panel's settings come and go
     // as {scaleU, scaleI, gridStepText, upDown1, upDown2, grid, axes}; the
-    // table and the angle markers are the core's own.
+    // table, the angle markers and the peak or RMS values are the core's own.
     // The panel's present settings become the settled ones.
     void settleUndo(const emscripten::val &panel);
     // A change starts with the panel as given; false when it is part of a
@@ -346,6 +346,7 @@ private:
     std::vector<std::string> m_drawnListing; // formed by the pass that drew m_drawn's picture
     WebSurface m_waveSurface;
     WebSurface m_trianglesSurface;
+    // The quantities of every marked voltage–current pair, in the markers' order.
     std::vector<PairQuantities> MarkedPairs() const;
     std::string m_file; // the last PDF formed, read by the page
 };
