@@ -5,6 +5,7 @@
 #include "view/animation/animated_gif.h"
 #include "view/pdf_canvas.h"
 #include "view/svg_canvas.h"
+#include "view/triangles/triangles_renderer.h"
 #include "view/waveform/waveform_renderer.h"
 #include "web/js_values.h"
 
@@ -80,6 +81,48 @@ std::string WebSession::drawWaveforms(int width, int height)
 emscripten::val WebSession::waveformLabels() const
 {
     return LabelsOf(m_waveSurface.labels());
+}
+
+std::vector<PairQuantities> WebSession::MarkedPairs() const
+{
+    return MarkedPairQuantities(m_session.table(), ResolveMarkers(m_session.table(), m_settings.angleMarkers),
+                                m_settings.values);
+}
+
+std::string WebSession::quantitiesText() const
+{
+    return QuantitiesText(m_session.table(), MarkedPairs(), m_settings.decimalSeparator, m_settings.characterWords);
+}
+
+std::vector<std::string> WebSession::quantityPairs() const
+{
+    std::vector<std::string> headings;
+    for (const PairQuantities &pair : MarkedPairs()) {
+        const std::string text =
+            PairQuantitiesText(m_session.table(), pair, m_settings.decimalSeparator, m_settings.characterWords);
+        headings.push_back(text.substr(0, text.find('\n')));
+    }
+    return headings;
+}
+
+bool WebSession::drawTriangles(int index, int width, int height)
+{
+    const std::vector<PairQuantities> pairs = MarkedPairs();
+    if (index < 0 || static_cast<std::size_t>(index) >= pairs.size())
+        return false;
+    TrianglesSettings settings = TrianglesSettingsFrom(m_settings);
+    settings.width = width;
+    settings.height = height;
+    settings.pixelRatio = m_pixelRatio;
+    m_trianglesSurface.Resize(ScaledPixels(width, m_pixelRatio), ScaledPixels(height, m_pixelRatio));
+    RedrawTriangles(pairs[static_cast<std::size_t>(index)], settings, m_trianglesSurface.Begin());
+    m_trianglesSurface.Finish();
+    return true;
+}
+
+emscripten::val WebSession::trianglesLabels() const
+{
+    return LabelsOf(m_trianglesSurface.labels());
 }
 
 std::string WebSession::diagramSvg() const

@@ -33,6 +33,7 @@ emscripten::val WebSession::readLink(const std::string &url)
         out.set("axes", link.axes);
         out.set("labels", link.labels);
         out.set("labelValues", link.labelValues);
+        out.set("values", std::string(PhasorValuesName(link.values)));
         out.set("angles", MarkersToJs(link.angles));
         m_textToOpen = std::move(link.log);
     } catch (const std::exception &e) {

@@ -1,6 +1,7 @@
 // The page's session: its settings, commands, opens, the log and the undo.
 #include "web/web_session.h"
 
+#include "model/three_phase.h"
 #include "text/core_words.h"
 #include "text/errors.h"
 #include "text/number_text.h"
@@ -257,7 +258,7 @@ std::string WebSession::stateJson() const
     // The markers' angles only when there are markers, as on the command line.
     const std::vector<ResolvedMarker> angles = ResolveMarkers(m_session.table(), m_settings.angleMarkers);
     return StateJson(m_session.table(), m_session.log(), m_diagram.Listing(), m_failure,
-                     m_settings.angleMarkers.empty() ? nullptr : &angles);
+                     m_settings.angleMarkers.empty() ? nullptr : &angles, m_settings.values);
 }
 
 void WebSession::settleUndo(const emscripten::val &panel)
@@ -298,6 +299,7 @@ UndoState WebSession::StateOf(const emscripten::val &panel) const
     state.grid = panel["grid"].as<bool>();
     state.axes = panel["axes"].as<bool>();
     state.angleMarkers = m_settings.angleMarkers;
+    state.values = m_settings.values;
     return state;
 }
 
@@ -308,6 +310,7 @@ emscripten::val WebSession::Restore(const std::optional<UndoState> &state)
     m_session.table() = state->table;
     m_session.ClearNote(); // the note was about the step undone
     m_settings.angleMarkers = state->angleMarkers;
+    m_settings.values = state->values;
     emscripten::val panel = emscripten::val::object();
     panel.set("scaleU", state->scaleU);
     panel.set("scaleI", state->scaleI);
@@ -317,7 +320,44 @@ emscripten::val WebSession::Restore(const std::optional<UndoState> &state)
     panel.set("grid", state->grid);
     panel.set("axes", state->axes);
     panel.set("angles", MarkersToJs(state->angleMarkers));
+    panel.set("values", std::string(PhasorValuesName(state->values)));
     return panel;
+}
+
+emscripten::val WebSession::threePhaseLines(const std::string &phaseVoltage, const std::string &firstAngle, bool acb,
+                                            bool lineVoltages, bool load, const std::string &current,
+                                            const std::string &powerFactor, bool capacitive) const
+{
+    emscripten::val out = emscripten::val::object();
+    try {
+        const std::string &separator = m_settings.decimalSeparator;
+        // A number outside the set's range is refused as a word that is no
+        // number of it.
+        const auto read = [&](const std::string &text, bool (*fits)(double)) {
+            const double value = TextToDouble(text, separator);
+            if (!fits(value))
+                throw ConversionError(text);
+            return value;
+        };
+        ThreePhaseSet set;
+        set.phaseVoltage = read(phaseVoltage, [](double v) { return v > 0; });
+        set.firstAngle = read(firstAngle, [](double) { return true; });
+        set.sequence = acb ? PhaseSequence::Acb : PhaseSequence::Abc;
+        set.lineVoltages = lineVoltages;
+        if (load) {
+            set.load = BalancedLoad{read(current, [](double v) { return v >= 0; }),
+                                    read(powerFactor, [](double v) { return v >= 0 && v <= 1; }),
+                                    capacitive ? PowerCharacter::Capacitive : PowerCharacter::Inductive};
+        }
+        const std::vector<std::string> lines = ThreePhaseLines(set, separator);
+        emscripten::val list = emscripten::val::array();
+        for (std::size_t i = 0; i < lines.size(); ++i)
+            list.set(i, lines[i]);
+        out.set("lines", list);
+    } catch (const std::exception &e) {
+        out.set("error", BoxText(e));
+    }
+    return out;
 }
 
 void WebSession::RepaintDiagram()

@@ -7,6 +7,7 @@
 // session, its settings and the undo), web_exports.cpp (pictures and files),
 // web_links.cpp (links).
 
+#include "model/ac_quantities.h"
 #include "model/command_log.h"
 #include "model/session.h"
 #include "model/state_json.h"
@@ -73,6 +74,15 @@ public:
     void setAxes(bool on) { m_settings.axes = on; }
     void setLabels(bool on) { m_settings.labels = on; }
     void setLabelValues(bool on) { m_settings.labelValues = on; }
+    // Whether the magnitudes are peak or RMS values, by the names links and
+    // the command line use ("peak", "rms"); another name changes nothing.
+    // Kept beside the table and the markers, as the undo keeps it.
+    void setValues(const std::string &name)
+    {
+        if (const std::optional<PhasorValues> values = PhasorValuesOfName(name))
+            m_settings.values = *values;
+    }
+    std::string values() const { return std::string(PhasorValuesName(m_settings.values)); }
     // The core's words in the language in force, from the page's catalog: an
     // object of Polish texts and their translations (null or none: Polish).
     void setWords(const emscripten::val &texts);
@@ -203,7 +213,7 @@ public:
 
     // ---- undo and redo (web_session.cpp): the panel's settings come and go
     // as {scaleU, scaleI, gridStepText, upDown1, upDown2, grid, axes}; the
-    // table and the angle markers are the core's own.
+    // table, the angle markers and the peak or RMS values are the core's own.
     // The panel's present settings become the settled ones.
     void settleUndo(const emscripten::val &panel);
     // A change starts with the panel as given; false when it is part of a
@@ -263,6 +273,30 @@ public:
     // The diagram's text alternative: its phasors as the listing writes them.
     std::string diagramDescription() const { return DiagramDescription(listing()); }
 
+    // ---- the quantities of the marked voltage–current pairs (web_exports.cpp)
+    // Every pair's text with the separator and the words in force, "" when
+    // no marker pairs a voltage with a current.
+    std::string quantitiesText() const;
+    // Each pair's heading ("U1 – I1", the first line of its text), in the
+    // order of quantitiesText.
+    std::vector<std::string> quantityPairs() const;
+    // The power and impedance triangles of pair `index` (of quantityPairs)
+    // at width x height CSS pixels and the pixel ratio; false, with the
+    // surface left as it was, when there is no such pair.
+    bool drawTriangles(int index, int width, int height);
+    emscripten::val trianglesPixels() const { return m_trianglesSurface.Pixels(); }
+    emscripten::val trianglesLabels() const;
+    int trianglesWidth() const { return m_trianglesSurface.width(); }
+    int trianglesHeight() const { return m_trianglesSurface.height(); }
+
+    // ---- three-phase sets (web_session.cpp)
+    // The command lines of the set the texts give, each number read with
+    // the separator in force: {lines: [...]} or {error} with the error
+    // box's text.
+    emscripten::val threePhaseLines(const std::string &phaseVoltage, const std::string &firstAngle, bool acb,
+                                    bool lineVoltages, bool load, const std::string &current,
+                                    const std::string &powerFactor, bool capacitive) const;
+
     // ---- links (web_links.cpp)
     // A link to `pageUrl` (its own fragment dropped) carrying the log and the
     // panel's settings as last given, with the up-downs' positions:
@@ -271,7 +305,8 @@ public:
     // Reads a link (a whole URL) for an open: its log becomes the text
     // beginOpen takes, as finishDecode's does, and its settings are returned
     // for the panel: {scaleU, scaleI, upDownU, upDownI, gridStep, grid,
-    // axes, labels, labelValues, angles}, or {error} with nothing changed.
+    // axes, labels, labelValues, values, angles}, or {error} with nothing
+    // changed.
     emscripten::val readLink(const std::string &url);
 
 private:
@@ -310,6 +345,9 @@ private:
     std::optional<std::pair<std::array<std::uint64_t, MaxVectors>, DiagramSettings>> m_drawn;
     std::vector<std::string> m_drawnListing; // formed by the pass that drew m_drawn's picture
     WebSurface m_waveSurface;
+    WebSurface m_trianglesSurface;
+    // The quantities of every marked voltage–current pair, in the markers' order.
+    std::vector<PairQuantities> MarkedPairs() const;
     std::string m_file; // the last PDF formed, read by the page
 };
 

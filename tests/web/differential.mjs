@@ -75,11 +75,14 @@ function usage(message) {
 
 // The command line's options, as the page's test API takes them.
 const kValueOptions = new Set(['size', 'waveform-size', 'grid-step', 'scale-u', 'scale-i', 'answer', 'pixel-ratio',
-    'phase']);
+    'phase', 'values']);
 // A share of the cases draws at other pixel ratios: the page at that ratio
 // against --pixel-ratio, case i at kRatioShare[i % kRatioShare.length] unless
 // the case names its own.
 const kRatioShare = [1, 1, 1, 2, 1, 1, 3, 1, 1, 1.5];
+// Every fifth generated case takes its magnitudes as RMS values: the page's
+// values set to RMS against --values rms.
+const kRmsShare = 5;
 // Every fourth generated case draws at an instant: the page at that θ against
 // --phase, θ drawn from the seed in [-720, 1080) degrees (negatives and more
 // than a turn included), to a thousandth of a degree.
@@ -185,6 +188,7 @@ function caseFromArgs(name, argLines, envLines, folder) {
         },
         pixelRatio: values['pixel-ratio'] === undefined ? null : Number(values['pixel-ratio']),
         phase: values.phase === undefined ? null : Number(values.phase),
+        values: values.values ?? 'peak',
     };
 }
 
@@ -254,6 +258,10 @@ async function generatedCases(first, last, work) {
         if (made.skip)
             throw new Error(`seed ${seed}: the generator made a case the page cannot replay: ${made.skip}`);
         made.seed = seed;
+        if (seed % kRmsShare === 0 && !made.desktopArgs.some((arg) => arg.startsWith('--values='))) {
+            made.values = 'rms';
+            made.desktopArgs.push('--values=rms');
+        }
         if (made.phase === null && seed % kPhaseShare === 0) {
             made.phase = phaseForSeed(seed);
             made.desktopArgs.push(`--phase=${made.phase}`);
@@ -425,7 +433,7 @@ async function runDesktop(launcher, binary, c) {
 // (window.__differential) and only their hashes come back.
 function pageRun(input) {
     return (async ({ separator, width, height, settings, log, answer, fit, angles, waveWidth, waveHeight, ratio,
-        phase }) => {
+        phase, values }) => {
         const f = window.fazorys;
         const hash = async (data) => {
             const digest = await crypto.subtle.digest('SHA-256', data);
@@ -436,6 +444,7 @@ function pageRun(input) {
         f.setSeparator(separator);
         f.setDiagramSize(width, height);
         out.settingsError = f.setSettings(settings) ?? null;
+        f.setValues(values);
         if (log !== null) {
             const bytes = Uint8Array.from(atob(log), (c) => c.charCodeAt(0));
             const opened = await f.openLog(bytes, answer);
@@ -750,7 +759,7 @@ async function main() {
                     const out = await tab.page.evaluate(pageRun, {
                         separator: c.separator, width: c.diagram.width, height: c.diagram.height, settings: c.settings,
                         log, answer: c.answer, fit: c.fit, angles: c.angles, waveWidth: c.waveform.width,
-                        waveHeight: c.waveform.height, ratio: c.pixelRatio, phase: c.phase,
+                        waveHeight: c.waveform.height, ratio: c.pixelRatio, phase: c.phase, values: c.values,
                     });
                     caseMs += Date.now() - start;
                     return out;

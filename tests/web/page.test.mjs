@@ -476,7 +476,8 @@ describe('panels and extras', () => {
                 return ids;
             };
             assert.deepEqual(await items('#w'), ['labelsAction', 'labelValuesAction', 'exportAction', 'exportSvgAction',
-                'exportPdfAction', 'exportAnimationAction', 'copyAction', 'fitAction', 'angleAction', 'clearAnglesAction', 'linkAction',
+                'exportPdfAction', 'exportAnimationAction', 'copyAction', 'fitAction', 'angleAction', 'clearAnglesAction', 'valuesPeakAction',
+                'valuesRmsAction', 'calculationsAction', 'threePhaseAction', 'linkAction',
                 'animationAction', 'animationTurn2Action', 'animationTurn4Action', 'animationTurn8Action',
                 'animationTurn16Action', 'languagePlAction', 'languageEnAction']);
             await reordered.click('#BitBtn4');

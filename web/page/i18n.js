@@ -17,7 +17,7 @@ const kRemembered = 'fazorys.language';
 // words: the log, the listing, the instructions' box (renewed whole), the
 // status line and the phasors' names of the angle box (their attributes are
 // the page's).
-const kNotTranslated = 'textarea, #LogView, #StatusText, #angleFrom, #angleTo';
+const kNotTranslated = 'textarea, #LogView, #StatusText, #angleFrom, #angleTo, #calcPair, #phaseSequence';
 const kAttributes = ['aria-label', 'title', 'alt', 'placeholder'];
 
 let code = 'pl';

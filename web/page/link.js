@@ -64,6 +64,7 @@ export async function openLink(url, { answer = null, askFirst = true } = {}) {
                 scaleU: link.scaleU, scaleI: link.scaleI, upDown1: link.upDownU, upDown2: link.upDownI,
             });
             setLabelValues(link.labelValues);
+            core.setValues(link.values);
         },
         // The markers name the log's phasors: they are set once it is open,
         // and those without their phasors are left out with a word in the

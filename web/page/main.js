@@ -20,6 +20,8 @@
 //   link.js       links that carry the log and the settings
 //   export.js     the pictures' SVG and PDF files
 //   angles.js     angle markers and value labels in the diagram's menu
+//   calculations.js  peak or RMS values, and the quantities' panel
+//   three_phase.js   the three-phase set's box
 //   animation.js  the animation of ωt in both pictures' menus and keys
 //   menu.js       the context menu's keys, long press and Menu key
 //   layout.js     the narrow layout's command box above the keyboard
@@ -35,6 +37,7 @@
 // listeners, and starts the page.
 import { initAnimation } from './animation.js';
 import { initAngles } from './angles.js';
+import { initCalculations } from './calculations.js';
 import { addLanguageItems, initContextMenus } from './context_menus.js';
 import { $, loadCore, module } from './core.js';
 import { initDrop } from './drop.js';
@@ -52,6 +55,7 @@ import { initPinch } from './pinch.js';
 import { flushPicture, initRepaint, measureDiagram, report } from './repaint.js';
 import { initStatus } from './status.js';
 import { installTestInterface } from './test_api.js';
+import { initThreePhase } from './three_phase.js';
 import { initWaveforms } from './waveforms.js';
 
 // A step of the start that fails is named in the box index.html shows.
@@ -70,6 +74,8 @@ try {
     initDrop();
     // The menus list the items in the order these add them.
     initAngles();
+    initCalculations();
+    initThreePhase();
     initExport();
     initLink();
     initAnimation();

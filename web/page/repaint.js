@@ -112,6 +112,13 @@ function diagramPixelsImage(width, height) {
 // taken, so that the listing is taken again at the next repaint.
 let listingStale = false;
 
+// What follows each new picture of the table and the settings (not an
+// animation frame): called once it is shown.
+const pictureFollowers = [];
+export function onPictureShown(follow) {
+    pictureFollowers.push(follow);
+}
+
 export function flushPicture() {
     if (!pictureDirty)
         return;
@@ -120,7 +127,12 @@ export function flushPicture() {
     showStatus();
     // The picture drawn last has the same table and settings, so the same
     // listing too, unless an animation frame drew since it was taken.
-    if (!paintPicture() && !listingStale)
+    const drawn = paintPicture();
+    if (drawn) {
+        for (const shown of pictureFollowers)
+            shown();
+    }
+    if (!drawn && !listingStale)
         return;
     listingStale = false;
     const { lines, description } = core.listingAndDescription();

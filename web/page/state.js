@@ -24,6 +24,11 @@ export function setOpening(on) {
     busy = on;
 }
 
+// The decimal separator in force, "." or ",".
+export function decimalSeparator() {
+    return separator;
+}
+
 export function labelsShown() {
     return labels;
 }

@@ -54,8 +54,17 @@
 //   animationFrame(seconds)    one frame as the page's animation draws it,
 //                              `seconds` after the last: what a benchmark
 //                              times.
+//   setValues(name)            'peak' or 'rms', as --values sets them, then a
+//                              repaint (no step of the undo); its error box
+//                              text or null.
+//   calculations()             the "Obliczenia" panel as shown: {shown,
+//                              empty, text, pairs, chosen}.
+//   trianglesPicture()         the panel's triangles: {width, height, data}
+//                              of its canvas and the names' boxes {x, y,
+//                              width, height, text}.
 // Errors are given as the error box shows them before shortening.
 import { animationFrame } from './animation.js';
+import { calculationsShown } from './calculations.js';
 import { setLabelValues } from './angles.js';
 import { core, pageReady } from './core.js';
 import { setScriptedAnswer } from './dialogs.js';
@@ -159,6 +168,31 @@ export function installTestInterface() {
         },
         async openLink(url, answer) {
             return openLink(url, { answer: answer === 'no' ? 'no' : 'yes' });
+        },
+        setValues(name) {
+            core.setValues(name);
+            const error = redrawDiagram();
+            flushPicture();
+            return error || null;
+        },
+        calculations() {
+            flushPicture();
+            const pair = document.getElementById('calcPair');
+            return {
+                shown: calculationsShown(),
+                empty: !document.getElementById('calcEmpty').hidden,
+                text: document.getElementById('calcText').value,
+                pairs: Array.from(pair.options, (o) => o.textContent),
+                chosen: pair.selectedIndex,
+            };
+        },
+        trianglesPicture() {
+            flushPicture();
+            const canvas = document.getElementById('calcTriangles');
+            const data = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height);
+            const labels = Array.from(core.trianglesLabels(),
+                (l) => ({ x: l.x, y: l.y, width: l.width, height: l.height, text: l.text }));
+            return { width: data.width, height: data.height, data: data.data, labels };
         },
         animation() {
             return {
