@@ -266,7 +266,25 @@ TEST_F(CalculationsTest, TrianglesExportWritesThePictureShown)
     form->Form4->setExportChooser([&] { return ExportChoice(path, 2); });
     form->Form4->exportAction->trigger();
     const QImage written(path);
-    EXPECT_EQ(written.size(), form->Form4->trianglesView->size() * 2);
+    const QSize size = form->Form4->trianglesView->size();
+    EXPECT_EQ(written.size(), size * 2);
+
+    // At ratio 2 too the window's picture is the command line's.
+    const QString log = dir.filePath("pair.fzr");
+    {
+        QFile file(log);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(form->session().log().Text().c_str());
+    }
+    const QString png = dir.filePath("cli.png");
+    std::ostringstream out, err;
+    ASSERT_EQ(RunHeadless({"fazorys", log, "--angle", "U1,I1", "--pixel-ratio", "2", "--triangles-export", png,
+                           "--triangles-size", QStringLiteral("%1x%2").arg(size.width()).arg(size.height())},
+                          ",", out, err),
+              0)
+        << err.str();
+    EXPECT_TRUE(QImage(png).convertToFormat(QImage::Format_RGB32) == written.convertToFormat(QImage::Format_RGB32))
+        << "the window's triangles at ratio 2 differ from the command line's";
 }
 
 TEST_F(CalculationsTest, ThreePhaseSetIsTypedAsOneStep)
