@@ -1,5 +1,6 @@
-// The page's pictures and files: the diagram and the waveforms on the
-// page's surfaces, and the SVG and PDF files the desktop's export writes.
+// The page's pictures and files: the diagram, the waveforms and the
+// triangles on the page's surfaces, and the SVG and PDF files the desktop's
+// export writes.
 #include "web/web_session.h"
 
 #include "view/animation/animated_gif.h"
@@ -12,6 +13,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -105,19 +107,53 @@ std::vector<std::string> WebSession::quantityPairs() const
     return headings;
 }
 
-bool WebSession::drawTriangles(int index, int width, int height)
+std::optional<PairQuantities> WebSession::MarkedPair(int index) const
 {
-    const std::vector<PairQuantities> pairs = MarkedPairs();
+    std::vector<PairQuantities> pairs = MarkedPairs();
     if (index < 0 || static_cast<std::size_t>(index) >= pairs.size())
-        return false;
+        return std::nullopt;
+    return std::move(pairs[static_cast<std::size_t>(index)]);
+}
+
+void WebSession::DrawTrianglesOn(Canvas &canvas, const PairQuantities &pair, int width, int height,
+                                 double pixelRatio) const
+{
     TrianglesSettings settings = TrianglesSettingsFrom(m_settings);
     settings.width = width;
     settings.height = height;
-    settings.pixelRatio = m_pixelRatio;
+    settings.pixelRatio = pixelRatio;
+    RedrawTriangles(pair, settings, canvas);
+}
+
+bool WebSession::drawTriangles(int index, int width, int height)
+{
+    const std::optional<PairQuantities> pair = MarkedPair(index);
+    if (!pair)
+        return false;
     m_trianglesSurface.Resize(ScaledPixels(width, m_pixelRatio), ScaledPixels(height, m_pixelRatio));
-    RedrawTriangles(pairs[static_cast<std::size_t>(index)], settings, m_trianglesSurface.Begin());
+    DrawTrianglesOn(m_trianglesSurface.Begin(), *pair, width, height, m_pixelRatio);
     m_trianglesSurface.Finish();
     return true;
+}
+
+std::string WebSession::trianglesSvg(int index, int width, int height) const
+{
+    const std::optional<PairQuantities> pair = MarkedPair(index);
+    if (!pair)
+        return {};
+    SvgCanvas canvas(width, height);
+    DrawTrianglesOn(canvas, *pair, width, height);
+    return canvas.Document();
+}
+
+emscripten::val WebSession::trianglesPdf(int index, int width, int height)
+{
+    const std::optional<PairQuantities> pair = MarkedPair(index);
+    if (!pair)
+        return emscripten::val::null();
+    PdfCanvas canvas(width, height);
+    DrawTrianglesOn(canvas, *pair, width, height);
+    return KeepFile(canvas.Document());
 }
 
 emscripten::val WebSession::trianglesLabels() const

@@ -288,6 +288,11 @@ public:
     emscripten::val trianglesLabels() const;
     int trianglesWidth() const { return m_trianglesSurface.width(); }
     int trianglesHeight() const { return m_trianglesSurface.height(); }
+    // The files of the triangles, as --triangles-export writes them: pair
+    // `index` at width x height. "" or null when there is no such pair; the
+    // PDF's bytes are valid as the diagram's PDF's are.
+    std::string trianglesSvg(int index, int width, int height) const;
+    emscripten::val trianglesPdf(int index, int width, int height);
 
     // ---- three-phase sets (web_session.cpp)
     // The command lines of the set the texts give, each number read with
@@ -348,6 +353,11 @@ private:
     WebSurface m_trianglesSurface;
     // The quantities of every marked voltage–current pair, in the markers' order.
     std::vector<PairQuantities> MarkedPairs() const;
+    // Pair `index` of MarkedPairs, or nothing when there is no such pair.
+    std::optional<PairQuantities> MarkedPair(int index) const;
+    // A pair's triangles at width x height CSS pixels and the pixel ratio.
+    void DrawTrianglesOn(Canvas &canvas, const PairQuantities &pair, int width, int height,
+                         double pixelRatio = 1) const;
     std::string m_file; // the last PDF formed, read by the page
 };
 

@@ -1,7 +1,8 @@
 // The AC lesson's quantities in the page: peak or RMS values in the diagram's
 // menu (undone, redone and carried by a link), the "Obliczenia" panel (the
-// core's text of the marked pairs and the triangles, against the command
-// line's --triangles-export), and the three-phase set's box.
+// core's text of the marked pairs and the triangles, on show and as files,
+// against the command line's --triangles-export), and the three-phase set's
+// box.
 import assert from 'node:assert/strict';
 import { execFile } from 'node:child_process';
 import { mkdtemp, readFile, rm, writeFile } from 'node:fs/promises';
@@ -217,6 +218,56 @@ describe('"Obliczenia"', () => {
             } finally {
                 await close(page);
             }
+        }
+    });
+
+    test('its menu downloads the triangles: the PNG as shown, the SVG and PDF the command line\'s', async () => {
+        const logFile = join(work, 'pair.fzr');
+        await writeFile(logFile, pairLog.join('\n') + '\n');
+        const page = await open();
+        try {
+            await page.evaluate(() => window.fazorys.setPixelRatio(2));
+            await type(page, pairLog);
+            await page.evaluate(() => window.fazorys.setAngles([['U1', 'I1']]));
+            await menuItem(page, 'calculationsAction');
+            const size = await page.evaluate(() => {
+                const c = document.getElementById('calcTriangles');
+                return { width: parseInt(c.style.width, 10), height: parseInt(c.style.height, 10),
+                    pixelWidth: c.width, pixelHeight: c.height };
+            });
+            assert.deepEqual([size.pixelWidth, size.pixelHeight], [size.width * 2, size.height * 2]);
+
+            // The keyboard opens the menu on the focused picture, and Escape gives the focus back.
+            await page.focus('#calcTriangles');
+            await page.keyboard.press('Shift+F10');
+            const menu = await page.evaluate(() => ({ items: [...document.querySelectorAll('#menu button')].map(b => b.id),
+                focused: document.activeElement.id }));
+            assert.deepEqual(menu, { items: ['trianglesExportAction', 'trianglesExportSvgAction', 'trianglesExportPdfAction'],
+                focused: 'trianglesExportAction' });
+            await page.keyboard.press('Escape');
+            assert.equal(await page.evaluate(() => document.activeElement.id), 'calcTriangles');
+            assert.equal(await page.evaluate(() => window.fazorys.calculations().shown), true, 'the panel stays open');
+
+            const download = async item => {
+                await page.click('#calcTriangles', { button: 'right' });
+                const [file] = await Promise.all([page.waitForEvent('download'), page.click(`#${item}`)]);
+                return { name: file.suggestedFilename(), bytes: await readFile(await file.path()) };
+            };
+            const png = await download('trianglesExportAction');
+            const svg = await download('trianglesExportSvgAction');
+            const pdf = await download('trianglesExportPdfAction');
+            await run(binary, [logFile, '--angle', 'U1,I1', '--triangles-size', `${size.width}x${size.height}`,
+                '--triangles-export', join(work, 't.svg'), '--triangles-export', join(work, 't.pdf')],
+            { env: { ...process.env, LC_ALL: 'C.UTF-8', QT_QPA_PLATFORM: 'offscreen' } });
+
+            assert.deepEqual([png.name, svg.name, pdf.name], ['trojkaty.png', 'trojkaty.svg', 'trojkaty.pdf']);
+            const image = PNG.sync.read(png.bytes);
+            assert.deepEqual([image.width, image.height], [size.pixelWidth, size.pixelHeight]);
+            assert.equal(svg.bytes.toString(), (await readFile(join(work, 't.svg'))).toString());
+            assert.equal(pdf.bytes.subarray(0, 4).toString(), '%PDF');
+            assert.ok(pdf.bytes.equals(await readFile(join(work, 't.pdf'))), 'the PDF differs from the command line\'s');
+        } finally {
+            await close(page);
         }
     });
 

@@ -25,6 +25,7 @@ let context = null;
 let placed = false;
 let returnFocus = null;
 let resizePending = false;
+let drawn = null; // {index, width, height}: the pair and CSS size of the triangles shown
 
 // "peak" or "rms", as the core names them.
 export function setValues(name) {
@@ -89,6 +90,7 @@ function drawTriangles() {
     canvas.style.width = width + 'px';
     canvas.style.height = height + 'px';
     canvas.setAttribute('aria-label', pairs.options[index].textContent);
+    drawn = { index, width, height };
     if (pixelWidth > 0 && pixelHeight > 0) {
         context.putImageData(new ImageData(clampedView(core.trianglesPixels()), pixelWidth, pixelHeight), 0, 0);
         drawLabels(context, core.trianglesLabels());
@@ -139,6 +141,12 @@ function closeCalculations() {
             diagramCanvas().focus();
     }
     returnFocus = null;
+}
+
+// The pair and the size in CSS pixels of the triangles on show, which their
+// files are drawn at; null before any.
+export function shownTriangles() {
+    return drawn;
 }
 
 // A new size of the triangles' area draws them again once control is back

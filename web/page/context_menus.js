@@ -1,5 +1,5 @@
-// The context menus of the diagram and the waveforms: their items, which
-// other modules add to, and how they open.
+// The context menus of the diagram, the waveforms and the triangles: their
+// items, which other modules add to, and how they open.
 import { $ } from './core.js';
 import { fitScales } from './fit.js';
 import { languageInForce, offeredLanguages, switchLanguage } from './i18n.js';
@@ -7,7 +7,7 @@ import { initMenu, openMenu, openOnLongPress, openOnMenuKey } from './menu.js';
 import { download } from './open.js';
 import { copyCanvas, copyDiagram, exportDiagram } from './picture.js';
 import { redrawDiagram, report } from './repaint.js';
-import { diagramCanvas, labelsShown, setLabels, waveformCanvas } from './state.js';
+import { diagramCanvas, labelsShown, setLabels, trianglesCanvas, waveformCanvas } from './state.js';
 
 // The context menus' items, in order: {id, text, run, checked, radio}, where
 // checked (optional) is a function giving the item's check mark when the
@@ -26,10 +26,14 @@ const menus = {
         { id: 'waveExportAction', text: 'Eksportuj obraz…', run: () => waveformCanvas().toBlob(b => download(b, 'przebiegi.png'), 'image/png') },
         { id: 'waveCopyAction', text: 'Kopiuj obraz', run: () => copyCanvas(waveformCanvas()) },
     ],
+    triangles: [
+        { id: 'trianglesExportAction', text: 'Eksportuj obraz…', run: () => trianglesCanvas().toBlob(b => download(b, 'trojkaty.png'), 'image/png') },
+    ],
 };
 
-// Adds an item to the context menu of the diagram ('diagram') or of the
-// waveforms ('waveforms'): before the item with id `beforeId`, or last.
+// Adds an item to the context menu of the diagram ('diagram'), of the
+// waveforms ('waveforms') or of the triangles ('triangles'): before the item
+// with id `beforeId`, or last.
 export function addMenuItem(menuName, item, beforeId = null) {
     const items = menus[menuName];
     const at = items.findIndex(i => i.id === beforeId);
@@ -53,7 +57,8 @@ export function addLanguageItems() {
 // elsewhere or Escape.
 export function initContextMenus() {
     initMenu();
-    for (const [canvas, items] of [[diagramCanvas(), menus.diagram], [waveformCanvas(), menus.waveforms]]) {
+    for (const [canvas, items] of [[diagramCanvas(), menus.diagram], [waveformCanvas(), menus.waveforms],
+        [trianglesCanvas(), menus.triangles]]) {
         canvas.addEventListener('contextmenu', event => {
             event.preventDefault();
             openMenu(items, event.clientX, event.clientY, canvas);

@@ -4,6 +4,7 @@
 // suggests.
 import { core } from './core.js';
 import { showErrorBox } from './dialogs.js';
+import { shownTriangles } from './calculations.js';
 import { addMenuItem } from './context_menus.js';
 import { download } from './open.js';
 import { clampedView, drawLabels, flushPicture } from './repaint.js';
@@ -46,6 +47,31 @@ export function exportWaveformsPdf() {
     exportWaveforms((width, height) => pdfBlob(core.waveformPdf(width, height)), 'przebiegi.pdf');
 }
 
+// The triangles' pair at the size the panel shows them, in CSS pixels, as
+// --triangles-export draws it at --triangles-size.
+function exportTriangles(form, name) {
+    const shown = shownTriangles();
+    if (!shown)
+        return;
+    const file = form(shown.index, shown.width, shown.height);
+    if (file)
+        download(file, name);
+}
+
+export function exportTrianglesSvg() {
+    exportTriangles((index, width, height) => {
+        const text = core.trianglesSvg(index, width, height);
+        return text ? svgBlob(text) : null;
+    }, 'trojkaty.svg');
+}
+
+export function exportTrianglesPdf() {
+    exportTriangles((index, width, height) => {
+        const bytes = core.trianglesPdf(index, width, height);
+        return bytes ? pdfBlob(bytes) : null;
+    }, 'trojkaty.pdf');
+}
+
 // A frame's names in the page's font, as drawLabels puts them on the
 // pictures: the core's RGBA bytes on a canvas of their own, the names over
 // them, and the bytes back into the core's memory.
@@ -82,7 +108,7 @@ export function exportAnimation() {
     download(new Blob([bytes.slice()], { type: 'image/gif' }), 'wykres.gif');
 }
 
-// The items of the diagram's and the waveforms' menus.
+// The items of the diagram's, the waveforms' and the triangles' menus.
 export function initExport() {
     addMenuItem('diagram', { id: 'exportSvgAction', text: 'Eksportuj rysunek SVG', run: exportDiagramSvg },
         'copyAction');
@@ -94,4 +120,6 @@ export function initExport() {
         'waveCopyAction');
     addMenuItem('waveforms', { id: 'waveExportPdfAction', text: 'Eksportuj dokument PDF', run: exportWaveformsPdf },
         'waveCopyAction');
+    addMenuItem('triangles', { id: 'trianglesExportSvgAction', text: 'Eksportuj rysunek SVG', run: exportTrianglesSvg });
+    addMenuItem('triangles', { id: 'trianglesExportPdfAction', text: 'Eksportuj dokument PDF', run: exportTrianglesPdf });
 }

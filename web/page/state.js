@@ -12,9 +12,10 @@ let labels = false;
 let CheckSiatka, CheckOs, skalau, skalai, separatorChoice;
 let UpDown1, UpDown2, SpinEdit1;
 
-// The diagram's canvas `w` and the waveforms' `ws`.
+// The diagram's canvas `w`, the waveforms' `ws` and the triangles' `calcTriangles`.
 export const diagramCanvas = () => $('w');
 export const waveformCanvas = () => $('ws');
+export const trianglesCanvas = () => $('calcTriangles');
 
 export function opening() {
     return busy;
