@@ -1,6 +1,7 @@
 #include "app/cli/headless.h"
 
 #include "app/cli/command_line_options.h"
+#include "app/cli/option_values.h"
 #include "app/log_file.h"
 #include "i18n/catalog.h"
 #include "model/ac_quantities.h"
@@ -23,8 +24,6 @@
 #include "view/waveform/waveform_renderer.h"
 
 #include <QCommandLineParser>
-#include <QDir>
-#include <QFileInfo>
 #include <QRegularExpression>
 #include <QTranslator>
 
@@ -35,142 +34,16 @@
 #include <vector>
 
 namespace fazorys {
-
 namespace {
 
-struct Size
+// Calls `each` with every line of `text` (without its newline).
+template <class Each> void ForEachLine(std::string_view text, Each &&each)
 {
-    int width, height;
-};
-
-// The largest surface side: beyond an 8K screen with room to spare, and it
-// keeps a picture's memory and a waveform's samples bounded.
-constexpr int kMaxSurfaceSide = 10000;
-
-std::optional<Size> ParseSize(const QString &text)
-{
-    static const QRegularExpression pattern(QStringLiteral("^(\\d{1,9})x(\\d{1,9})$"));
-    const auto match = pattern.match(text);
-    if (!match.hasMatch())
-        return std::nullopt;
-    const Size size{match.captured(1).toInt(), match.captured(2).toInt()};
-    if (size.width > kMaxSurfaceSide || size.height > kMaxSurfaceSide)
-        return std::nullopt;
-    return size;
-}
-
-// One file an option writes.
-struct Output
-{
-    const char *option;
-    QString path;
-};
-
-// The file a path names, to tell whether two outputs would write the same
-// one: symbolic links, "." and ".." are resolved as far as the path exists.
-// "-" is standard output.
-QString OutputFile(const QString &path)
-{
-    if (path == QLatin1String("-"))
-        return path;
-    QFileInfo info(path);
-    // A link to a file not yet made has no canonical path: follow it by hand.
-    for (int links = 0; info.isSymLink() && !info.exists() && links < 40; ++links)
-        info = QFileInfo(info.symLinkTarget());
-    const QString canonical = info.canonicalFilePath();
-    if (!canonical.isEmpty())
-        return canonical;
-    const QString folder = QFileInfo(info.absolutePath()).canonicalFilePath();
-    if (!folder.isEmpty())
-        return folder + QLatin1Char('/') + info.fileName();
-    return QDir::cleanPath(info.absoluteFilePath());
-}
-
-// The message for the first two outputs that would write the same file.
-std::optional<std::string> SharedOutput(const std::vector<Output> &outputs)
-{
-    std::vector<QString> files;
-    for (const Output &output : outputs)
-        files.push_back(OutputFile(output.path));
-    for (std::size_t i = 0; i < outputs.size(); ++i) {
-        for (std::size_t j = i + 1; j < outputs.size(); ++j) {
-            if (files[i] == files[j])
-                return std::string(outputs[i].option) + " " + outputs[i].path.toStdString() + " and " +
-                    outputs[j].option + " " + outputs[j].path.toStdString() + " name the same file";
-        }
+    while (!text.empty()) {
+        const std::size_t end = text.find('\n');
+        each(text.substr(0, end));
+        text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
     }
-    return std::nullopt;
-}
-
-// A finite number written with a point, as --phase takes it.
-std::optional<double> SpecNumber(const QString &text)
-{
-    bool isNumber = false;
-    const double value = text.toDouble(&isNumber);
-    if (!isNumber || !std::isfinite(value))
-        return std::nullopt;
-    return value;
-}
-
-// The set --three-phase names: "230", "230,0", "230,0,acb", with ",lines"
-// and ",load=I:PF:ind|cap|poj". Nothing, with `error` set, for another text.
-std::optional<ThreePhaseSet> ParseThreePhaseSpec(const QString &spec, std::string &error)
-{
-    const std::string example = ", for example 230,0,abc,lines,load=10:0.8:ind";
-    const QStringList fields = spec.split(QLatin1Char(','));
-    ThreePhaseSet set;
-    const auto voltage = SpecNumber(fields.first());
-    if (!voltage || !(*voltage > 0)) {
-        error = "--three-phase starts with the phase voltage, a number above 0" + example;
-        return std::nullopt;
-    }
-    set.phaseVoltage = *voltage;
-    bool angleSeen = false, sequenceSeen = false, linesSeen = false, loadSeen = false;
-    for (qsizetype k = 1; k < fields.size(); ++k) {
-        const QString &field = fields[k];
-        const auto repeated = [&](bool &seen) {
-            const bool again = seen;
-            seen = true;
-            if (again)
-                error = "--three-phase gives " + field.toStdString() + " twice" + example;
-            return again;
-        };
-        if (k == 1 && SpecNumber(field)) {
-            angleSeen = true;
-            set.firstAngle = *SpecNumber(field);
-        } else if (field == QLatin1String("abc") || field == QLatin1String("acb")) {
-            if (repeated(sequenceSeen))
-                return std::nullopt;
-            set.sequence = field == QLatin1String("abc") ? PhaseSequence::Abc : PhaseSequence::Acb;
-        } else if (field == QLatin1String("lines")) {
-            if (repeated(linesSeen))
-                return std::nullopt;
-            set.lineVoltages = true;
-        } else if (field.startsWith(QLatin1String("load="))) {
-            if (repeated(loadSeen))
-                return std::nullopt;
-            QStringList parts = field.mid(5).split(QLatin1Char(':'));
-            while (parts.size() < 3)
-                parts.append(QString());
-            const double current = SpecNumber(parts[0]).value_or(-1);
-            const double factor = SpecNumber(parts[1]).value_or(-1);
-            const bool inductive = parts[2] == QLatin1String("ind");
-            const bool capacitive = parts[2] == QLatin1String("cap") || parts[2] == QLatin1String("poj");
-            if (parts.size() != 3 || !(current >= 0) || !(factor >= 0 && factor <= 1) || !(inductive || capacitive)) {
-                error = "--three-phase wants load=I:PF:ind|cap|poj, a current of at least 0 and a power factor "
-                        "from 0 to 1: " +
-                    field.toStdString();
-                return std::nullopt;
-            }
-            set.load =
-                BalancedLoad{current, factor, inductive ? PowerCharacter::Inductive : PowerCharacter::Capacitive};
-        } else {
-            error = "--three-phase does not know " + field.toStdString() +
-                (k == 1 || angleSeen ? "" : " (the angle comes second)") + example;
-            return std::nullopt;
-        }
-    }
-    return set;
 }
 
 } // namespace
@@ -461,12 +334,8 @@ int RunHeadless(const QStringList &arguments, const std::string &decimalSeparato
     if (parser.isSet("verbose")) {
         const StatusLine status =
             FormStatusLine(session.note(), FindPhasorsOutside(session.table(), settings), english);
-        std::string_view rest = status.text;
-        while (!rest.empty()) {
-            const std::size_t end = rest.find('\n');
-            err << "fazorys: " << TerminalMessage(std::string(rest.substr(0, end))) << "\n";
-            rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
-        }
+        ForEachLine(status.text,
+                    [&](std::string_view line) { err << "fazorys: " << TerminalMessage(std::string(line)) << "\n"; });
         if (status.offersFit)
             err << "fazorys: --fit brings every arrow inside.\n";
     }
@@ -477,8 +346,7 @@ int RunHeadless(const QStringList &arguments, const std::string &decimalSeparato
     // anything is written.
     if (linkMarkers) {
         for (const MarkerWithoutPhasor &left : TakeMarkersWithoutPhasors(session.table(), markers))
-            err << "fazorys: " << TerminalMessage(CommandNoteText(NoteOfMarkersLeftOut({left}), english))
-                << "\n";
+            err << "fazorys: " << TerminalMessage(CommandNoteText(NoteOfMarkersLeftOut({left}), english)) << "\n";
     }
     for (const AngleMarker &marker : markers) {
         for (const std::string *name : {&marker.from, &marker.to}) {
@@ -591,13 +459,9 @@ int RunHeadless(const QStringList &arguments, const std::string &decimalSeparato
             QuantitiesText(session.table(), pairs, settings.decimalSeparator, settings.characterWords);
         // A name's control characters are written out on a terminal, line by
         // line, as the listing's are.
-        std::string_view rest = text;
-        while (!rest.empty()) {
-            const std::size_t end = rest.find('\n');
-            const std::string_view line = rest.substr(0, end);
+        ForEachLine(text, [&](std::string_view line) {
             out << (outIsTerminal ? EscapedControls(line) : std::string(line)) << "\n";
-            rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
-        }
+        });
     }
     if (parser.isSet("json"))
         out << StateJson(session.table(), session.log(), listing, failure, markers.empty() ? nullptr : &angles,
