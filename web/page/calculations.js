@@ -7,7 +7,7 @@
 // open.
 import { addMenuItem } from './context_menus.js';
 import { $, core } from './core.js';
-import { makeMovable, makeResizable } from './controls.js';
+import { keepInViewport, makeToolWindow } from './controls.js';
 import { runWhenNoModalBox } from './dialogs.js';
 import { onLanguageChange } from './i18n.js';
 import { undo } from './panel.js';
@@ -23,7 +23,7 @@ let area = null;
 let canvas = null;
 let context = null;
 let placed = false;
-let returnFocus = null;
+let toolWindow = null; // its caption, grip, close box, Escape and the focus's way back
 let resizePending = false;
 let drawn = null; // {index, width, height}: the pair and CSS size of the triangles shown
 
@@ -97,19 +97,6 @@ function drawTriangles() {
     }
 }
 
-// The panel lies wholly inside the viewport: smaller where the viewport is,
-// and moved in. (The narrow layout's style sheet has it fill the screen.)
-function keepInView() {
-    const borders = form.offsetWidth - form.clientWidth;
-    if (form.offsetWidth > window.innerWidth)
-        form.style.width = Math.max(120, window.innerWidth - borders) + 'px';
-    if (form.offsetHeight > window.innerHeight)
-        form.style.height = Math.max(80, window.innerHeight - borders) + 'px';
-    const left = parseFloat(form.style.left) || 0, top = parseFloat(form.style.top) || 0;
-    form.style.left = Math.max(0, Math.min(left, window.innerWidth - form.offsetWidth)) + 'px';
-    form.style.top = Math.max(0, Math.min(top, window.innerHeight - form.offsetHeight)) + 'px';
-}
-
 // "Obliczenia": shows the panel, filled.
 export function showCalculations() {
     const wasHidden = form.hidden;
@@ -121,26 +108,13 @@ export function showCalculations() {
         form.style.top = '60px';
         placed = true;
     }
-    keepInView();
+    keepInViewport(form);
     form.style.zIndex = '12';
     refreshCalculations();
     if (wasHidden) {
-        const focused = document.activeElement;
-        returnFocus = focused && focused !== document.body && !form.contains(focused) ? focused : null;
+        toolWindow.opened();
         form.querySelector('.close').focus();
     }
-}
-
-function closeCalculations() {
-    const hadFocus = form.contains(document.activeElement);
-    form.hidden = true;
-    if (hadFocus) {
-        if (returnFocus && returnFocus.isConnected)
-            returnFocus.focus();
-        if (document.activeElement === document.body || !document.activeElement)
-            diagramCanvas().focus();
-    }
-    returnFocus = null;
 }
 
 // The pair and the size in CSS pixels of the triangles on show, which their
@@ -170,22 +144,10 @@ export function initCalculations() {
     area = form.querySelector('.triangles');
     canvas = $('calcTriangles');
     context = canvas.getContext('2d', { willReadFrequently: true });
-    makeMovable(form, form.querySelector('.caption'));
-    makeResizable(form, form.querySelector('.grip'));
-    form.querySelector('.close').addEventListener('click', closeCalculations);
-    form.addEventListener('keydown', event => {
-        if (event.key === 'Escape' && !event.defaultPrevented) {
-            event.preventDefault();
-            closeCalculations();
-        }
-    });
+    toolWindow = makeToolWindow(form, diagramCanvas);
     pairs.addEventListener('change', drawTriangles);
     new ResizeObserver(followAreaSize).observe(area);
     followRatio(followAreaSize);
-    window.addEventListener('resize', () => {
-        if (calculationsShown())
-            keepInView();
-    });
     onPictureShown(refreshCalculations);
     onLanguageChange(refreshCalculations);
     for (const [name, id, label] of [['peak', 'valuesPeakAction', 'Wartości: amplitudy'],

@@ -1,4 +1,5 @@
-// The panel's small controls: up-down arrows and the grid step spin box.
+// The panel's small controls (up-down arrows and the grid step spin box),
+// and what makes a panel a tool window: moved, resized, kept in view, closed.
 
 // Holding an arrow repeats its step, as long as the pointer stays down.
 function repeatOnHold(button, step, stopWhen) {
@@ -160,4 +161,59 @@ export function makeResizable(panel, grip) {
         grip.addEventListener('pointermove', move);
         grip.addEventListener('pointerup', up);
     });
+}
+
+// The panel lies wholly inside the viewport, its caption, close box and
+// resizing corner in reach: a viewport smaller than the panel makes it
+// smaller, and it is moved in. (In the narrow layout the style sheet has it
+// fill the screen.)
+export function keepInViewport(panel) {
+    const borders = panel.offsetWidth - panel.clientWidth;
+    if (panel.offsetWidth > window.innerWidth)
+        panel.style.width = Math.max(120, window.innerWidth - borders) + 'px';
+    if (panel.offsetHeight > window.innerHeight)
+        panel.style.height = Math.max(80, window.innerHeight - borders) + 'px';
+    const left = parseFloat(panel.style.left) || 0, top = parseFloat(panel.style.top) || 0;
+    panel.style.left = Math.max(0, Math.min(left, window.innerWidth - panel.offsetWidth)) + 'px';
+    panel.style.top = Math.max(0, Math.min(top, window.innerHeight - panel.offsetHeight)) + 'px';
+}
+
+// A tool window of the page: moved by its caption, resized by its grip
+// (a finger's grip on a touch screen, where the style sheet's corner is too
+// small), kept inside the viewport, hidden by its close box and Escape.
+// `opened()` notes where the focus was as the window opens; on closing, the
+// focus, if it was inside, goes back there, or to `fallback()`.
+export function makeToolWindow(panel, fallback) {
+    let returnFocus = null;
+    makeMovable(panel, panel.querySelector('.caption'));
+    makeResizable(panel, panel.querySelector('.grip'));
+    const close = () => {
+        const hadFocus = panel.contains(document.activeElement);
+        panel.hidden = true;
+        if (hadFocus) {
+            if (returnFocus && returnFocus.isConnected)
+                returnFocus.focus();
+            if (document.activeElement === document.body || !document.activeElement)
+                fallback().focus();
+        }
+        returnFocus = null;
+    };
+    panel.querySelector('.close').addEventListener('click', close);
+    panel.addEventListener('keydown', event => {
+        if (event.key === 'Escape' && !event.defaultPrevented) {
+            event.preventDefault();
+            close();
+        }
+    });
+    window.addEventListener('resize', () => {
+        if (!panel.hidden)
+            keepInViewport(panel);
+    });
+    return {
+        opened() {
+            const focused = document.activeElement;
+            returnFocus = focused && focused !== document.body && !panel.contains(focused) ? focused : null;
+        },
+        close,
+    };
 }

@@ -1,7 +1,7 @@
 // The waveforms' tool window: the core draws the waveforms at the window's
 // size in CSS pixels, at the screen's pixel ratio.
 import { $, core } from './core.js';
-import { makeMovable, makeResizable } from './controls.js';
+import { keepInViewport, makeToolWindow } from './controls.js';
 import { runWhenNoModalBox } from './dialogs.js';
 import { clampedView, drawLabels, followRatio, pushSettings, report } from './repaint.js';
 import { diagramCanvas, waveformCanvas } from './state.js';
@@ -13,9 +13,9 @@ let client = null;
 let form3Shown = false;
 let waveResizePending = false;
 let lastClientSize = '';
-// Where the focus was when the window opened: it goes back there when the
-// window closes.
-let returnFocus = null;
+// The window's caption, grip, close box and Escape, and where the focus goes
+// back to when it closes.
+let toolWindow = null;
 
 // The size the waveforms were last drawn at, in CSS pixels.
 let shownSize = { width: 0, height: 0 };
@@ -76,7 +76,7 @@ export async function showWaveforms() {
         Form3.style.height = 822 + caption + 'px';
         Form3.style.left = Math.max(0, Math.min(748, window.innerWidth - Form3.offsetWidth)) + 'px';
         Form3.style.top = Math.max(0, Math.min(182, window.innerHeight - Form3.offsetHeight)) + 'px';
-        keepInView();
+        keepInViewport(Form3);
         Form3.hidden = true;
         Form3.style.visibility = '';
     }
@@ -92,40 +92,11 @@ export async function showWaveforms() {
     form3Shown = true;
     Form3.style.zIndex = '11';
     if (wasHidden) {
-        const focused = document.activeElement;
-        returnFocus = focused && focused !== document.body && !Form3.contains(focused) ? focused : null;
+        toolWindow.opened();
         ws.focus();
     }
 }
 
-// The close box and Escape hide the window; the focus, if it was inside,
-// goes back where it was before the window opened, or to the diagram.
-function closeWaveforms() {
-    const hadFocus = Form3.contains(document.activeElement);
-    Form3.hidden = true;
-    if (hadFocus) {
-        if (returnFocus && returnFocus.isConnected)
-            returnFocus.focus();
-        if (document.activeElement === document.body || !document.activeElement)
-            diagramCanvas().focus();
-    }
-    returnFocus = null;
-}
-
-// The window lies wholly inside the viewport, its caption, close box and
-// resizing corner in reach: a viewport smaller than the window makes it
-// smaller, and it is moved in. (In the narrow layout the style sheet has it
-// fill the screen.)
-function keepInView() {
-    const borders = Form3.offsetWidth - Form3.clientWidth;
-    if (Form3.offsetWidth > window.innerWidth)
-        Form3.style.width = Math.max(120, window.innerWidth - borders) + 'px';
-    if (Form3.offsetHeight > window.innerHeight)
-        Form3.style.height = Math.max(80, window.innerHeight - borders) + 'px';
-    const left = parseFloat(Form3.style.left) || 0, top = parseFloat(Form3.style.top) || 0;
-    Form3.style.left = Math.max(0, Math.min(left, window.innerWidth - Form3.offsetWidth)) + 'px';
-    Form3.style.top = Math.max(0, Math.min(top, window.innerHeight - Form3.offsetHeight)) + 'px';
-}
 
 // The window's button, caption, close box, Escape and resizing (a grip on a
 // touch screen, where the style sheet's resizing corner is too small).
@@ -135,24 +106,12 @@ export function initWaveforms() {
     wsContext = ws.getContext('2d', { willReadFrequently: true });
     client = Form3.querySelector('.client');
     $('BitBtn4').addEventListener('click', showWaveforms);
-    makeMovable(Form3, Form3.querySelector('.caption'));
-    makeResizable(Form3, Form3.querySelector('.grip'));
-    Form3.querySelector('.close').addEventListener('click', closeWaveforms);
-    Form3.addEventListener('keydown', event => {
-        if (event.key === 'Escape' && !event.defaultPrevented) {
-            event.preventDefault();
-            closeWaveforms();
-        }
-    });
+    toolWindow = makeToolWindow(Form3, diagramCanvas);
     new ResizeObserver(followClientSize).observe(client);
     // A change of the pixel ratio alone draws the curves again at the new one.
     followRatio(() => {
         lastClientSize = null;
         followClientSize();
-    });
-    window.addEventListener('resize', () => {
-        if (!Form3.hidden)
-            keepInView();
     });
 }
 
