@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 namespace fazorys {
@@ -84,6 +85,25 @@ private:
     Canvas &m_target;
     double m_ratio;
     std::vector<CanvasPoint> m_points;
+};
+
+// The canvas a picture at `ratio` draws on: the surface itself at 1, else a
+// ScaledCanvas over it, the picture formed in logical pixels and scaled.
+class CanvasAtRatio
+{
+public:
+    CanvasAtRatio(Canvas &surface, double ratio)
+        : m_surface(surface)
+    {
+        if (ratio != 1)
+            m_scaled.emplace(surface, ratio);
+    }
+
+    Canvas &canvas() { return m_scaled ? static_cast<Canvas &>(*m_scaled) : m_surface; }
+
+private:
+    Canvas &m_surface;
+    std::optional<ScaledCanvas> m_scaled;
 };
 
 } // namespace fazorys

@@ -311,11 +311,8 @@ void AppendListingLines(const VectorRecord &record, const std::string &separator
 void RedrawDiagram(const VectorTable &table, const DiagramSettings &settings, Canvas &surface,
                    std::vector<std::string> &listing)
 {
-    // At a pixel ratio the picture is formed in logical pixels and scaled.
-    std::optional<ScaledCanvas> scaled;
-    if (settings.pixelRatio != 1)
-        scaled.emplace(surface, settings.pixelRatio);
-    Canvas &canvas = scaled ? static_cast<Canvas &>(*scaled) : surface;
+    CanvasAtRatio atRatio(surface, settings.pixelRatio);
+    Canvas &canvas = atRatio.canvas();
     DiagramPainter painter(canvas, settings);
     const DiagramGeometry &g = painter.geometry();
     painter.SelectDiagramPen(PenFrame);

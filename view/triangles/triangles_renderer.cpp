@@ -230,11 +230,8 @@ TrianglesPicture LayOutTriangles(const PairQuantities &pair, const TrianglesSett
 
 void RedrawTriangles(const PairQuantities &pair, const TrianglesSettings &settings, Canvas &surface)
 {
-    // At a pixel ratio the picture is formed in logical pixels and scaled.
-    std::optional<ScaledCanvas> scaled;
-    if (settings.pixelRatio != 1)
-        scaled.emplace(surface, settings.pixelRatio);
-    Canvas &canvas = scaled ? static_cast<Canvas &>(*scaled) : surface;
+    CanvasAtRatio atRatio(surface, settings.pixelRatio);
+    Canvas &canvas = atRatio.canvas();
     SelectPen(canvas, PenFrame);
     canvas.Rectangle(0, 0, settings.width, settings.height);
 

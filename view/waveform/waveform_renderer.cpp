@@ -345,11 +345,8 @@ WaveformSettings WaveformSettingsFrom(const DiagramSettings &panel, std::string 
 
 void RedrawWaveforms(const VectorTable &table, const WaveformSettings &settings, Canvas &surface)
 {
-    // At a pixel ratio the picture is formed in logical pixels and scaled.
-    std::optional<ScaledCanvas> scaled;
-    if (settings.pixelRatio != 1)
-        scaled.emplace(surface, settings.pixelRatio);
-    Canvas &canvas = scaled ? static_cast<Canvas &>(*scaled) : surface;
+    CanvasAtRatio atRatio(surface, settings.pixelRatio);
+    Canvas &canvas = atRatio.canvas();
     WaveformPainter painter(canvas, settings);
     const WaveformGeometry &g = painter.geometry();
     painter.SelectWaveformPen(PenFrame);
